@@ -1,0 +1,54 @@
+// A strict, fast reader of XML 1.0 documents in UTF-8, for outline files of
+// millions of members. It checks well-formedness (UTF-8, characters, tags,
+// attributes, references) and hands the document to a handler as events; it
+// refuses document type declarations, so no entity can expand. It keeps no
+// tree and never recurses.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace olap::xml {
+
+struct Attribute {
+  std::string_view name;
+  std::string_view value;  // references replaced, white space normalised
+  size_t offset;           // of the attribute's name in the document
+};
+
+// The views passed are valid only during the call.
+class Handler {
+ public:
+  virtual ~Handler() = default;
+  // Each returns false to stop the reading; the handler keeps its reason.
+  virtual bool StartElement(std::string_view name, std::span<const Attribute> attributes,
+                            size_t offset) = 0;
+  virtual bool EndElement(std::string_view name, size_t offset) = 0;
+  // Character data, references replaced and line ends normalised to LF. One
+  // run of text between two tags may arrive in several pieces (around
+  // references, comments or CDATA sections).
+  virtual bool Text(std::string_view text, size_t offset) = 0;
+};
+
+enum class ReadResult { kOk, kMalformed, kStoppedByHandler };
+
+struct ReadError {
+  size_t offset = 0;
+  std::string message;  // what is wrong, in words a user understands
+};
+
+// Reads a whole document. kMalformed fills `error`.
+ReadResult Read(std::string_view document, Handler& handler, ReadError& error);
+
+struct LineColumn {
+  uint32_t line;    // from 1
+  uint32_t column;  // from 1, in characters
+};
+
+// Where a byte offset of the document lies, for messages.
+LineColumn Locate(std::string_view document, size_t offset);
+
+}  // namespace olap::xml

@@ -1,0 +1,27 @@
+// Text helpers shared by every subsystem.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace common {
+
+// The text up to its first NUL, unchanged; without a NUL, the text with
+// leading and trailing blanks removed. Used on every fixed-width buffer that
+// the client API fills: pass the whole buffer.
+std::string TrimAtNul(std::string_view text);
+
+// Whole-text equality without regard to letter case, by full Unicode case
+// folding ("Äpfel" equals "äpfel"). Texts are UTF-8; an ill-formed sequence
+// only equals the same bytes.
+bool EqualNoCase(std::string_view a, std::string_view b);
+
+// Three-way comparison (-1, 0, +1) without regard to letter case, in the
+// collation order of the user's locale.
+int CompareTextNoCase(std::string_view a, std::string_view b);
+
+// Three-way comparison (-1, 0, +1) by character code (byte order of UTF-8,
+// which is code point order).
+int CompareBinary(std::string_view a, std::string_view b);
+
+}  // namespace common
