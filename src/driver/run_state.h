@@ -34,6 +34,13 @@ struct RunState {
   report::SheetWriterMemory SheetWriter;
   // Set when a walk stopped at the report's row limit.
   bool RowLimitReached = false;
+  // Batch runs: what made the run fail, for the one line on standard error.
+  std::string FailureMessage;
 };
+
+// Keeps the first failure: later ones are usually its consequences.
+inline void RecordFailure(RunState& run, std::string message) {
+  if (run.FailureMessage.empty()) run.FailureMessage = std::move(message);
+}
 
 }  // namespace driver

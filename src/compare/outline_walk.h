@@ -1,0 +1,16 @@
+// The two passes over the outlines: depth-first, in outline order, stopping at
+// the report's row limit.
+#pragma once
+
+#include "platform/olap/olap_api.h"
+#include "src/driver/run_state.h"
+
+namespace compare {
+
+// The last active row at which a walk still visits members.
+inline constexpr int kLastVisitedRow = 65530;
+
+void WalkOriginal(driver::RunState& run, OlapHandle member);
+void WalkModified(driver::RunState& run, OlapHandle member);
+
+}  // namespace compare

@@ -1,0 +1,17 @@
+// Gives each dimension its own worksheet: called when a dimension starts, in
+// both comparison passes, and once after both passes with an empty name.
+#pragma once
+
+#include <string_view>
+
+#include "src/driver/run_state.h"
+
+namespace report {
+
+// `matched_name`: in the original-side pass, the name of the modified
+// dimension that the original dimension `name` was matched to; empty in the
+// modified-side pass and in the closing call.
+void WriteDimensionSheet(driver::RunState& run, std::string_view name, bool check,
+                         std::string_view matched_name = {});
+
+}  // namespace report

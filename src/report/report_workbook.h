@@ -1,0 +1,17 @@
+// The life of the report workbook: the application started before the
+// outlines are opened, the workbook created once both are open, and the
+// report offered for saving (interactive run) or saved and closed (batch run).
+#pragma once
+
+#include <string>
+
+#include "platform/sheet/spreadsheet.h"
+#include "src/driver/run_state.h"
+
+namespace report {
+
+void StartReportApplication(driver::RunState& run);
+sheet::Workbook* CreateReportWorkbook(sheet::Application* application, const std::string& title);
+void FinishReport(driver::RunState& run);
+
+}  // namespace report
