@@ -1,0 +1,51 @@
+#include "src/compare/added_member.h"
+
+#include <string>
+#include <string_view>
+
+#include "src/common/text.h"
+#include "src/compare/change_row.h"
+#include "src/compare/change_texts.h"
+#include "src/report/dimension_sheet_writer.h"
+
+namespace compare {
+namespace {
+
+constexpr int16_t kSharedStorage = 3;
+
+std::string NameOf(const OlapMemberInfo& info) {
+  return common::TrimAtNul(std::string_view(info.MemberName, sizeof info.MemberName));
+}
+
+// The parent under which a shared occurrence stands; empty when it cannot be
+// read, so that the row never names the member itself as its parent.
+std::string ParentName(driver::RunState& run, OlapHandle member) {
+  OlapHandle parent = 0;
+  run.LastStatus = OlapOtlGetParent(run.hModifiedOutline, member, &parent);
+  if (run.LastStatus != 0) return std::string();
+  OlapMemberInfo parent_info{};
+  run.LastStatus = OlapOtlGetMemberInfo(run.hModifiedOutline, parent, &parent_info);
+  if (run.LastStatus != 0) return std::string();
+  return NameOf(parent_info);
+}
+
+}  // namespace
+
+void CheckAddedMember(driver::RunState& run, OlapHandle member) {
+  OlapMemberInfo info{};
+  // A failed read is not reported: the member is judged on what was read.
+  run.LastStatus = OlapOtlGetMemberInfo(run.hModifiedOutline, member, &info);
+  const std::string name = NameOf(info);
+
+  if (info.Generation == 1) report::WriteDimensionSheet(run, name, true);
+
+  if (run.MatchedMembers && !run.MatchedMembers->Item(member).empty()) return;
+
+  if (info.StorageOption == kSharedStorage) {
+    WriteChangeRow(run, name, SharedMemberAddedText(ParentName(run, member)));
+  } else {
+    WriteChangeRow(run, name, kMemberAddedText);
+  }
+}
+
+}  // namespace compare

@@ -1,0 +1,253 @@
+#include "src/compare/member_comparison.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "src/common/text.h"
+#include "src/compare/change_row.h"
+#include "src/compare/change_texts.h"
+#include "src/compare/uda_attribute_comparison.h"
+#include "src/report/dimension_sheet_writer.h"
+
+namespace compare {
+namespace {
+
+constexpr int16_t kSharedStorage = 3;
+constexpr const char* kDefaultAliasTable = "Default";
+
+// A fixed-width buffer for the client API, all NUL before the read: a read
+// that is skipped, or that leaves the buffer untouched, gives empty text.
+template <size_t kSize>
+class TextBuffer {
+ public:
+  char* data() { return bytes_.data(); }
+  static constexpr uint32_t size() { return kSize; }
+  std::string Text() const { return common::TrimAtNul(std::string_view(bytes_.data(), kSize)); }
+
+ private:
+  std::array<char, kSize> bytes_{};
+};
+
+using AliasBuffer = TextBuffer<OLAP_ALIAS_SIZE>;
+using FormulaBuffer = TextBuffer<OLAP_FORMULA_SIZE>;
+
+std::string NameOf(const OlapMemberInfo& info) {
+  return common::TrimAtNul(std::string_view(info.MemberName, sizeof info.MemberName));
+}
+
+std::string CommentOf(const OlapMemberInfo& info) {
+  return common::TrimAtNul(std::string_view(info.Comment, sizeof info.Comment));
+}
+
+// A read that depends on the reads before it: made only while the run's last
+// status is zero. Every call's status becomes the last status.
+template <typename Call>
+void WhileStatusZero(driver::RunState& run, Call call) {
+  if (run.LastStatus == 0) run.LastStatus = call();
+}
+
+// A read made whatever the status; a failed one gives no member.
+template <typename Call>
+OlapHandle ReadHandle(driver::RunState& run, Call call) {
+  OlapHandle handle = 0;
+  run.LastStatus = call(&handle);
+  return run.LastStatus == 0 ? handle : 0;
+}
+
+struct ParentNames {
+  std::string name;
+  std::string alias;
+};
+
+// The parent's information and alias, each read while the status is zero.
+ParentNames ReadParentNames(driver::RunState& run, OlapHandle outline, OlapHandle parent) {
+  OlapMemberInfo parent_info{};
+  AliasBuffer parent_alias;
+  WhileStatusZero(run, [&] { return OlapOtlGetMemberInfo(outline, parent, &parent_info); });
+  WhileStatusZero(run, [&] {
+    return OlapOtlGetMemberAlias(outline, parent, kDefaultAliasTable, parent_alias.data());
+  });
+  return {NameOf(parent_info), parent_alias.Text()};
+}
+
+// A parent that was renamed but kept its old name as an alias, or whose alias
+// became its name, or that kept its (non-empty) alias, is the same parent.
+bool SameParent(const ParentNames& original, const ParentNames& modified) {
+  using common::EqualNoCase;
+  return EqualNoCase(modified.name, original.name) || EqualNoCase(modified.alias, original.name) ||
+         EqualNoCase(modified.name, original.alias) ||
+         (!original.alias.empty() && EqualNoCase(modified.alias, original.alias));
+}
+
+struct OriginalMember {
+  OlapMemberInfo info{};
+  std::string name;
+  std::string alias;
+  std::string formula;
+  std::string comment;
+  ParentNames parent;
+  std::string row_label;
+  bool is_dimension = false;
+  bool has_parent = false;
+  bool shared = false;
+};
+
+// Its information is read whatever the status; the rest only while every
+// read before it succeeded.
+void ReadOriginalMember(driver::RunState& run, OlapHandle member, OriginalMember& original) {
+  const OlapHandle outline = run.hOriginalOutline;
+  AliasBuffer alias;
+  FormulaBuffer formula;
+  run.LastStatus = OlapOtlGetMemberInfo(outline, member, &original.info);
+  original.name = NameOf(original.info);
+  WhileStatusZero(run, [&] {
+    return OlapOtlGetMemberAlias(outline, member, kDefaultAliasTable, alias.data());
+  });
+  WhileStatusZero(run, [&] {
+    return OlapOtlGetMemberFormula(outline, member, formula.data(), FormulaBuffer::size());
+  });
+  original.is_dimension = original.info.Generation == 1;
+  original.has_parent = original.info.Generation > 1;
+  original.shared = original.info.StorageOption == kSharedStorage;
+  if (original.has_parent) {
+    OlapHandle parent = 0;
+    WhileStatusZero(run, [&] { return OlapOtlGetParent(outline, member, &parent); });
+    original.parent = ReadParentNames(run, outline, parent);
+  }
+  // Shared members appear under several parents: the label says which.
+  original.row_label = original.shared ? original.parent.name + ":" + original.name : original.name;
+  original.alias = alias.Text();
+  original.formula = formula.Text();
+  original.comment = CommentOf(original.info);
+}
+
+// The same name, the name as an alias, the same alias, the alias as a name:
+// the first hit ends the search.
+OlapHandle FindCounterpart(driver::RunState& run, const OriginalMember& original) {
+  const OlapHandle outline = run.hModifiedOutline;
+  const char* name = original.name.c_str();
+  const char* alias = original.alias.c_str();
+  OlapHandle found = 0;
+  if (run.LastStatus == 0) {
+    found = ReadHandle(run, [&](OlapHandle* hit) { return OlapOtlFindMember(outline, name, hit); });
+  }
+  if (found == 0) {
+    found =
+        ReadHandle(run, [&](OlapHandle* hit) { return OlapOtlFindAlias(outline, name, "", hit); });
+  }
+  if (!original.alias.empty()) {
+    if (found == 0) {
+      found = ReadHandle(
+          run, [&](OlapHandle* hit) { return OlapOtlFindAlias(outline, alias, "", hit); });
+    }
+    if (found == 0) {
+      found =
+          ReadHandle(run, [&](OlapHandle* hit) { return OlapOtlFindMember(outline, alias, hit); });
+    }
+  }
+  return found;
+}
+
+// The parent check: a member under another parent is reported as moved and
+// still compared; a shared member is matched to the occurrence that stands
+// under its parent, and without one it is reported as deleted (0 returned).
+OlapHandle CheckParent(driver::RunState& run, const OriginalMember& original,
+                       OlapHandle counterpart) {
+  const OlapHandle outline = run.hModifiedOutline;
+  for (;;) {
+    const OlapHandle new_parent = ReadHandle(
+        run, [&](OlapHandle* parent) { return OlapOtlGetParent(outline, counterpart, parent); });
+    const ParentNames new_parent_names = ReadParentNames(run, outline, new_parent);
+    if (SameParent(original.parent, new_parent_names)) return counterpart;
+    if (!original.shared) {
+      WriteChangeRow(run, original.row_label,
+                     MovedText(original.parent.name, new_parent_names.name));
+      return counterpart;
+    }
+    // A failed query counts as no further occurrence, so the search always ends.
+    counterpart = ReadHandle(run, [&](OlapHandle* next) {
+      return OlapOtlGetNextSharedMember(outline, counterpart, next);
+    });
+    if (counterpart == 0) {
+      WriteChangeRow(run, original.row_label, kSharedMemberNotFoundText);
+      return 0;
+    }
+  }
+}
+
+void CompareProperties(driver::RunState& run, OlapHandle member, const OriginalMember& original,
+                       OlapHandle counterpart, const OlapMemberInfo& new_info,
+                       const std::string& new_name) {
+  const OlapHandle outline = run.hModifiedOutline;
+  const std::string_view label = original.row_label;
+  const OlapMemberInfo& info = original.info;
+  AliasBuffer new_alias;
+  FormulaBuffer new_formula;
+  WhileStatusZero(run, [&] {
+    return OlapOtlGetMemberAlias(outline, counterpart, kDefaultAliasTable, new_alias.data());
+  });
+  WhileStatusZero(run, [&] {
+    return OlapOtlGetMemberFormula(outline, counterpart, new_formula.data(), FormulaBuffer::size());
+  });
+
+  if (original.is_dimension) {
+    // The dimension's rows, and those of its members, land on its sheet.
+    report::WriteDimensionSheet(run, original.name, false, new_name);
+    CompareCodedProperty(run, label, kDimensionStorageOption, info.DimensionStorage,
+                         new_info.DimensionStorage);
+    CompareCodedProperty(run, label, kDimensionCategory, info.DimensionCategory,
+                         new_info.DimensionCategory);
+  }
+  if (!common::EqualNoCase(new_name, original.name)) {
+    WriteChangeRow(run, label, RenamedText(new_name));
+  }
+
+  CompareTextProperty(run, label, kAliasLabel, original.alias, new_alias.Text());
+  CompareTextProperty(run, label, kFormulaLabel, original.formula, new_formula.Text());
+  CompareTextProperty(run, label, kCommentLabel, original.comment, CommentOf(new_info));
+
+  CompareCodedProperty(run, label, kConsolidation, info.Consolidation, new_info.Consolidation);
+  CompareCodedProperty(run, label, kTwoPassFlag, info.TwoPass, new_info.TwoPass);
+  CompareCodedProperty(run, label, kExpenseFlag, info.Expense, new_info.Expense);
+  CompareCodedProperty(run, label, kTimeBalanceOption, info.TimeBalance, new_info.TimeBalance);
+  CompareCodedProperty(run, label, kTimeBalanceSkipOption, info.TimeBalanceSkip,
+                       new_info.TimeBalanceSkip);
+  CompareCodedProperty(run, label, kStorageOption, info.StorageOption, new_info.StorageOption);
+
+  CompareUdas(run, label, run.hOriginalOutline, member, outline, counterpart);
+  CompareAttributes(run, label, run.hOriginalOutline, member, outline, counterpart);
+}
+
+}  // namespace
+
+void CompareMember(driver::RunState& run, OlapHandle member) {
+  OriginalMember original;
+  ReadOriginalMember(run, member, original);
+
+  OlapHandle counterpart = FindCounterpart(run, original);
+  // A failed last find passes the member over: the modified-side pass then
+  // reports its counterpart, if any, as added.
+  if (run.LastStatus != 0) return;
+  if (counterpart == 0) {
+    WriteChangeRow(run, original.row_label, kNotFoundText);
+    return;
+  }
+  if (original.has_parent) {
+    counterpart = CheckParent(run, original, counterpart);
+    if (counterpart == 0) return;
+  }
+
+  OlapMemberInfo new_info{};
+  run.LastStatus = OlapOtlGetMemberInfo(run.hModifiedOutline, counterpart, &new_info);
+  const std::string new_name = NameOf(new_info);
+  if (!run.MatchedMembers) run.MatchedMembers = std::make_unique<MatchedMembers>();
+  run.MatchedMembers->Add(counterpart, new_name);
+  // Shared members are located, not compared: their properties are their base's.
+  if (original.shared) return;
+
+  CompareProperties(run, member, original, counterpart, new_info, new_name);
+}
+
+}  // namespace compare

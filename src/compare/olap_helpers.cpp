@@ -1,0 +1,53 @@
+#include "src/compare/olap_helpers.h"
+
+#include <string_view>
+
+#include "src/common/text.h"
+
+namespace compare {
+
+OlapStatus GetMemberUdas(OlapHandle context, OlapHandle outline, OlapHandle member,
+                         std::vector<std::string>& udas) {
+  udas.clear();
+  int16_t count = 0;
+  OlapStatus status = OlapOtlGetUserAttributes(outline, member, &count);
+  if (status != 0 || count <= 0) return status;
+  udas.resize(static_cast<size_t>(count));
+  for (std::string& uda : udas) {
+    char buffer[OLAP_UDA_SIZE] = {};
+    status = OlapGetNextItem(context, OLAP_ITEM_UDA, buffer);
+    if (status != 0) break;
+    uda = common::TrimAtNul(std::string_view(buffer, sizeof buffer));
+  }
+  return status;
+}
+
+OlapStatus GetMemberAttributes(OlapHandle outline, OlapHandle member,
+                               AttributeAssociations& associations) {
+  associations = {};
+  int16_t count = 0;
+  const OlapHandle* handles = nullptr;
+  OlapStatus status = OlapOtlGetAssociatedAttributes(outline, member, &count, &handles);
+  if (count == 0) return status;
+  if (status != 0 || count < 0 || handles == nullptr) {
+    associations.unreadable = true;
+    return status;
+  }
+  // The handle array belongs to the outline and is replaced by its next
+  // listing: copy it before anything else can list.
+  const std::vector<OlapHandle> members(handles, handles + count);
+  associations.dimension_names.resize(members.size());
+  associations.member_names.resize(members.size());
+  for (size_t i = 0; i < members.size(); ++i) {
+    OlapMemberInfo info{};
+    status = OlapOtlGetMemberInfo(outline, members[i], &info);
+    if (status != 0) return status;
+    associations.dimension_names[i] =
+        common::TrimAtNul(std::string_view(info.DimensionName, sizeof info.DimensionName));
+    associations.member_names[i] =
+        common::TrimAtNul(std::string_view(info.MemberName, sizeof info.MemberName));
+  }
+  return status;
+}
+
+}  // namespace compare

@@ -1,0 +1,116 @@
+#include "src/compare/uda_attribute_comparison.h"
+
+#include <unicode/ucasemap.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "src/compare/change_row.h"
+#include "src/compare/change_texts.h"
+#include "src/compare/olap_helpers.h"
+
+namespace compare {
+namespace {
+
+// Full Unicode case folding, so that the occurrence test ignores letter case
+// exactly as common::EqualNoCase does.
+std::string FoldCase(std::string_view text) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+    std::string folded(text);
+    for (char& c : folded) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  static UCaseMap* const case_map = ucasemap_open("", U_FOLD_CASE_DEFAULT, &status);
+  // Folding at most triples the length of UTF-8 text.
+  std::string folded(text.size() * 3 + 16, '\0');
+  status = U_ZERO_ERROR;
+  const int32_t length =
+      ucasemap_utf8FoldCase(case_map, folded.data(), static_cast<int32_t>(folded.size()),
+                            text.data(), static_cast<int32_t>(text.size()), &status);
+  if (U_FAILURE(status)) return std::string(text);
+  folded.resize(static_cast<size_t>(length));
+  return folded;
+}
+
+// A UDA list as the occurrence test sees it: a tab, the UDAs joined with
+// tabs, a closing tab, all case-folded. A UDA occurs in the list when the
+// text holds a tab, the UDA and a tab; an empty UDA (a position a failed read
+// left empty) thus occurs in an empty list and in one with an empty position.
+class UdaOccurrences {
+ public:
+  explicit UdaOccurrences(const std::vector<std::string>& udas) : joined_("\t") {
+    for (const std::string& uda : udas) {
+      joined_ += uda;
+      joined_ += '\t';
+    }
+    joined_ = FoldCase(joined_);
+  }
+  bool Holds(std::string_view uda) const {
+    return joined_.find(FoldCase("\t" + std::string(uda) + "\t")) != std::string::npos;
+  }
+
+ private:
+  std::string joined_;
+};
+
+}  // namespace
+
+void CompareUdas(driver::RunState& run, std::string_view row_label, OlapHandle original_outline,
+                 OlapHandle original_member, OlapHandle modified_outline,
+                 OlapHandle modified_member) {
+  std::vector<std::string> original_udas;
+  std::vector<std::string> modified_udas;
+  run.LastStatus = GetMemberUdas(run.hLocalCtx, original_outline, original_member, original_udas);
+  run.LastStatus = GetMemberUdas(run.hLocalCtx, modified_outline, modified_member, modified_udas);
+  if (original_udas.empty() && modified_udas.empty()) return;
+
+  const UdaOccurrences in_original(original_udas);
+  const UdaOccurrences in_modified(modified_udas);
+  for (const std::string& uda : original_udas) {
+    if (!in_modified.Holds(uda)) WriteChangeRow(run, row_label, UdaRemovedText(uda));
+  }
+  for (const std::string& uda : modified_udas) {
+    if (!in_original.Holds(uda)) WriteChangeRow(run, row_label, UdaAddedText(uda));
+  }
+}
+
+void CompareAttributes(driver::RunState& run, std::string_view row_label,
+                       OlapHandle original_outline, OlapHandle original_member,
+                       OlapHandle modified_outline, OlapHandle modified_member) {
+  AttributeAssociations original;
+  AttributeAssociations modified;
+  run.LastStatus = GetMemberAttributes(original_outline, original_member, original);
+  run.LastStatus = GetMemberAttributes(modified_outline, modified_member, modified);
+  // A side whose associations exist but could not be listed would make every
+  // association of the other side look added or removed: such a member gets
+  // no attribute rows rather than false ones.
+  if (original.unreadable || modified.unreadable) return;
+
+  const std::vector<std::string>& original_dimensions = original.dimension_names;
+  const std::vector<std::string>& modified_dimensions = modified.dimension_names;
+  // Attribute dimension names are matched exactly: letter case counts.
+  for (size_t i = 0; i < original_dimensions.size(); ++i) {
+    const auto match =
+        std::find(modified_dimensions.begin(), modified_dimensions.end(), original_dimensions[i]);
+    const std::string modified_value =
+        match == modified_dimensions.end()
+            ? std::string()
+            : modified.member_names[static_cast<size_t>(match - modified_dimensions.begin())];
+    CompareTextProperty(run, row_label, AttributePropertyLabel(original_dimensions[i]),
+                        original.member_names[i], modified_value);
+  }
+  for (size_t j = 0; j < modified_dimensions.size(); ++j) {
+    const bool in_original = std::find(original_dimensions.begin(), original_dimensions.end(),
+                                       modified_dimensions[j]) != original_dimensions.end();
+    if (!in_original) {
+      CompareTextProperty(run, row_label, AttributePropertyLabel(modified_dimensions[j]),
+                          std::string(), modified.member_names[j]);
+    }
+  }
+}
+
+}  // namespace compare
