@@ -1,0 +1,140 @@
+#include "src/report/dimension_sheet_writer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/sheet/sheet_names.h"
+#include "src/common/text.h"
+#include "src/compare/change_texts.h"
+#include "src/report/report_row.h"
+#include "src/report/running_spreadsheet.h"
+
+namespace report {
+namespace {
+
+using DimensionSheet = SheetWriterMemory::DimensionSheet;
+
+constexpr double kLabelColumnWidth = 100;
+constexpr double kTextColumnWidth = 200;
+
+void FormatSheet(sheet::Worksheet& sheet) {
+  sheet.SetVerticalAlignmentOfAllCells(sheet::kAlignTop);
+  sheet.SetColumnWidth(1, kLabelColumnWidth);
+  sheet.SetColumnWidth(2, kTextColumnWidth);
+  sheet.AutoFitColumns();
+  sheet.AutoFitRows();
+}
+
+const DimensionSheet* FindSheet(const SheetWriterMemory& memory, const sheet::Worksheet* sheet) {
+  const auto found =
+      std::find_if(memory.sheets.begin(), memory.sheets.end(),
+                   [&](const DimensionSheet& entry) { return entry.sheet == sheet; });
+  return found == memory.sheets.end() ? nullptr : &*found;
+}
+
+// Sheets are found by the names of the dimensions that own them, not by the
+// sheets' own names: a dimension whose name the spreadsheet refuses writes
+// to a sheet with a mended name, and finds it again all the same; and a
+// dimension never lands on a sheet that another dimension's mended name
+// happens to match.
+//
+// The original-side pass finds the sheet of its dimension's name. The
+// modified-side pass finds, in this order: the sheet of a dimension matched
+// under the same name; the sheet of the original dimension that was matched
+// to it under another name (a renamed dimension keeps one sheet, so members
+// added under it follow its other rows); the sheet of its own name.
+DimensionSheet* FindDimensionSheet(SheetWriterMemory& memory, std::string_view name,
+                                   bool modified_pass) {
+  auto find = [&](auto&& matches) -> DimensionSheet* {
+    const auto found = std::find_if(memory.sheets.begin(), memory.sheets.end(), matches);
+    return found == memory.sheets.end() ? nullptr : &*found;
+  };
+  auto owned_by = [&](const DimensionSheet& entry) {
+    return common::EqualNoCase(entry.dimension_name, name);
+  };
+  auto matched_to = [&](const DimensionSheet& entry) {
+    return common::EqualNoCase(entry.modified_dimension_name, name);
+  };
+  if (!modified_pass) return find(owned_by);
+  const auto matched_under_same_name = [&](const DimensionSheet& entry) {
+    return owned_by(entry) && matched_to(entry);
+  };
+  if (DimensionSheet* same = find(matched_under_same_name)) return same;
+  if (DimensionSheet* renamed = find(matched_to)) return renamed;
+  return find(owned_by);
+}
+
+// The dimension's name when the spreadsheet takes it as a sheet name and no
+// other sheet has it, otherwise a valid name made from it.
+std::string SheetNameFor(sheet::Workbook& workbook, const sheet::Worksheet& named_sheet,
+                         std::string_view dimension_name) {
+  const auto taken = [&](std::string_view candidate) {
+    return std::any_of(
+        workbook.AllSheets().begin(), workbook.AllSheets().end(), [&](const auto& other) {
+          return other.get() != &named_sheet && common::EqualNoCase(other->Name(), candidate);
+        });
+  };
+  return sheet::MendSheetName(dimension_name, taken);
+}
+
+// The sheet becomes current before it is named, so that a refused name
+// leaves it current under the name the spreadsheet gave it.
+void StartSheet(driver::RunState& run, sheet::Worksheet& sheet, std::string_view name,
+                std::string_view modified_name) {
+  run.ReportSheet = &sheet;
+  run.SheetWriter.sheets.push_back(
+      {std::string(name), std::string(modified_name.empty() ? name : modified_name), &sheet});
+  sheet.SetName(SheetNameFor(OpenReportWorkbook(run), sheet, name));
+  sheet.Activate();
+}
+
+void LeaveCurrentSheet(driver::RunState& run, bool check) {
+  sheet::Worksheet& current = *run.ReportSheet;
+  if (check && RunningApplication(run).ActiveCell().Row() == 1) {
+    const DimensionSheet* entry = FindSheet(run.SheetWriter, &current);
+    WriteReportRow(run, entry ? std::string_view(entry->dimension_name) : current.Name(),
+                   compare::kNoChangesText);
+  }
+  FormatSheet(current);
+}
+
+}  // namespace
+
+void WriteDimensionSheet(driver::RunState& run, std::string_view name, bool check,
+                         std::string_view matched_name) {
+  SheetWriterMemory& memory = run.SheetWriter;
+  // Only the original-side pass passes check = false, and its last sheet is
+  // left by the modified-side pass's first call (the first with check = true
+  // and a name; the closing call has none). The modified-side pass may still
+  // write to that sheet, so whether it stayed without rows is decided when
+  // it is left again.
+  const bool modified_pass = check && !name.empty();
+  const bool first_call_of_modified_pass = modified_pass && !memory.modified_pass_started;
+  if (modified_pass) memory.modified_pass_started = true;
+
+  if (run.ReportSheet) LeaveCurrentSheet(run, check && !first_call_of_modified_pass);
+
+  if (name.empty()) {
+    run.ReportSheet = nullptr;
+    return;
+  }
+  sheet::Workbook& workbook = OpenReportWorkbook(run);
+  if (memory.sheets.empty()) {
+    // The workbook's only sheet. Its active cell stays where it is: rows
+    // written before any dimension started a sheet (those of a first
+    // dimension without counterpart) stay at its top.
+    StartSheet(run, workbook.GetSheets().Item(1), name, matched_name);
+    return;
+  }
+  if (DimensionSheet* found = FindDimensionSheet(memory, name, modified_pass)) {
+    run.ReportSheet = found->sheet;
+    found->sheet->Activate();
+    return;
+  }
+  sheet::Sheets& sheets = workbook.GetSheets();
+  sheet::Worksheet& added = sheets.Add(sheets.Item(sheets.Count()));
+  StartSheet(run, added, name, matched_name);
+  added.Cells(1, 1).Activate();
+}
+
+}  // namespace report

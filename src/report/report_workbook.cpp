@@ -1,0 +1,126 @@
+#include "src/report/report_workbook.h"
+
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "platform/desktop/environment.h"
+#include "platform/desktop/product_identity.h"
+#include "src/common/screen.h"
+#include "src/report/running_spreadsheet.h"
+
+namespace report {
+namespace {
+
+constexpr int kAccessModeExclusive = 1;
+
+// Spreadsheet failures in the report's lifecycle end only the step they
+// happen in; the next step runs.
+template <class Step>
+void TryStep(Step&& step) {
+  try {
+    step();
+  } catch (const sheet::SheetError&) {
+  }
+}
+
+void OfferForSaving(driver::RunState& run) {
+  TryStep([&] {
+    sheet::Application& application = RunningApplication(run);
+    if (application.WindowState() == sheet::kWindowMinimized) {
+      application.SetWindowState(sheet::kWindowNormal);
+    }
+  });
+  TryStep([&] { RunningApplication(run).ActivateActiveWindow(); });
+  TryStep([&] {
+    RunningApplication(run).ShowSaveAsDialog(desktop::OlapPath() + "/Client/" + run.ModifiedSpec +
+                                             "_changes.xls");
+  });
+}
+
+// A batch run whose report cannot be saved has failed, and says why. The
+// workbook is closed and the application quits all the same.
+void SaveAndQuit(driver::RunState& run) {
+  TryStep([&] { RunningApplication(run).SetDisplayAlerts(false); });
+  try {
+    if (run.OutputPath.empty()) throw sheet::SheetError("no output path was given (option -o)");
+    OpenReportWorkbook(run).SaveAs(run.OutputPath, kAccessModeExclusive, true);
+  } catch (const sheet::SheetError& error) {
+    driver::RecordFailure(run,
+                          "cannot save the report to \"" + run.OutputPath + "\": " + error.what());
+  }
+  TryStep([&] { OpenReportWorkbook(run).Close(); });
+  TryStep([&] { RunningApplication(run).SetDisplayAlerts(true); });
+  TryStep([&] { RunningApplication(run).Quit(); });
+  // The workbook and its sheets go with the application.
+  run.ReportSheet = nullptr;
+  run.ReportWorkbook = nullptr;
+  run.SheetWriter = {};
+  run.SpreadsheetApp.reset();
+}
+
+}  // namespace
+
+void StartReportApplication(driver::RunState& run) {
+  TryStep([&] { run.SpreadsheetApp = std::make_unique<sheet::Application>(); });
+  TryStep([&] { RunningApplication(run).SetWindowState(sheet::kWindowMinimized); });
+  TryStep([&] { RunningApplication(run).SetVisible(true); });
+  TryStep([&] { RunningApplication(run).SetEnableCancelKey(2); });
+  common::CurrentScreen().ProcessPendingEvents();
+}
+
+sheet::Workbook* CreateReportWorkbook(sheet::Application* application, const std::string& title) {
+  const auto with_application = [&](auto&& step) {
+    TryStep([&] {
+      if (!application) throw sheet::SheetError("the spreadsheet application is not running");
+      step(*application);
+    });
+  };
+  // Restored only when they could be read.
+  std::optional<bool> display_alerts;
+  std::optional<int> sheets_in_new_workbook;
+  sheet::Workbook* workbook = nullptr;
+  with_application([&](sheet::Application& app) {
+    display_alerts = app.DisplayAlerts();
+    app.SetDisplayAlerts(false);
+  });
+  with_application([&](sheet::Application& app) {
+    sheets_in_new_workbook = app.SheetsInNewWorkbook();
+    app.SetSheetsInNewWorkbook(1);
+  });
+  with_application([&](sheet::Application& app) { workbook = &app.AddWorkbook(); });
+  with_application([&](sheet::Application& app) {
+    if (sheets_in_new_workbook) app.SetSheetsInNewWorkbook(*sheets_in_new_workbook);
+  });
+  const std::string comments = "Created with " + std::string(desktop::kExecutableName);
+  for (const auto& [property, value] :
+       {std::pair<std::string_view, std::string_view>{"Title", title},
+        {"Author", "Orlesk"},
+        {"Company", "Fenmarrow"},
+        {"Comments", comments}}) {
+    TryStep([&] {
+      if (!workbook) throw sheet::SheetError("there is no report workbook");
+      workbook->SetBuiltinDocumentProperty(property, value);
+    });
+  }
+  with_application([&](sheet::Application& app) {
+    if (display_alerts) app.SetDisplayAlerts(*display_alerts);
+  });
+  return workbook;
+}
+
+void FinishReport(driver::RunState& run) {
+  TryStep([&] { OpenReportWorkbook(run).GetSheets().Item(1).Activate(); });
+  TryStep([&] { RunningApplication(run).SetScreenUpdating(true); });
+  TryStep([&] { RunningApplication(run).SetEnableCancelKey(1); });
+  if (run.Interactive) {
+    OfferForSaving(run);
+  } else {
+    SaveAndQuit(run);
+  }
+  if (run.SpreadsheetApp) {
+    TryStep([&] { run.SpreadsheetApp->SetWindowState(sheet::kWindowMaximized); });
+  }
+}
+
+}  // namespace report

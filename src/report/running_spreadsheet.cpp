@@ -1,0 +1,15 @@
+#include "src/report/running_spreadsheet.h"
+
+namespace report {
+
+sheet::Application& RunningApplication(driver::RunState& run) {
+  if (!run.SpreadsheetApp) throw sheet::SheetError("the spreadsheet application is not running");
+  return *run.SpreadsheetApp;
+}
+
+sheet::Workbook& OpenReportWorkbook(driver::RunState& run) {
+  if (!run.ReportWorkbook) throw sheet::SheetError("there is no report workbook");
+  return *run.ReportWorkbook;
+}
+
+}  // namespace report

@@ -1,0 +1,15 @@
+// The run's spreadsheet objects. One that is missing (the application could
+// not be created, the workbook was never made) fails like any failing
+// spreadsheet call, so that callers handle both alike.
+#pragma once
+
+#include "platform/sheet/spreadsheet.h"
+#include "src/driver/run_state.h"
+
+namespace report {
+
+// Throw sheet::SheetError when the object is missing.
+sheet::Application& RunningApplication(driver::RunState& run);
+sheet::Workbook& OpenReportWorkbook(driver::RunState& run);
+
+}  // namespace report
