@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 
 namespace common {
 namespace {
@@ -40,6 +39,24 @@ std::string FoldCase(std::string_view text) {
   return folded;
 }
 
+// The user's locale, secondary strength: accents count, letter case does not.
+// Null when the locale has no collation data.
+const icu::Collator* NoCaseCollator() {
+  static const std::unique_ptr<icu::Collator> collator = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    // The C and POSIX locales collate by character code, letter case
+    // included; the language-neutral root order ignores it as asked.
+    const icu::Locale& user_locale = icu::Locale::getDefault();
+    const bool posix = std::string_view(user_locale.getVariant()) == "POSIX";
+    std::unique_ptr<icu::Collator> made(
+        icu::Collator::createInstance(posix ? icu::Locale::getRoot() : user_locale, status));
+    if (U_FAILURE(status)) made.reset();
+    if (made) made->setStrength(icu::Collator::SECONDARY);
+    return made;
+  }();
+  return collator.get();
+}
+
 }  // namespace
 
 std::string TrimAtNul(std::string_view text) {
@@ -62,15 +79,7 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 }
 
 int CompareTextNoCase(std::string_view a, std::string_view b) {
-  static std::once_flag once;
-  static std::unique_ptr<icu::Collator> collator;
-  std::call_once(once, [] {
-    UErrorCode status = U_ZERO_ERROR;
-    collator.reset(icu::Collator::createInstance(icu::Locale::getDefault(), status));
-    if (U_FAILURE(status)) collator.reset();
-    // Secondary strength: accents count, letter case does not.
-    if (collator) collator->setStrength(icu::Collator::SECONDARY);
-  });
+  const icu::Collator* collator = NoCaseCollator();
   if (!collator) {
     const std::string fa = FoldCase(a), fb = FoldCase(b);
     return CompareBinary(fa, fb);
@@ -80,6 +89,24 @@ int CompareTextNoCase(std::string_view a, std::string_view b) {
       collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
                             icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
   return result == UCOL_LESS ? -1 : (result == UCOL_GREATER ? 1 : 0);
+}
+
+std::string TextSortKey(std::string_view text) {
+  const icu::Collator* collator = NoCaseCollator();
+  if (!collator) return FoldCase(text);
+  const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  std::string key(64, '\0');
+  int32_t length = collator->getSortKey(unicode, reinterpret_cast<uint8_t*>(key.data()),
+                                        static_cast<int32_t>(key.size()));
+  if (length > static_cast<int32_t>(key.size())) {
+    key.resize(static_cast<size_t>(length));
+    length = collator->getSortKey(unicode, reinterpret_cast<uint8_t*>(key.data()),
+                                  static_cast<int32_t>(key.size()));
+  }
+  // The key ends in a NUL of its own.
+  key.resize(length > 0 ? static_cast<size_t>(length - 1) : 0);
+  return key;
 }
 
 int CompareBinary(std::string_view a, std::string_view b) {

@@ -20,6 +20,10 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 // collation order of the user's locale.
 int CompareTextNoCase(std::string_view a, std::string_view b);
 
+// A key whose byte order (CompareBinary) is the order of CompareTextNoCase,
+// for comparing each of many texts many times.
+std::string TextSortKey(std::string_view text);
+
 // Three-way comparison (-1, 0, +1) by character code (byte order of UTF-8,
 // which is code point order).
 int CompareBinary(std::string_view a, std::string_view b);

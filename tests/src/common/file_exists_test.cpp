@@ -1,0 +1,70 @@
+#include "src/common/file_exists.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+class FileExistsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/file_exists_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+  std::string Make(const std::string& name) {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path) << "x";
+    return path;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(FileExistsTest, TrueOnlyForVisibleRegularFiles) {
+  const std::string plain = Make("Outline1.otl");
+  const std::string hidden = Make(".hidden.otl");
+  mkdir((dir_ + "/folder").c_str(), 0700);
+  mkdir((dir_ + "/.cache").c_str(), 0700);
+  std::ofstream(dir_ + "/.cache/inside.otl") << "x";
+  symlink(plain.c_str(), (dir_ + "/link.otl").c_str());
+  symlink((dir_ + "/folder").c_str(), (dir_ + "/link-to-folder").c_str());
+  symlink((dir_ + "/missing").c_str(), (dir_ + "/dangling").c_str());
+  mkfifo((dir_ + "/pipe").c_str(), 0600);
+
+  const struct {
+    std::string path;
+    bool exists;
+  } cases[] = {
+      {plain, true},
+      {dir_ + "/.cache/inside.otl", true},  // only the name itself counts as hidden
+      {dir_ + "/link.otl", true},
+      {hidden, false},
+      {dir_ + "/folder", false},
+      {dir_ + "/folder/", false},
+      {dir_ + "/link-to-folder", false},
+      {dir_ + "/dangling", false},
+      {dir_ + "/pipe", false},
+      {"/dev/null", false},
+      {dir_ + "/missing.otl", false},
+      {plain + "/below-a-file", false},
+      {"", false},
+      {std::string(5000, 'a'), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(common::FileExists(c.path), c.exists) << c.path.substr(0, 100);
+  }
+}
+
+}  // namespace
