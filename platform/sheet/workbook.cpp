@@ -1,0 +1,124 @@
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <string>
+
+#include "platform/sheet/save_file.h"
+#include "platform/sheet/spreadsheet.h"
+#include "platform/sheet/xlsx_writer.h"
+
+namespace sheet {
+namespace {
+
+constexpr std::array<std::string_view, 4> kBuiltinProperties = {"Title", "Author", "Company",
+                                                                "Comments"};
+
+// The property's own spelling, for a name given in any letter case.
+std::string_view BuiltinPropertyName(std::string_view name) {
+  for (const std::string_view known : kBuiltinProperties) {
+    if (std::equal(known.begin(), known.end(), name.begin(), name.end(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) ==
+                 std::tolower(static_cast<unsigned char>(b));
+        })) {
+      return known;
+    }
+  }
+  throw SheetError("There is no built-in document property named \"" + std::string(name) + "\".");
+}
+
+}  // namespace
+
+Workbook::Workbook(Application& application, int sheet_count) : application_(&application) {
+  if (sheet_count < 1) throw SheetError("A workbook needs at least one sheet.");
+  for (int number = 1; number <= sheet_count; ++number) {
+    worksheets_.push_back(std::make_unique<Worksheet>(*this, "Sheet" + std::to_string(number)));
+  }
+  active_sheet_ = worksheets_.front().get();
+}
+
+void Workbook::RequireOpen() const {
+  application_->RequireRunning();
+  if (closed_) throw SheetError("The workbook has been closed.");
+}
+
+void Workbook::MakeActive() {
+  application_->active_workbook_ = this;
+}
+
+void Workbook::NotifyChanged() {
+  if (application_->screen_updating_) application_->window_->WorkbookChanged(*this);
+}
+
+Worksheet& Workbook::ActiveSheet() {
+  RequireOpen();
+  return *active_sheet_;
+}
+
+const Worksheet& Workbook::ActiveSheet() const {
+  RequireOpen();
+  return *active_sheet_;
+}
+
+void Workbook::SetBuiltinDocumentProperty(std::string_view name, std::string_view value) {
+  RequireOpen();
+  const std::string_view property = BuiltinPropertyName(name);
+  const auto existing = std::find_if(properties_.begin(), properties_.end(),
+                                     [&](const auto& entry) { return entry.first == property; });
+  if (existing != properties_.end()) {
+    existing->second = value;
+  } else {
+    properties_.emplace_back(property, value);
+  }
+}
+
+std::string Workbook::BuiltinDocumentProperty(std::string_view name) const {
+  RequireOpen();
+  const std::string_view property = BuiltinPropertyName(name);
+  for (const auto& [known, value] : properties_) {
+    if (known == property) return value;
+  }
+  return {};
+}
+
+void Workbook::SaveAs(const std::string& path, int access_mode, bool add_to_recent_files) {
+  RequireOpen();
+  if (access_mode < 1 || access_mode > 3) {
+    throw SheetError("Unknown access mode " + std::to_string(access_mode) + " for saving.");
+  }
+  Save(path, false);
+  if (add_to_recent_files) application_->AddRecentFile(full_name_);
+}
+
+void Workbook::Save(const std::string& path, bool replace_agreed) {
+  RequireOpen();
+  const SaveTarget target = InspectSaveTarget(path);
+  for (const std::string& protected_file : application_->protected_files_) {
+    if (IsSameFile(target, protected_file)) {
+      throw SaveFailure(path, "it is one of the files this run reads, which are never replaced");
+    }
+  }
+  if (target.exists && !replace_agreed && application_->display_alerts_ &&
+      !application_->window_->ConfirmReplace(path)) {
+    throw SaveFailure(path, "a file of that name exists and was not replaced");
+  }
+  ReplaceFile(target, [&](const std::string& temporary_path) {
+    try {
+      WriteXlsxFile(*this, temporary_path);
+    } catch (const SheetError& error) {
+      throw SaveFailure(path, error.what());
+    }
+  });
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  full_name_ = error ? path : absolute.lexically_normal().string();
+}
+
+void Workbook::Close() {
+  RequireOpen();
+  closed_ = true;
+  application_->WorkbookClosed(*this);
+  NotifyChanged();
+}
+
+}  // namespace sheet

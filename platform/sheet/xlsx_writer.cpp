@@ -1,0 +1,188 @@
+#include "platform/sheet/xlsx_writer.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include <xlsxwriter.h>
+
+#include "platform/sheet/unicode_text.h"
+
+namespace sheet {
+namespace {
+
+constexpr std::array<const char*, 4> kPropertyNames = {"Title", "Author", "Company", "Comments"};
+
+struct WorkbookFree {
+  void operator()(lxw_workbook* workbook) const { lxw_workbook_free(workbook); }
+};
+using WorkbookHandle = std::unique_ptr<lxw_workbook, WorkbookFree>;
+
+// libxlsxwriter's text for `error`, with the system's cause when there is one
+// (a full disk reads better than "error creating output xlsx file").
+SheetError WriterFailure(lxw_error error, int system_error = 0) {
+  std::string cause = lxw_strerror(error);
+  if (system_error != 0) cause += std::string(" (") + std::strerror(system_error) + ")";
+  return SheetError(cause);
+}
+
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Whether `text` holds, at `index`, a literal _xHHHH_: the format's escape
+// for a character, which readers would decode.
+bool IsEscapeAt(std::string_view text, std::size_t index) {
+  if (index + 7 > text.size() || text[index] != '_' || text[index + 1] != 'x' ||
+      text[index + 6] != '_') {
+    return false;
+  }
+  for (std::size_t digit = index + 2; digit < index + 6; ++digit) {
+    if (!IsHexDigit(text[digit])) return false;
+  }
+  return true;
+}
+
+// libxlsxwriter writes control characters as _xHHHH_ escapes, but leaves a
+// literal _xHHHH_ as it is, which a reader would turn into one character;
+// its underscore is escaped as _x005F_ so that the text reads back as
+// written. The escape counts against the cell's length limit, so a text that
+// would then exceed it is written as it is: a rare misreading rather than a
+// failed save.
+std::string ProtectLiteralEscapes(const std::string& text) {
+  if (text.find("_x") == std::string::npos) return text;
+  std::string protected_text;
+  std::size_t escapes = 0;
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    if (IsEscapeAt(text, index)) {
+      protected_text += "_x005F";
+      ++escapes;
+    }
+    protected_text += text[index];
+  }
+  if (escapes == 0) return text;
+  const std::size_t added = 6 * escapes;
+  if (unicode::CountCodePoints(text, kMaxCellCharacters + 1) + added > kMaxCellCharacters) {
+    return text;
+  }
+  return protected_text;
+}
+
+// Document properties have no escape for characters that XML refuses; those
+// (and bytes that are not UTF-8) become U+FFFD.
+std::string PropertyText(std::string_view value) {
+  std::string text;
+  for (std::size_t index = 0; index < value.size();) {
+    const std::size_t start = index;
+    const UChar32 code_point = unicode::NextCodePoint(value, index);
+    const bool allowed_control = code_point == '\t' || code_point == '\n' || code_point == '\r';
+    if (code_point < 0 || (code_point < 0x20 && !allowed_control) || code_point == 0xFFFE ||
+        code_point == 0xFFFF) {
+      unicode::AppendCodePoint(text, 0xFFFD);
+    } else {
+      text.append(value, start, index - start);
+    }
+  }
+  return text;
+}
+
+// The cell formats of one workbook file, made as they are first needed.
+class CellFormats {
+ public:
+  explicit CellFormats(lxw_workbook* workbook) : workbook_(workbook) {}
+
+  // Null for the default format.
+  lxw_format* For(int vertical_alignment, bool wrap) {
+    const int alignment = AlignmentIndex(vertical_alignment);
+    if (alignment == kBottom && !wrap) return nullptr;
+    lxw_format*& format = formats_[alignment][wrap ? 1 : 0];
+    if (!format) {
+      format = workbook_add_format(workbook_);
+      if (!format) throw SheetError("out of memory for a cell format");
+      static constexpr std::array<uint8_t, 3> kLxwAlignments = {
+          LXW_ALIGN_VERTICAL_TOP, LXW_ALIGN_VERTICAL_CENTER, LXW_ALIGN_VERTICAL_BOTTOM};
+      if (alignment != kBottom) format_set_align(format, kLxwAlignments[alignment]);
+      if (wrap) format_set_text_wrap(format);
+    }
+    return format;
+  }
+
+ private:
+  static constexpr int kBottom = 2;
+  static int AlignmentIndex(int vertical_alignment) {
+    switch (vertical_alignment) {
+      case kAlignTop:
+        return 0;
+      case kAlignCenter:
+        return 1;
+      default:
+        return kBottom;
+    }
+  }
+
+  lxw_workbook* workbook_;
+  std::array<std::array<lxw_format*, 2>, 3> formats_{};
+};
+
+void WriteWorksheet(const Worksheet& sheet, lxw_worksheet* target, CellFormats& formats) {
+  const auto check = [](lxw_error error) {
+    if (error != LXW_NO_ERROR) throw WriterFailure(error);
+  };
+  for (int column = 1; column <= kMaxColumns; ++column) {
+    if (const auto width = sheet.ColumnWidth(column)) {
+      check(worksheet_set_column(target, column - 1, column - 1, *width, nullptr));
+    }
+  }
+  const int last_row = sheet.LastUsedRow();
+  for (int row = 1; row <= last_row; ++row) {
+    if (const auto height = sheet.RowHeight(row)) {
+      check(worksheet_set_row(target, row - 1, *height, nullptr));
+    }
+    const int last_column = sheet.LastUsedColumnOfRow(row);
+    for (int column = 1; column <= last_column; ++column) {
+      const std::string* text = sheet.CellText(row, column);
+      if (!text) continue;
+      lxw_format* format =
+          formats.For(sheet.VerticalAlignment(), text->find('\n') != std::string::npos);
+      check(worksheet_write_string(target, row - 1, static_cast<lxw_col_t>(column - 1),
+                                   ProtectLiteralEscapes(*text).c_str(), format));
+    }
+  }
+}
+
+}  // namespace
+
+void WriteXlsxFile(const Workbook& workbook, const std::string& file_path) {
+  WorkbookHandle file(workbook_new(file_path.c_str()));
+  if (!file) throw SheetError("libxlsxwriter could not start the workbook");
+
+  std::array<std::string, kPropertyNames.size()> values;
+  for (std::size_t index = 0; index < kPropertyNames.size(); ++index) {
+    values[index] = PropertyText(workbook.BuiltinDocumentProperty(kPropertyNames[index]));
+  }
+  lxw_doc_properties properties{};
+  properties.title = values[0].data();
+  properties.author = values[1].data();
+  properties.company = values[2].data();
+  properties.comments = values[3].data();
+  if (const lxw_error error = workbook_set_properties(file.get(), &properties)) {
+    throw WriterFailure(error);
+  }
+
+  CellFormats formats(file.get());
+  const Worksheet& active = workbook.ActiveSheet();
+  for (const auto& sheet : workbook.AllSheets()) {
+    lxw_worksheet* target = workbook_add_worksheet(file.get(), sheet->Name().c_str());
+    if (!target) throw SheetError("libxlsxwriter refused the sheet name \"" + sheet->Name() + "\"");
+    WriteWorksheet(*sheet, target, formats);
+    if (sheet.get() == &active) worksheet_activate(target);
+  }
+
+  errno = 0;
+  const lxw_error error = workbook_close(file.release());
+  if (error != LXW_NO_ERROR) throw WriterFailure(error, errno);
+}
+
+}  // namespace sheet
