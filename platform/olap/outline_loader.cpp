@@ -1,0 +1,128 @@
+#include "platform/olap/outline_loader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "platform/olap/outline_builder.h"
+#include "platform/olap/outline_model.h"
+#include "platform/olap/xml_reader.h"
+
+namespace olap {
+namespace {
+
+// Texts are addressed by 32-bit offsets, and an outline of this size would
+// hold far more members than a handle can name.
+constexpr off_t kMaxFileSize = off_t{1} << 31;
+
+struct FileContents {
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
+};
+
+bool Unreadable(const std::string& path, const std::string& why, LoadError& error) {
+  error.failure = LoadFailure::kUnreadable;
+  error.message = path + ": " + why;
+  return false;
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
+  ~FileDescriptor() {
+    if (descriptor_ >= 0) close(descriptor_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return descriptor_; }
+
+ private:
+  int descriptor_;
+};
+
+bool ReadWholeFile(const std::string& path, FileContents& contents, LoadError& error) {
+  // O_NONBLOCK: opening a named pipe must not wait for a writer.
+  const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (file.get() < 0)
+    return Unreadable(path, std::string("cannot open: ") + std::strerror(errno), error);
+  struct stat status;
+  if (fstat(file.get(), &status) != 0) {
+    return Unreadable(path, std::string("cannot read: ") + std::strerror(errno), error);
+  }
+  if (!S_ISREG(status.st_mode)) return Unreadable(path, "not a regular file", error);
+  if (status.st_size >= kMaxFileSize) {
+    return Unreadable(path, "the file is larger than 2 GiB, too large for an outline", error);
+  }
+  contents.size = static_cast<size_t>(status.st_size);
+  contents.bytes = std::make_unique_for_overwrite<char[]>(contents.size + 1);
+  size_t done = 0;
+  // One byte more than the size, to notice a file that grew meanwhile.
+  while (done <= contents.size) {
+    const ssize_t got = read(file.get(), contents.bytes.get() + done, contents.size + 1 - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0)
+      return Unreadable(path, std::string("cannot read: ") + std::strerror(errno), error);
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  if (done != contents.size) return Unreadable(path, "the file changed while it was read", error);
+  return true;
+}
+
+bool Invalid(const std::string& path, std::string_view document, size_t offset,
+             const std::string& message, LoadError& error) {
+  const xml::LineColumn place = xml::Locate(document, offset);
+  error.failure = LoadFailure::kInvalid;
+  error.message =
+      path + ":" + std::to_string(place.line) + ":" + std::to_string(place.column) + ": " + message;
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<Outline> LoadOutlineFile(const std::string& path, LoadError& error) {
+  error = LoadError();
+  try {
+    FileContents contents;
+    if (!ReadWholeFile(path, contents, error)) return nullptr;
+    if (contents.size == 0) {
+      error.failure = LoadFailure::kInvalid;
+      error.message = path + ": the file is empty: an outline file holds an <outline> element";
+      return nullptr;
+    }
+    const std::string_view document(contents.bytes.get(), contents.size);
+    OutlineBuilder builder;
+    xml::ReadError read_error;
+    switch (xml::Read(document, builder, read_error)) {
+      case xml::ReadResult::kMalformed:
+        Invalid(path, document, read_error.offset, read_error.message, error);
+        return nullptr;
+      case xml::ReadResult::kStoppedByHandler:
+        Invalid(path, document, builder.error_offset(), builder.error_message(), error);
+        return nullptr;
+      case xml::ReadResult::kOk:
+        break;
+    }
+    if (!builder.Finish()) {
+      Invalid(path, document, builder.error_offset(), builder.error_message(), error);
+      return nullptr;
+    }
+    return builder.TakeOutline();
+  } catch (const std::bad_alloc&) {
+    Unreadable(path, "not enough memory to open the outline", error);
+    return nullptr;
+  }
+}
+
+bool ValidateOutlineFile(const std::string& path, std::string& message) {
+  LoadError error;
+  const bool valid = LoadOutlineFile(path, error) != nullptr;
+  message = error.message;
+  return valid;
+}
+
+}  // namespace olap

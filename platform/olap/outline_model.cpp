@@ -1,0 +1,105 @@
+#include "platform/olap/outline_model.h"
+
+namespace olap {
+
+uint32_t Outline::NextShared(uint32_t member) const {
+  const MemberRecord& record = members_[member];
+  return IsShared(member) ? record.next_shared : record.shared_link;
+}
+
+uint32_t Outline::DimensionOf(uint32_t member) const {
+  return dimensions_[members_[member].dimension].member;
+}
+
+uint32_t Outline::FindTable(std::string_view table) const {
+  if (table.empty()) return 0;
+  FoldedKey key;
+  if (!key.Set(table)) return kNoMember;
+  const uint32_t found = tables_.Find(
+      key.hash, [&](uint32_t index) { return EqualsFolded(alias_tables_[index], key.folded); });
+  return found == TextIndex::kEmpty ? kNoMember : found;
+}
+
+std::string_view Outline::Alias(uint32_t member, std::string_view table) const {
+  const uint32_t base = Base(member);
+  const uint32_t table_index = FindTable(table);
+  if (table_index == 0) return DefaultAlias(base);
+  const Extras* extras = ExtrasOf(base);
+  if (table_index == kNoMember || extras == nullptr) return {};
+  for (uint32_t i = 0; i < extras->alias_count; ++i) {
+    const ExtraAlias& alias = extra_aliases_[extras->alias_begin + i];
+    if (alias.table == table_index) return texts_.View(alias.text);
+  }
+  return {};
+}
+
+std::string_view Outline::Formula(uint32_t member) const {
+  const Extras* extras = ExtrasOf(Base(member));
+  return extras == nullptr ? std::string_view() : texts_.View(extras->formula);
+}
+
+std::string_view Outline::Comment(uint32_t member) const {
+  const Extras* extras = ExtrasOf(Base(member));
+  return extras == nullptr ? std::string_view() : texts_.View(extras->comment);
+}
+
+std::vector<std::string_view> Outline::Udas(uint32_t member) const {
+  std::vector<std::string_view> udas;
+  if (const Extras* extras = ExtrasOf(member)) {
+    udas.reserve(extras->uda_count);
+    for (uint32_t i = 0; i < extras->uda_count; ++i) {
+      udas.push_back(texts_.View(udas_[extras->uda_begin + i]));
+    }
+  }
+  return udas;
+}
+
+std::span<const uint32_t> Outline::Attributes(uint32_t member) const {
+  const Extras* extras = ExtrasOf(member);
+  if (extras == nullptr) return {};
+  return std::span<const uint32_t>(attributes_)
+      .subspan(extras->attribute_begin, extras->attribute_count);
+}
+
+uint32_t Outline::FindByName(std::string_view name) const {
+  FoldedKey key;
+  if (!key.Set(name)) return kNoMember;
+  const uint32_t found =
+      names_.Find(key.hash, [&](uint32_t index) { return EqualsFolded(Name(index), key.folded); });
+  return found == TextIndex::kEmpty ? kNoMember : found;
+}
+
+std::string_view Outline::AliasText(uint32_t alias_ref) const {
+  if (alias_ref & kExtraAliasBit)
+    return texts_.View(extra_aliases_[alias_ref & ~kExtraAliasBit].text);
+  return DefaultAlias(alias_ref);
+}
+
+uint32_t Outline::AliasTable(uint32_t alias_ref) const {
+  return (alias_ref & kExtraAliasBit) ? extra_aliases_[alias_ref & ~kExtraAliasBit].table : 0;
+}
+
+uint32_t Outline::AliasMember(uint32_t alias_ref) const {
+  return (alias_ref & kExtraAliasBit) ? extra_aliases_[alias_ref & ~kExtraAliasBit].member
+                                      : alias_ref;
+}
+
+uint32_t Outline::FindByAlias(std::string_view alias, std::string_view table) const {
+  FoldedKey key;
+  if (!key.Set(alias)) return kNoMember;
+  uint32_t found = TextIndex::kEmpty;
+  if (table.empty() || alias_tables_.size() == 1) {
+    if (!table.empty() && FindTable(table) != 0) return kNoMember;
+    found = aliases_any_table_.Find(
+        key.hash, [&](uint32_t ref) { return EqualsFolded(AliasText(ref), key.folded); });
+  } else {
+    const uint32_t table_index = FindTable(table);
+    if (table_index == kNoMember) return kNoMember;
+    found = aliases_by_table_.Find(AliasInTableHash(key.hash, table_index), [&](uint32_t ref) {
+      return AliasTable(ref) == table_index && EqualsFolded(AliasText(ref), key.folded);
+    });
+  }
+  return found == TextIndex::kEmpty ? kNoMember : AliasMember(found);
+}
+
+}  // namespace olap

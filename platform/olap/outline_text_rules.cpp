@@ -1,0 +1,82 @@
+#include "platform/olap/outline_text_rules.h"
+
+#include <cstdio>
+
+namespace olap {
+namespace {
+
+bool IsContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+size_t CountCharacters(std::string_view text) {
+  size_t count = 0;
+  for (char c : text) {
+    if (!IsContinuationByte(c)) ++count;
+  }
+  return count;
+}
+
+std::optional<char32_t> FindControlCharacter(std::string_view text, LineBreaks line_breaks) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20) {
+      const bool line_break = byte == '\t' || byte == '\n' || byte == '\r';
+      if (!(line_break && line_breaks == LineBreaks::kAllowed)) return byte;
+    } else if (byte == 0x7F) {
+      return byte;
+    } else if (byte == 0xC2 && i + 1 < text.size()) {
+      // U+0080 to U+009F are encoded as C2 80 to C2 9F.
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) return next;
+    }
+  }
+  return std::nullopt;
+}
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string Quoted(std::string_view text) {
+  constexpr size_t kShownCharacters = 40;
+  size_t characters = 0;
+  size_t end = 0;
+  while (end < text.size()) {
+    if (!IsContinuationByte(text[end])) {
+      if (characters == kShownCharacters) break;
+      ++characters;
+    }
+    ++end;
+  }
+  std::string quoted = "\"";
+  for (const char c : text.substr(0, end)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      quoted += escaped;
+    } else {
+      quoted += c;
+    }
+  }
+  if (end < text.size()) quoted += "...";
+  quoted += '"';
+  return quoted;
+}
+
+std::string CodePointName(char32_t code_point) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
+  return name;
+}
+
+}  // namespace olap
