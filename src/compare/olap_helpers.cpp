@@ -11,6 +11,7 @@ OlapStatus GetMemberUdas(OlapHandle context, OlapHandle outline, OlapHandle memb
   udas.clear();
   int16_t count = 0;
   OlapStatus status = OlapOtlGetUserAttributes(outline, member, &count);
+  // A count past the 16-bit range shows as negative: nothing can be read.
   if (status != 0 || count <= 0) return status;
   udas.resize(static_cast<size_t>(count));
   for (std::string& uda : udas) {
@@ -28,11 +29,7 @@ OlapStatus GetMemberAttributes(OlapHandle outline, OlapHandle member,
   int16_t count = 0;
   const OlapHandle* handles = nullptr;
   OlapStatus status = OlapOtlGetAssociatedAttributes(outline, member, &count, &handles);
-  if (count == 0) return status;
-  if (status != 0 || count < 0 || handles == nullptr) {
-    associations.unreadable = true;
-    return status;
-  }
+  if (count <= 0 || status != 0 || handles == nullptr) return status;
   // The handle array belongs to the outline and is replaced by its next
   // listing: copy it before anything else can list.
   const std::vector<OlapHandle> members(handles, handles + count);

@@ -17,12 +17,12 @@ OlapStatus GetMemberUdas(OlapHandle context, OlapHandle outline, OlapHandle memb
 
 // One entry per associated attribute member: the attribute dimension's name
 // and the attribute member's name, in the order the outline delivers them.
+// A listing that fails fills neither list, even when it reports a count: the
+// member's associations are then compared as none, as after any failed
+// listing.
 struct AttributeAssociations {
   std::vector<std::string> dimension_names;
   std::vector<std::string> member_names;
-  // The listing reported associations but failed, so none of them could be
-  // read: the lists are empty although the member has associations.
-  bool unreadable = false;
 };
 
 OlapStatus GetMemberAttributes(OlapHandle outline, OlapHandle member,

@@ -85,11 +85,6 @@ void CompareAttributes(driver::RunState& run, std::string_view row_label,
   AttributeAssociations modified;
   run.LastStatus = GetMemberAttributes(original_outline, original_member, original);
   run.LastStatus = GetMemberAttributes(modified_outline, modified_member, modified);
-  // A side whose associations exist but could not be listed would make every
-  // association of the other side look added or removed: such a member gets
-  // no attribute rows rather than false ones.
-  if (original.unreadable || modified.unreadable) return;
-
   const std::vector<std::string>& original_dimensions = original.dimension_names;
   const std::vector<std::string>& modified_dimensions = modified.dimension_names;
   // Attribute dimension names are matched exactly: letter case counts.

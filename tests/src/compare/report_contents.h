@@ -1,0 +1,35 @@
+// What a report holds, sheet by sheet and row by row: read from the in-memory
+// workbook or from a saved .xlsx file.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/sheet/spreadsheet.h"
+
+namespace compare::testing {
+
+struct ReportRow {
+  std::string label;
+  std::string text;
+  bool operator==(const ReportRow&) const = default;
+};
+
+struct ReportSheet {
+  std::string name;
+  std::vector<ReportRow> rows;
+  bool operator==(const ReportSheet&) const = default;
+};
+
+void PrintTo(const ReportRow& row, std::ostream* out);
+void PrintTo(const ReportSheet& sheet, std::ostream* out);
+
+// The rows of every sheet of the in-memory workbook, from row `first_row` on (empty rows skipped).
+std::vector<ReportSheet> WorkbookContents(const sheet::Workbook& workbook, int first_row = 1);
+
+// The rows of every sheet of a saved .xlsx file, in workbook order. Throws
+// std::runtime_error when the file cannot be read.
+std::vector<ReportSheet> ReadSavedWorkbook(const std::string& path);
+
+}  // namespace compare::testing

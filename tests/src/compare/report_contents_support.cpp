@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "tests/src/compare/report_contents.h"
+
+namespace compare::testing {
+namespace {
+
+std::string EscapeForDisplay(std::string_view text) {
+  std::string shown;
+  for (char c : text) {
+    if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+}  // namespace
+
+void PrintTo(const ReportRow& row, std::ostream* out) {
+  *out << "{\"" << EscapeForDisplay(row.label) << "\", \"" << EscapeForDisplay(row.text) << "\"}";
+}
+
+void PrintTo(const ReportSheet& sheet, std::ostream* out) {
+  *out << "sheet \"" << sheet.name << "\":";
+  for (const ReportRow& row : sheet.rows) {
+    *out << "\n    ";
+    PrintTo(row, out);
+  }
+}
+
+std::vector<ReportSheet> WorkbookContents(const sheet::Workbook& workbook, int first_row) {
+  std::vector<ReportSheet> sheets;
+  for (const auto& worksheet : workbook.AllSheets()) {
+    ReportSheet contents{worksheet->Name(), {}};
+    for (int row = first_row; row <= worksheet->LastUsedRow(); ++row) {
+      const std::string* label = worksheet->CellText(row, 1);
+      const std::string* text = worksheet->CellText(row, 2);
+      if (label == nullptr && text == nullptr) continue;
+      contents.rows.push_back({label ? *label : "", text ? *text : ""});
+    }
+    sheets.push_back(std::move(contents));
+  }
+  return sheets;
+}
+
+}  // namespace compare::testing
