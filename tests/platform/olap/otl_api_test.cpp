@@ -90,6 +90,10 @@ struct ValidDocument {
   const char* expected;
 };
 
+void PrintTo(const ValidDocument& document, std::ostream* out) {
+  *out << document.label;
+}
+
 class ValidDocumentTest : public testing::TestWithParam<ValidDocument> {};
 
 TEST_P(ValidDocumentTest, OpensAsThisTree) {
@@ -610,6 +614,10 @@ struct OpenFailure {
   OlapStatus status;
   const char* message;  // after the path and ": "; nullptr: not checked
 };
+
+void PrintTo(const OpenFailure& failure, std::ostream* out) {
+  *out << failure.label;
+}
 
 class OpenFailureTest : public testing::TestWithParam<OpenFailure> {};
 
