@@ -47,10 +47,12 @@ size_t CellCharacterCount(std::string_view text) {
 std::string FitToCell(std::string_view text, size_t limit) {
   const size_t count = CellCharacterCount(text);
   if (count <= limit) return std::string(text);
-  // The note for the whole count is at least as long as the note for the
-  // characters actually left out, so keeping this many always fits.
-  const size_t note_length = CellCharacterCount(CutNote(count));
-  const size_t kept = limit > note_length ? limit - note_length : 0;
+  const auto note_length = [&](size_t left_out) { return CellCharacterCount(CutNote(left_out)); };
+  // The note for the whole count is at least as long as the note for what is
+  // actually left out, so keeping this many fits; the note may then be a digit
+  // or two shorter, leaving room for a few characters more.
+  size_t kept = limit > note_length(count) ? limit - note_length(count) : 0;
+  while (kept + 1 + note_length(count - kept - 1) <= limit) ++kept;
   size_t cut_at = text.size();
   size_t seen = 0;
   ForEachCharacter(text, [&](size_t offset) {

@@ -24,6 +24,14 @@ void TryStep(Step&& step) {
   }
 }
 
+// The spreadsheet's message names the path too; the run's message names it
+// once.
+std::string FailureCause(std::string_view message, const std::string& path) {
+  const std::string named_path = "Cannot save the workbook as \"" + path + "\": ";
+  if (message.starts_with(named_path)) message.remove_prefix(named_path.size());
+  return std::string(message);
+}
+
 void OfferForSaving(driver::RunState& run) {
   TryStep([&] {
     sheet::Application& application = RunningApplication(run);
@@ -42,12 +50,15 @@ void OfferForSaving(driver::RunState& run) {
 // workbook is closed and the application quits all the same.
 void SaveAndQuit(driver::RunState& run) {
   TryStep([&] { RunningApplication(run).SetDisplayAlerts(false); });
-  try {
-    if (run.OutputPath.empty()) throw sheet::SheetError("no output path was given (option -o)");
-    OpenReportWorkbook(run).SaveAs(run.OutputPath, kAccessModeExclusive, true);
-  } catch (const sheet::SheetError& error) {
-    driver::RecordFailure(run,
-                          "cannot save the report to \"" + run.OutputPath + "\": " + error.what());
+  if (run.OutputPath.empty()) {
+    driver::RecordFailure(run, "cannot save the report: no output path was given (option -o)");
+  } else {
+    try {
+      OpenReportWorkbook(run).SaveAs(run.OutputPath, kAccessModeExclusive, true);
+    } catch (const sheet::SheetError& error) {
+      driver::RecordFailure(run, "cannot save the report to \"" + run.OutputPath +
+                                     "\": " + FailureCause(error.what(), run.OutputPath));
+    }
   }
   TryStep([&] { OpenReportWorkbook(run).Close(); });
   TryStep([&] { RunningApplication(run).SetDisplayAlerts(true); });

@@ -1,0 +1,280 @@
+#include "src/report/report_workbook.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "src/report/report_row.h"
+#include "tests/src/report/report_run.h"
+
+namespace report {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReportRun;
+
+TEST(StartReportApplicationTest, StartsMinimizedAndVisible) {
+  driver::RunState run;
+  StartReportApplication(run);
+  ASSERT_NE(run.SpreadsheetApp, nullptr);
+  EXPECT_EQ(run.SpreadsheetApp->WindowState(), sheet::kWindowMinimized);
+  EXPECT_TRUE(run.SpreadsheetApp->Visible());
+  EXPECT_EQ(run.SpreadsheetApp->EnableCancelKey(), 2);
+  EXPECT_TRUE(run.SpreadsheetApp->AllWorkbooks().empty());
+}
+
+struct ApplicationSettings {
+  bool display_alerts;
+  int sheets_in_new_workbook;
+};
+
+class CreateReportWorkbookTest : public ::testing::TestWithParam<ApplicationSettings> {};
+
+TEST_P(CreateReportWorkbookTest, MakesOneSheetWithItsPropertiesAndRestoresTheSettings) {
+  sheet::Application application;
+  application.SetDisplayAlerts(GetParam().display_alerts);
+  application.SetSheetsInNewWorkbook(GetParam().sheets_in_new_workbook);
+  sheet::Workbook* workbook =
+      CreateReportWorkbook(&application, "Outline Comparison of srv:Sales.Next to srv:Sales.Plan");
+  ASSERT_NE(workbook, nullptr);
+  EXPECT_EQ(workbook->GetSheets().Count(), 1);
+  EXPECT_EQ(workbook->BuiltinDocumentProperty("Title"),
+            "Outline Comparison of srv:Sales.Next to srv:Sales.Plan");
+  EXPECT_EQ(workbook->BuiltinDocumentProperty("Author"), "Orlesk");
+  EXPECT_EQ(workbook->BuiltinDocumentProperty("Company"), "Fenmarrow");
+  EXPECT_EQ(workbook->BuiltinDocumentProperty("Comments"), "Created with outline-delta");
+  EXPECT_EQ(application.DisplayAlerts(), GetParam().display_alerts);
+  EXPECT_EQ(application.SheetsInNewWorkbook(), GetParam().sheets_in_new_workbook);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, CreateReportWorkbookTest,
+                         ::testing::Values(ApplicationSettings{true, 3},
+                                           ApplicationSettings{false, 7},
+                                           ApplicationSettings{true, 1}));
+
+TEST(CreateReportWorkbookWithoutApplicationTest, MakesNothingAndRaisesNothing) {
+  EXPECT_EQ(CreateReportWorkbook(nullptr, "title"), nullptr);
+}
+
+// A folder of its own for each test, removed afterwards.
+class BatchFinishTest : public ::testing::Test {
+ protected:
+  BatchFinishTest() {
+    std::string pattern = (fs::path(::testing::TempDir()) / "report-save-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    folder_ = pattern;
+    WriteReportRow(report_.run, "Jan", "Added or unable to locate by name/alias.");
+  }
+  ~BatchFinishTest() override {
+    std::error_code ignored;
+    fs::permissions(folder_, fs::perms::owner_all, ignored);
+    for (const auto& entry : fs::recursive_directory_iterator(folder_, ignored)) {
+      fs::permissions(entry.path(), fs::perms::owner_all, ignored);
+    }
+    fs::remove_all(folder_, ignored);
+  }
+
+  std::set<fs::path> FolderEntries() const {
+    std::set<fs::path> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_)) entries.insert(entry);
+    return entries;
+  }
+
+  static std::string Beginning(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string start(2, '\0');
+    in.read(start.data(), 2);
+    return start;
+  }
+
+  ReportRun report_;
+  fs::path folder_;
+};
+
+TEST_F(BatchFinishTest, SavesClosesAndQuits) {
+  const fs::path path = folder_ / "report.xlsx";
+  std::ofstream(path) << "an older report";
+  report_.run.OutputPath = path.string();
+  FinishReport(report_.run);
+  EXPECT_EQ(Beginning(path), "PK");  // a zip archive, as every .xlsx file is
+  EXPECT_EQ(FolderEntries(), std::set<fs::path>{path});
+  EXPECT_EQ(report_.run.FailureMessage, "");
+  EXPECT_EQ(report_.run.SpreadsheetApp, nullptr);
+  EXPECT_EQ(report_.run.ReportWorkbook, nullptr);
+  EXPECT_EQ(report_.run.ReportSheet, nullptr);
+}
+
+struct FailedSaveCase {
+  std::string name;
+  // Prepares the folder; returns the output path.
+  std::function<std::string(const fs::path& folder)> prepare;
+  bool needs_permission_checks = false;
+  friend void PrintTo(const FailedSaveCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FailedBatchSaveTest : public BatchFinishTest,
+                            public ::testing::WithParamInterface<FailedSaveCase> {};
+
+TEST_P(FailedBatchSaveTest, FailsTheRunLeavesNoFileAndStillQuits) {
+  if (GetParam().needs_permission_checks && geteuid() == 0) {
+    GTEST_SKIP() << "permissions do not bind the superuser";
+  }
+  report_.run.OutputPath = GetParam().prepare(folder_);
+  const std::set<fs::path> before = FolderEntries();
+  FinishReport(report_.run);
+  EXPECT_EQ(FolderEntries(), before);
+  const std::string& message = report_.run.FailureMessage;
+  if (report_.run.OutputPath.empty()) {
+    EXPECT_EQ(message, "cannot save the report: no output path was given (option -o)");
+  } else {
+    const std::string start = "cannot save the report to \"" + report_.run.OutputPath + "\": ";
+    EXPECT_TRUE(message.starts_with(start)) << message;
+    EXPECT_GT(message.size(), start.size()) << "no reason given";
+    EXPECT_EQ(message.find(report_.run.OutputPath, start.size()), std::string::npos)
+        << "the path is named twice: " << message;
+  }
+  EXPECT_EQ(report_.run.SpreadsheetApp, nullptr);
+  EXPECT_EQ(report_.run.ReportWorkbook, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedBatchSaveTest,
+    ::testing::Values(FailedSaveCase{"EmptyOutputPath",
+                                     [](const fs::path&) { return std::string(); }},
+                      FailedSaveCase{"MissingFolder",
+                                     [](const fs::path& folder) {
+                                       return (folder / "missing" / "report.xlsx").string();
+                                     }},
+                      FailedSaveCase{"PathIsAFolder",
+                                     [](const fs::path& folder) {
+                                       fs::create_directory(folder / "report.xlsx");
+                                       return (folder / "report.xlsx").string();
+                                     }},
+                      FailedSaveCase{"FolderNotWritable",
+                                     [](const fs::path& folder) {
+                                       fs::create_directory(folder / "locked");
+                                       fs::permissions(
+                                           folder / "locked",
+                                           fs::perms::owner_read | fs::perms::owner_exec);
+                                       return (folder / "locked" / "report.xlsx").string();
+                                     },
+                                     true}),
+    [](const ::testing::TestParamInfo<FailedSaveCase>& info) { return info.param.name; });
+
+TEST(BatchFinishWithoutApplicationTest, FailsTheRun) {
+  driver::RunState run;
+  run.OutputPath = "/tmp/never-written.xlsx";
+  FinishReport(run);
+  EXPECT_TRUE(
+      run.FailureMessage.starts_with("cannot save the report to \"/tmp/never-written.xlsx\": "))
+      << run.FailureMessage;
+  EXPECT_FALSE(fs::exists(run.OutputPath));
+}
+
+// Records what the report window is asked to do; the user cancels the Save As
+// dialog.
+class RecordingWindow : public sheet::ApplicationWindow {
+ public:
+  explicit RecordingWindow(std::vector<std::string>& log) : log_(log) {}
+  void SetState(int state) override {
+    log_.push_back(state == sheet::kWindowMinimized   ? "minimized"
+                   : state == sheet::kWindowMaximized ? "maximized"
+                                                      : "normal");
+  }
+  void BringToFront() override { log_.push_back("to front"); }
+  std::optional<std::string> AskSaveAsPath(const std::string& proposed_name) override {
+    log_.push_back("save as " + proposed_name);
+    return std::nullopt;
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+struct InteractiveCase {
+  std::string name;
+  int window_state;
+  std::string olap_path_variable;  // empty: none set
+  std::vector<std::string> log;
+  friend void PrintTo(const InteractiveCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class InteractiveFinishTest : public ::testing::TestWithParam<InteractiveCase> {
+ protected:
+  void SetUp() override {
+    for (const char* variable : {"OLAPPATH", "OlapPath", "olappath"}) unsetenv(variable);
+  }
+  void TearDown() override { SetUp(); }
+};
+
+TEST_P(InteractiveFinishTest, OffersTheReportForSavingAndLeavesItOpenMaximized) {
+  const InteractiveCase& c = GetParam();
+  if (!c.olap_path_variable.empty()) setenv(c.olap_path_variable.c_str(), "/opt/olap", 1);
+  std::vector<std::string> log;
+  driver::RunState run;
+  run.Interactive = true;
+  run.ModifiedSpec = "srv:Sales.Next";
+  run.SpreadsheetApp = std::make_unique<sheet::Application>(std::make_unique<RecordingWindow>(log));
+  run.SpreadsheetApp->SetWindowState(c.window_state);
+  run.SpreadsheetApp->SetScreenUpdating(false);
+  run.ReportWorkbook = CreateReportWorkbook(run.SpreadsheetApp.get(), "title");
+  run.ReportWorkbook->GetSheets().Add(run.ReportWorkbook->GetSheets().Item(1));
+  log.clear();
+
+  FinishReport(run);
+  EXPECT_EQ(log, c.log);
+  ASSERT_NE(run.SpreadsheetApp, nullptr);
+  EXPECT_EQ(run.SpreadsheetApp->WindowState(), sheet::kWindowMaximized);
+  EXPECT_TRUE(run.SpreadsheetApp->ScreenUpdating());
+  EXPECT_EQ(run.SpreadsheetApp->EnableCancelKey(), 1);
+  EXPECT_EQ(&run.ReportWorkbook->ActiveSheet(), &run.ReportWorkbook->GetSheets().Item(1));
+  EXPECT_FALSE(run.ReportWorkbook->IsClosed());
+  EXPECT_EQ(run.ReportWorkbook->FullName(), "");
+}
+
+const std::string kProposed = "save as /opt/olap/Client/srv:Sales.Next_changes.xlsx";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InteractiveFinishTest,
+    ::testing::Values(InteractiveCase{"MinimizedShownNormalForTheDialog",
+                                      sheet::kWindowMinimized,
+                                      "OLAPPATH",
+                                      {"normal", "to front", kProposed, "maximized"}},
+                      InteractiveCase{"MaximizedStaysSo",
+                                      sheet::kWindowMaximized,
+                                      "OLAPPATH",
+                                      {"to front", kProposed, "maximized"}},
+                      InteractiveCase{"NormalStaysSoForTheDialog",
+                                      sheet::kWindowNormal,
+                                      "OlapPath",
+                                      {"to front", kProposed, "maximized"}},
+                      InteractiveCase{"WithoutOlapPath",
+                                      sheet::kWindowNormal,
+                                      "",
+                                      {"to front", "save as /Client/srv:Sales.Next_changes.xlsx",
+                                       "maximized"}}),
+    [](const ::testing::TestParamInfo<InteractiveCase>& info) { return info.param.name; });
+
+// Without a display the dialog is never shown, so nothing is saved.
+TEST(HeadlessInteractiveFinishTest, SavesNothingAndLeavesTheReportOpen) {
+  ReportRun report;
+  report.run.Interactive = true;
+  report.run.SpreadsheetApp->SetWindowState(sheet::kWindowMinimized);
+  FinishReport(report.run);
+  ASSERT_NE(report.run.SpreadsheetApp, nullptr);
+  EXPECT_EQ(report.run.SpreadsheetApp->WindowState(), sheet::kWindowMaximized);
+  EXPECT_TRUE(report.run.SpreadsheetApp->RecentFiles().empty());
+  EXPECT_FALSE(report.run.ReportWorkbook->IsClosed());
+}
+
+}  // namespace
+}  // namespace report
