@@ -34,6 +34,8 @@ struct RunState {
   report::SheetWriterMemory SheetWriter;
   // Set when a walk stopped at the report's row limit.
   bool RowLimitReached = false;
+  // Set when FinishReport ran to its end.
+  bool ReportFinished = false;
   // Batch runs: what made the run fail, for the one line on standard error.
   std::string FailureMessage;
 };

@@ -1,0 +1,13 @@
+// The entry point of outline-delta.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "src/driver/password_blanking.h"
+#include "src/driver/program.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  driver::BlankPasswordArguments(argc, argv);
+  return driver::RunProgram(arguments, std::cout, std::cerr);
+}

@@ -1,0 +1,14 @@
+// Messages about failed client API calls, for the batch run's failure line.
+#pragma once
+
+#include <string>
+
+#include "platform/olap/olap_api.h"
+
+namespace driver {
+
+// `what` followed by the library's message of the last failed call, or by the
+// status when the library has no message.
+std::string ApiFailure(const std::string& what, OlapStatus status);
+
+}  // namespace driver

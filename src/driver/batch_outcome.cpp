@@ -1,0 +1,11 @@
+#include "src/driver/batch_outcome.h"
+
+namespace driver {
+
+BatchOutcome DecideBatchOutcome(const RunState& run) {
+  if (!run.FailureMessage.empty()) return {kExitRunFailed, run.FailureMessage};
+  if (!run.ReportFinished) return {kExitRunFailed, "no report was saved"};
+  return {run.RowLimitReached ? kExitReportTruncated : kExitReportSaved, std::string()};
+}
+
+}  // namespace driver

@@ -1,0 +1,28 @@
+// How a batch run ends: its exit status and the one line it writes on
+// standard error when it failed.
+#pragma once
+
+#include <string>
+
+#include "src/driver/run_state.h"
+
+namespace driver {
+
+enum ExitStatus : int {
+  kExitReportSaved = 0,
+  kExitRunFailed = 1,
+  kExitUnusableCommandLine = 2,
+  kExitReportTruncated = 3,
+};
+
+struct BatchOutcome {
+  int Status;
+  // Empty when the report was saved.
+  std::string FailureLine;
+};
+
+// A recorded failure fails the run even when a report was saved, since that
+// report may lack what the failure kept out of it.
+BatchOutcome DecideBatchOutcome(const RunState& run);
+
+}  // namespace driver

@@ -1,0 +1,150 @@
+#include "src/driver/main_sequence.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "src/common/pointer_stack.h"
+#include "src/compare/outline_walk.h"
+#include "src/driver/acquire_outlines.h"
+#include "src/driver/api_failure.h"
+#include "src/driver/outline_descriptor.h"
+#include "src/report/dimension_sheet_writer.h"
+#include "src/report/report_workbook.h"
+
+namespace driver {
+namespace {
+
+constexpr int16_t kNoLock = 0;
+constexpr int16_t kNoTransactions = 0;
+
+// Runs one step; an error ends the step only. Returns whether it ran through.
+template <typename Step>
+bool TryStep(RunState& run, const char* what, Step&& step) {
+  std::string message;
+  try {
+    step();
+    return true;
+  } catch (const std::exception& error) {
+    message = error.what();
+  } catch (...) {
+    message = "unexpected error";
+  }
+  if (!run.Interactive) RecordFailure(run, std::string(what) + ": " + message);
+  return false;
+}
+
+// Steps 4 to 7: opens one outline file unless an earlier status failed.
+bool OpenOutline(RunState& run, const std::string& file, OlapHandle& outline, const char* side) {
+  const std::string what = std::string("cannot open the ") + side + " outline";
+  TryStep(run, what.c_str(), [&] {
+    if (run.LastStatus != OLAP_OK) return;
+    const OlapObjectDescriptor descriptor = FillObjectDescriptor(run.hLocalCtx, file);
+    run.LastStatus =
+        OlapOtlOpenOutline(run.hLocalCtx, &descriptor, kNoLock, kNoTransactions, &outline);
+    if (run.LastStatus != OLAP_OK) RecordFailure(run, ApiFailure(what, run.LastStatus));
+  });
+  if (run.LastStatus == OLAP_OK && outline == 0) RecordFailure(run, what + " " + file);
+  return run.LastStatus == OLAP_OK && outline != 0;
+}
+
+bool FirstMember(RunState& run, OlapHandle outline, OlapHandle& member, const char* side) {
+  TryStep(run, "cannot read the first dimension",
+          [&] { run.LastStatus = OlapOtlGetFirstMember(outline, &member); });
+  if (run.LastStatus != OLAP_OK) {
+    RecordFailure(
+        run, ApiFailure(std::string("cannot read the first dimension of the ") + side + " outline",
+                        run.LastStatus));
+    return false;
+  }
+  if (member == 0) {
+    RecordFailure(run, std::string("the ") + side + " outline holds no dimension");
+    return false;
+  }
+  return true;
+}
+
+void CleanUp(RunState& run, RunServices& services) {
+  auto quietly = [](auto&& step) {
+    try {
+      step();
+    } catch (...) {
+      // The clean-up never stops: each of its steps runs whatever the others did.
+    }
+  };
+  quietly([&] { run.MatchedMembers.reset(); });
+  run.ReportWorkbook = nullptr;
+  run.ReportSheet = nullptr;
+  quietly([&] {
+    if (run.hOriginalOutline != 0) OlapOtlCloseOutline(run.hOriginalOutline);
+  });
+  quietly([&] {
+    if (run.hModifiedOutline != 0) OlapOtlCloseOutline(run.hModifiedOutline);
+  });
+  run.hOriginalOutline = 0;
+  run.hModifiedOutline = 0;
+  quietly([&] { services.TemporaryFiles.Release(); });
+  quietly([&] {
+    if (services.Interactive != nullptr) services.Interactive->CloseDialogs();
+  });
+  quietly([&] { common::SetPointer(common::kPointerRestore); });
+  // The API ends every context with the instance, so the login context is
+  // logged out first.
+  quietly([&] { services.Session.LogOut(); });
+  quietly([&] { OlapTerm(run.hInst); });
+}
+
+void RunSequence(RunState& run, const Invocation& invocation, RunServices& services) {
+  TryStep(run, "cannot show the busy pointer",
+          [] { common::SetPointer(common::kPointerHourglass); });
+
+  bool acquired = true;
+  TryStep(run, "cannot obtain the outlines",
+          [&] { acquired = AcquireOutlines(run, invocation, services); });
+  if (!acquired) return;
+
+  TryStep(run, "cannot start the spreadsheet application",
+          [&] { report::StartReportApplication(run); });
+  TryStep(run, "cannot protect the input outlines", [&] {
+    std::vector<std::string> inputs;
+    for (const std::string& file : {run.OriginalFile, run.ModifiedFile}) {
+      if (!file.empty()) inputs.push_back(file);
+    }
+    if (run.SpreadsheetApp) run.SpreadsheetApp->ProtectFiles(std::move(inputs));
+  });
+
+  if (!OpenOutline(run, run.OriginalFile, run.hOriginalOutline, "original")) return;
+  if (!OpenOutline(run, run.ModifiedFile, run.hModifiedOutline, "modified")) return;
+
+  OlapHandle original_first = 0;
+  if (!FirstMember(run, run.hOriginalOutline, original_first, "original")) return;
+
+  TryStep(run, "cannot create the report workbook", [&] {
+    const std::string title =
+        "Outline Comparison of " + run.ModifiedSpec + " to " + run.OriginalSpec;
+    run.ReportWorkbook = report::CreateReportWorkbook(run.SpreadsheetApp.get(), title);
+  });
+  run.ReportSheet = nullptr;
+  TryStep(run, "cannot prepare the comparison",
+          [&] { run.MatchedMembers = std::make_unique<compare::MatchedMembers>(); });
+
+  TryStep(run, "the comparison of the original outline stopped",
+          [&] { compare::WalkOriginal(run, original_first); });
+
+  OlapHandle modified_first = 0;
+  if (!FirstMember(run, run.hModifiedOutline, modified_first, "modified")) return;
+  TryStep(run, "the comparison of the modified outline stopped",
+          [&] { compare::WalkModified(run, modified_first); });
+
+  TryStep(run, "cannot finish the last sheet", [&] { report::WriteDimensionSheet(run, "", true); });
+  run.ReportFinished = TryStep(run, "cannot finish the report", [&] { report::FinishReport(run); });
+}
+
+}  // namespace
+
+void Main(RunState& run, const Invocation& invocation, RunServices& services) {
+  RunSequence(run, invocation, services);
+  CleanUp(run, services);
+}
+
+}  // namespace driver

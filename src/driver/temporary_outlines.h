@@ -1,0 +1,42 @@
+// The temporary outline files that server outlines are fetched into:
+// Outline1.otl and Outline2.otl in the user's private folder, used under the
+// folder's lock so that two runs never overwrite each other's outlines.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "platform/desktop/private_folder.h"
+
+namespace driver {
+
+enum class OutlineSide { kOriginal, kModified };
+
+class TemporaryOutlines {
+ public:
+  // How long a run waits for another one to finish with the files.
+  static constexpr std::chrono::minutes kDefaultLockWait{10};
+
+  explicit TemporaryOutlines(std::chrono::milliseconds lock_wait = kDefaultLockWait)
+      : lock_wait_(lock_wait) {}
+
+  // The file of that side. On first use prepares the private folder and takes
+  // its lock; throws desktop::DesktopError when either fails.
+  std::string PathFor(OutlineSide side);
+  // Lets other runs use the files.
+  void Release() { lock_.reset(); }
+  bool Locked() const { return lock_.has_value(); }
+
+ private:
+  std::chrono::milliseconds lock_wait_;
+  std::string folder_;
+  std::optional<desktop::FolderLock> lock_;
+};
+
+// Deletes a leftover temporary file, so that a failed fetch can never leave
+// an earlier run's outline in its place. Throws desktop::DesktopError when a
+// file that is there cannot be deleted.
+void DeleteLeftoverFile(const std::string& path);
+
+}  // namespace driver
