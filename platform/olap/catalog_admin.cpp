@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "platform/olap/catalog_atomic_file.h"
@@ -80,9 +81,11 @@ OlapStatus EditUser(const std::string& catalog, std::string_view user,
 }  // namespace
 
 OlapStatus CreateCatalog(const std::string& folder, std::string& message) {
-  if (mkdir(folder.c_str(), kFolderMode) != 0 && errno != EEXIST) {
+  std::error_code error_code;
+  std::filesystem::create_directories(folder, error_code);
+  if (error_code && error_code != std::errc::file_exists) {
     return Refuse(OLAP_STATUS_WRITE_FAILED,
-                  "cannot make the folder " + folder + ": " + std::strerror(errno), message);
+                  "cannot make the folder " + folder + ": " + error_code.message(), message);
   }
   FileDescriptor opened(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!opened.valid()) {

@@ -12,7 +12,8 @@
 
 namespace olap {
 
-// Makes an empty catalog in `folder`, which must not exist yet or be empty.
+// Makes an empty catalog in `folder`, which must be empty or not exist yet
+// (it is made then, with any missing parent folders).
 OlapStatus CreateCatalog(const std::string& folder, std::string& message);
 
 // Copies the outline file in as database `database` of `application`,
