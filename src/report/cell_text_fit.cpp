@@ -45,6 +45,8 @@ size_t CellCharacterCount(std::string_view text) {
 }
 
 std::string FitToCell(std::string_view text, size_t limit) {
+  // No text has more characters than bytes.
+  if (text.size() <= limit) return std::string(text);
   const size_t count = CellCharacterCount(text);
   if (count <= limit) return std::string(text);
   const auto note_length = [&](size_t left_out) { return CellCharacterCount(CutNote(left_out)); };
