@@ -11,12 +11,12 @@ namespace {
 std::string OfferedSaveName(const std::string& proposed_name) {
   constexpr std::string_view kOldExtension = ".xls";
   if (proposed_name.size() < kOldExtension.size()) return proposed_name;
-  const std::string_view ending =
-      std::string_view(proposed_name).substr(proposed_name.size() - kOldExtension.size());
+  const std::size_t stem = proposed_name.size() - kOldExtension.size();
   const bool old_extension =
-      std::equal(ending.begin(), ending.end(), kOldExtension.begin(),
+      std::equal(proposed_name.begin() + static_cast<std::ptrdiff_t>(stem), proposed_name.end(),
+                 kOldExtension.begin(),
                  [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-  return old_extension ? proposed_name + "x" : proposed_name;
+  return old_extension ? proposed_name.substr(0, stem) + ".xlsx" : proposed_name;
 }
 
 }  // namespace

@@ -24,7 +24,10 @@ using WorkbookHandle = std::unique_ptr<lxw_workbook, WorkbookFree>;
 // (a full disk reads better than "error creating output xlsx file").
 SheetError WriterFailure(lxw_error error, int system_error = 0) {
   std::string cause = lxw_strerror(error);
-  if (system_error != 0) cause += std::string(" (") + std::strerror(system_error) + ")";
+  if (system_error != 0) {
+    if (!cause.empty() && cause.back() == '.') cause.pop_back();
+    cause += std::string(" (") + std::strerror(system_error) + ")";
+  }
   return SheetError(cause);
 }
 

@@ -1,0 +1,318 @@
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/sheet/spreadsheet.h"
+#include "tests/platform/sheet/mock_window.h"
+#include "tests/platform/sheet/temporary_folder.h"
+#include "tests/platform/sheet/xlsx_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using sheet_test::TemporaryFolder;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::Return;
+
+constexpr const char* kOldContents = "the file that was there before";
+
+void WriteFile(const std::string& path, const std::string& contents) {
+  std::ofstream(path, std::ios::binary) << contents;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
+
+class SavingAWorkbook : public ::testing::Test {
+ protected:
+  explicit SavingAWorkbook(std::unique_ptr<sheet::ApplicationWindow> window = nullptr)
+      : application(std::move(window)), workbook(application.AddWorkbook()) {
+    workbook.ActiveSheet().Cells(1, 1).SetValue("saved");
+  }
+
+  void ExpectSavedWorkbookAt(const std::string& path) {
+    const sheet_test::ReadWorkbook read = sheet_test::ReadXlsx(path);
+    ASSERT_FALSE(read.sheets.empty());
+    EXPECT_EQ(read.sheets.front().cells.at({1, 1}).text, "saved");
+  }
+
+  TemporaryFolder folder;
+  sheet::Application application;
+  sheet::Workbook& workbook;
+};
+
+struct RefusalCase {
+  std::string label;
+  // Prepares the folder and returns the path to save to.
+  std::function<std::string(const TemporaryFolder&, sheet::Application&)> prepare;
+  std::string cause;
+};
+
+class RefusedSaves : public SavingAWorkbook, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedSaves, NameThePathAndTheCauseAndChangeNothing) {
+  const std::string path = GetParam().prepare(folder, application);
+  const std::set<std::string> entries_before = folder.Entries();
+  const std::string old_file = folder.File("old.xlsx");
+  const std::string old_contents = fs::exists(old_file) ? ReadFile(old_file) : "";
+
+  try {
+    workbook.SaveAs(path, 1, true);
+    FAIL() << "saved as " << path;
+  } catch (const sheet::SheetError& error) {
+    EXPECT_THAT(error.what(), AllOf(HasSubstr("\"" + path + "\""), HasSubstr(GetParam().cause)));
+  }
+  EXPECT_EQ(folder.Entries(), entries_before);  // no temporary file left behind
+  if (!old_contents.empty()) {
+    EXPECT_EQ(ReadFile(old_file), old_contents);
+  }
+  EXPECT_TRUE(application.RecentFiles().empty());
+  EXPECT_EQ(workbook.FullName(), "");
+}
+
+std::string ProtectOld(const TemporaryFolder& folder, sheet::Application& application) {
+  WriteFile(folder.File("old.xlsx"), kOldContents);
+  application.ProtectFiles({folder.File("old.xlsx")});
+  application.SetDisplayAlerts(false);
+  return folder.File("old.xlsx");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, RefusedSaves,
+    ::testing::Values(
+        RefusalCase{"missing_folder",
+                    [](const TemporaryFolder& folder, sheet::Application&) {
+                      return folder.File("missing/report.xlsx");
+                    },
+                    std::strerror(ENOENT)},
+        RefusalCase{"parent_is_a_file",
+                    [](const TemporaryFolder& folder, sheet::Application&) {
+                      WriteFile(folder.File("old.xlsx"), kOldContents);
+                      return folder.File("old.xlsx/report.xlsx");
+                    },
+                    std::strerror(ENOTDIR)},
+        RefusalCase{"ends_with_slash",
+                    [](const TemporaryFolder& folder, sheet::Application&) {
+                      return folder.File("report") + "/";
+                    },
+                    "names a folder"},
+        RefusalCase{"target_is_a_folder",
+                    [](const TemporaryFolder& folder, sheet::Application& application) {
+                      application.SetDisplayAlerts(false);
+                      fs::create_directory(folder.File("report.xlsx"));
+                      return folder.File("report.xlsx");
+                    },
+                    "it is a folder"},
+        RefusalCase{"target_is_a_pipe",
+                    [](const TemporaryFolder& folder, sheet::Application& application) {
+                      application.SetDisplayAlerts(false);
+                      ::mkfifo(folder.File("report.xlsx").c_str(), 0600);
+                      return folder.File("report.xlsx");
+                    },
+                    "not a regular file"},
+        RefusalCase{"link_to_a_folder",
+                    [](const TemporaryFolder& folder, sheet::Application& application) {
+                      application.SetDisplayAlerts(false);
+                      fs::create_directory(folder.File("sub"));
+                      fs::create_symlink("sub", folder.File("report.xlsx"));
+                      return folder.File("report.xlsx");
+                    },
+                    "it is a folder"},
+        RefusalCase{"link_to_nothing",
+                    [](const TemporaryFolder& folder, sheet::Application& application) {
+                      application.SetDisplayAlerts(false);
+                      fs::create_symlink("absent.xlsx", folder.File("report.xlsx"));
+                      return folder.File("report.xlsx");
+                    },
+                    "symbolic link"},
+        RefusalCase{"protected_file", ProtectOld, "files this run reads"},
+        RefusalCase{"protected_file_by_another_spelling",
+                    [](const TemporaryFolder& folder, sheet::Application& application) {
+                      ProtectOld(folder, application);
+                      fs::create_directory(folder.File("sub"));
+                      return folder.File("sub/../old.xlsx");
+                    },
+                    "files this run reads"},
+        RefusalCase{"protected_file_through_a_link",
+                    [](const TemporaryFolder& folder, sheet::Application& application) {
+                      ProtectOld(folder, application);
+                      fs::create_symlink("old.xlsx", folder.File("report.xlsx"));
+                      return folder.File("report.xlsx");
+                    },
+                    "files this run reads"},
+        RefusalCase{"protected_file_by_a_hard_link",
+                    [](const TemporaryFolder& folder, sheet::Application& application) {
+                      ProtectOld(folder, application);
+                      fs::create_hard_link(folder.File("old.xlsx"), folder.File("report.xlsx"));
+                      return folder.File("report.xlsx");
+                    },
+                    "files this run reads"},
+        RefusalCase{"existing_file_with_alerts_on_and_nobody_to_ask",
+                    [](const TemporaryFolder& folder, sheet::Application&) {
+                      WriteFile(folder.File("old.xlsx"), kOldContents);
+                      return folder.File("old.xlsx");
+                    },
+                    "exists and was not replaced"}),
+    [](const auto& info) { return info.param.label; });
+
+TEST_F(SavingAWorkbook, RefusesAnEmptyPath) {
+  application.SetDisplayAlerts(false);
+  EXPECT_THROW(
+      {
+        try {
+          workbook.SaveAs("", 1, true);
+        } catch (const sheet::SheetError& error) {
+          EXPECT_THAT(error.what(), HasSubstr("no file name"));
+          throw;
+        }
+      },
+      sheet::SheetError);
+}
+
+TEST_F(SavingAWorkbook, RefusesUnknownAccessModes) {
+  application.SetDisplayAlerts(false);
+  for (const int mode : {0, 4}) {
+    EXPECT_THROW(workbook.SaveAs(folder.File("report.xlsx"), mode, false), sheet::SheetError);
+  }
+  EXPECT_TRUE(folder.Entries().empty());
+}
+
+TEST_F(SavingAWorkbook, ReplacesAnExistingFileWithAlertsOffKeepingItsPermissions) {
+  const std::string path = folder.File("report.xlsx");
+  WriteFile(path, kOldContents);
+  ::chmod(path.c_str(), 0640);
+  application.SetDisplayAlerts(false);
+
+  workbook.SaveAs(path, 1, true);
+
+  ExpectSavedWorkbookAt(path);
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+  EXPECT_EQ(folder.Entries(), std::set<std::string>{"report.xlsx"});
+  EXPECT_EQ(workbook.FullName(), path);
+  EXPECT_EQ(application.RecentFiles(), std::vector<std::string>{path});
+}
+
+TEST_F(SavingAWorkbook, GivesANewFileTheUsualPermissions) {
+  const mode_t old_mask = ::umask(022);
+  workbook.SaveAs(folder.File("report.xlsx"), 1, false);
+  ::umask(old_mask);
+  EXPECT_EQ(fs::status(folder.File("report.xlsx")).permissions(), fs::perms(0644));
+  EXPECT_TRUE(application.RecentFiles().empty());
+}
+
+TEST_F(SavingAWorkbook, FollowsALinkToARegularFileAndKeepsTheLink) {
+  WriteFile(folder.File("real.xlsx"), kOldContents);
+  fs::create_symlink("real.xlsx", folder.File("report.xlsx"));
+  application.SetDisplayAlerts(false);
+
+  workbook.SaveAs(folder.File("report.xlsx"), 1, false);
+
+  EXPECT_TRUE(fs::is_symlink(folder.File("report.xlsx")));
+  ExpectSavedWorkbookAt(folder.File("real.xlsx"));
+  EXPECT_EQ(folder.Entries(), (std::set<std::string>{"real.xlsx", "report.xlsx"}));
+}
+
+TEST_F(SavingAWorkbook, ThatFailsWhileWritingLeavesTheOldFileAndNoTemporaryFile) {
+  // Text that does not compress, so that the file outgrows the size limit.
+  std::mt19937 random(7);
+  for (int row = 1; row <= 200; ++row) {
+    std::string text(500, ' ');
+    for (char& c : text) c = static_cast<char>('!' + random() % 90);
+    workbook.ActiveSheet().Cells(row, 2).SetValue(text);
+  }
+  const std::string path = folder.File("report.xlsx");
+  WriteFile(path, kOldContents);
+  application.SetDisplayAlerts(false);
+
+  rlimit old_limit{};
+  ::getrlimit(RLIMIT_FSIZE, &old_limit);
+  const rlimit small_limit{16 * 1024, old_limit.rlim_max};
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  ::setrlimit(RLIMIT_FSIZE, &small_limit);
+  bool refused = false;
+  try {
+    workbook.SaveAs(path, 1, true);
+  } catch (const sheet::SheetError& error) {
+    refused = true;
+    EXPECT_THAT(error.what(), HasSubstr(path));
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(ReadFile(path), kOldContents);
+  EXPECT_EQ(folder.Entries(), std::set<std::string>{"report.xlsx"});
+}
+
+TEST_F(SavingAWorkbook, RefusesAFileItMayNotWrite) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write every file";
+  const std::string path = folder.File("report.xlsx");
+  WriteFile(path, kOldContents);
+  ::chmod(path.c_str(), 0444);
+  application.SetDisplayAlerts(false);
+  EXPECT_THROW(workbook.SaveAs(path, 1, true), sheet::SheetError);
+  EXPECT_EQ(ReadFile(path), kOldContents);
+}
+
+TEST_F(SavingAWorkbook, RefusesAFolderItMayNotWriteIn) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write in every folder";
+  fs::create_directory(folder.File("locked"));
+  ::chmod(folder.File("locked").c_str(), 0555);
+  try {
+    workbook.SaveAs(folder.File("locked/report.xlsx"), 1, true);
+    FAIL() << "saved";
+  } catch (const sheet::SheetError& error) {
+    EXPECT_THAT(error.what(), HasSubstr(std::strerror(EACCES)));
+  }
+}
+
+class SavingWithAWindow : public SavingAWorkbook, public ::testing::WithParamInterface<bool> {
+ protected:
+  SavingWithAWindow()
+      : SavingAWorkbook(std::make_unique<::testing::NiceMock<sheet_test::MockWindow>>()) {}
+  sheet_test::MockWindow& window = static_cast<sheet_test::MockWindow&>(application.Window());
+};
+
+TEST_P(SavingWithAWindow, ReplacesAnExistingFileWithAlertsOnOnlyWhenTheUserAgrees) {
+  const bool agreed = GetParam();
+  const std::string path = folder.File("report.xlsx");
+  WriteFile(path, kOldContents);
+  EXPECT_CALL(window, ConfirmReplace(path)).WillOnce(Return(agreed));
+
+  if (agreed) {
+    workbook.SaveAs(path, 1, true);
+    ExpectSavedWorkbookAt(path);
+  } else {
+    EXPECT_THROW(workbook.SaveAs(path, 1, true), sheet::SheetError);
+    EXPECT_EQ(ReadFile(path), kOldContents);
+  }
+}
+
+TEST_P(SavingWithAWindow, DoesNotAskForANewFile) {
+  application.SetDisplayAlerts(GetParam());
+  EXPECT_CALL(window, ConfirmReplace).Times(0);
+  workbook.SaveAs(folder.File("report.xlsx"), 1, true);
+  ExpectSavedWorkbookAt(folder.File("report.xlsx"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SavingWithAWindow, ::testing::Bool());
+
+}  // namespace

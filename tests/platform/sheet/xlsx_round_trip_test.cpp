@@ -1,0 +1,159 @@
+// A saved workbook read back by readers other than the writer.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/sheet/spreadsheet.h"
+#include "tests/platform/sheet/temporary_folder.h"
+#include "tests/platform/sheet/xlsx_reader.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsSupersetOf;
+
+// The width stored for a column of `characters` characters: libxlsxwriter
+// adds the cell padding and rounds to the font's pixels.
+constexpr double kStoredWidthTolerance = 1;
+
+const std::vector<std::string> kTexts = {
+    "Sales",
+    "=SUM(A1)",
+    "+1",
+    "-x",
+    "@x",
+    "Changed Alias\nOld Value: \"a\"\nNew Value: \"b\"",
+    "control \x01 and \x1F kept",
+    "literal _x0041_ stays",
+    "tab\there",
+    "  leading and trailing blanks  ",
+    "\xC3\x84pfel \xE5\x90\x8D\xE5\x89\x8D",
+};
+
+class RoundTrip : public ::testing::Test {
+ protected:
+  RoundTrip() {
+    application.SetSheetsInNewWorkbook(1);
+    sheet::Workbook& workbook = application.AddWorkbook();
+    workbook.SetBuiltinDocumentProperty("Title", "Outline Comparison of b to a");
+    workbook.SetBuiltinDocumentProperty("Author", "Orlesk");
+    workbook.SetBuiltinDocumentProperty("Company", "Fenmarrow & <Co>");
+    workbook.SetBuiltinDocumentProperty("Comments", "Created with\x01 outline-delta");
+
+    sheet::Worksheet& measures = workbook.ActiveSheet();
+    measures.SetName("Measures");
+    for (std::size_t row = 0; row < kTexts.size(); ++row) {
+      measures.Cells(static_cast<int>(row) + 1, 1).SetValue("'" + std::to_string(row));
+      measures.Cells(static_cast<int>(row) + 1, 2).SetValue(kTexts[row]);
+    }
+    measures.SetVerticalAlignmentOfAllCells(sheet::kAlignTop);
+    measures.SetColumnWidth(1, 100);
+    measures.SetColumnWidth(3, 200);
+    measures.AutoFitColumns();
+    measures.AutoFitRows();
+
+    sheet::Worksheet& year = workbook.GetSheets().Add(measures);
+    year.SetName("\xC3\x84pfel & Year");
+    year.Cells(1, 1).SetValue("No changes");
+    workbook.GetSheets().Add(measures).SetName("Between");
+    workbook.GetSheets().Item(1).Activate();
+
+    application.SetDisplayAlerts(false);
+    workbook.SaveAs(path, 1, true);
+    read = sheet_test::ReadXlsx(path);
+  }
+
+  sheet_test::TemporaryFolder folder;
+  std::string path = folder.File("report.xlsx");
+  sheet::Application application;
+  sheet_test::ReadWorkbook read;
+};
+
+TEST_F(RoundTrip, KeepsSheetNamesInWorkbookOrderAndTheActiveSheet) {
+  std::vector<std::string> names;
+  for (const auto& sheet : read.sheets) names.push_back(sheet.name);
+  EXPECT_THAT(names, ElementsAre("Measures", "Between", "\xC3\x84pfel & Year"));
+  EXPECT_EQ(read.active_sheet, 0);
+}
+
+TEST_F(RoundTrip, KeepsEveryCellAsTextExactly) {
+  const auto& cells = read.sheets.at(0).cells;
+  ASSERT_EQ(cells.size(), 2 * kTexts.size());
+  for (std::size_t row = 0; row < kTexts.size(); ++row) {
+    const int number = static_cast<int>(row) + 1;
+    for (const auto& [column, text] :
+         {std::pair{1, std::to_string(row)}, std::pair{2, kTexts[row]}}) {
+      const sheet_test::ReadCell& cell = cells.at({number, column});
+      EXPECT_EQ(cell.text, text);
+      EXPECT_EQ(cell.type, "s") << text;  // a shared string, never a number
+      EXPECT_FALSE(cell.has_formula) << text;
+    }
+  }
+  EXPECT_EQ(read.sheets.at(2).cells.at({1, 1}).text, "No changes");
+  EXPECT_TRUE(read.sheets.at(1).cells.empty());
+}
+
+TEST_F(RoundTrip, WrapsExactlyTheCellsWithLineBreaksAndAlignsTheTopWhereAsked) {
+  for (const auto& [position, cell] : read.sheets.at(0).cells) {
+    EXPECT_EQ(cell.wraps, cell.text.find('\n') != std::string::npos) << cell.text;
+    EXPECT_EQ(cell.vertical_alignment, "top") << cell.text;
+  }
+  const sheet_test::ReadCell& other = read.sheets.at(2).cells.at({1, 1});
+  EXPECT_FALSE(other.wraps);
+  EXPECT_EQ(other.vertical_alignment, "");
+}
+
+TEST_F(RoundTrip, StoresFittedWidthsAndKeptWidths) {
+  const auto& widths = read.sheets.at(0).column_widths;
+  const std::size_t longest_text_line = std::string("  leading and trailing blanks  ").size();
+  EXPECT_NEAR(widths.at(1), 2 + sheet::kAutoFitMargin, kStoredWidthTolerance);
+  EXPECT_NEAR(widths.at(2), longest_text_line + sheet::kAutoFitMargin, kStoredWidthTolerance);
+  EXPECT_NEAR(widths.at(3), 200, kStoredWidthTolerance);
+  EXPECT_EQ(widths.count(4), 0u);
+  EXPECT_TRUE(read.sheets.at(2).column_widths.empty());
+}
+
+TEST_F(RoundTrip, StoresRowHeightsByLines) {
+  const sheet_test::ReadSheet& sheet = read.sheets.at(0);
+  EXPECT_EQ(sheet.default_row_height, sheet::kPointsPerLine);
+  for (std::size_t row = 0; row < kTexts.size(); ++row) {
+    const auto lines = 1 + std::count(kTexts[row].begin(), kTexts[row].end(), '\n');
+    const auto stored = sheet.row_heights.find(static_cast<int>(row) + 1);
+    const double height =
+        stored == sheet.row_heights.end() ? sheet.default_row_height : stored->second;
+    EXPECT_EQ(height, lines * sheet::kPointsPerLine) << kTexts[row];
+  }
+  EXPECT_TRUE(read.sheets.at(2).row_heights.empty());
+}
+
+TEST_F(RoundTrip, StoresTheFourDocumentProperties) {
+  EXPECT_EQ(read.title, "Outline Comparison of b to a");
+  EXPECT_EQ(read.author, "Orlesk");
+  EXPECT_EQ(read.company, "Fenmarrow & <Co>");
+  // A property has no escape for a control character: it shows as U+FFFD.
+  EXPECT_EQ(read.comments, "Created with\xEF\xBF\xBD outline-delta");
+}
+
+TEST_F(RoundTrip, HoldsThePartsOfAWorkbookPackage) {
+  EXPECT_THAT(sheet_test::ZipEntries(path),
+              IsSupersetOf({"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml",
+                            "xl/_rels/workbook.xml.rels", "xl/styles.xml", "xl/sharedStrings.xml",
+                            "xl/worksheets/sheet1.xml", "xl/worksheets/sheet3.xml",
+                            "docProps/core.xml", "docProps/app.xml"}));
+}
+
+TEST(RoundTripOfAnEmptyWorkbook, GivesAWorkbookOfEmptySheets) {
+  sheet_test::TemporaryFolder folder;
+  sheet::Application application;
+  application.SetDisplayAlerts(false);
+  application.AddWorkbook().SaveAs(folder.File("empty.xlsx"), 1, false);
+  const sheet_test::ReadWorkbook read = sheet_test::ReadXlsx(folder.File("empty.xlsx"));
+  ASSERT_EQ(read.sheets.size(), 3u);
+  for (const auto& sheet : read.sheets) EXPECT_TRUE(sheet.cells.empty()) << sheet.name;
+  EXPECT_EQ(read.title, "");
+}
+
+}  // namespace
