@@ -1,6 +1,7 @@
 #include "src/report/report_workbook.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -12,7 +13,8 @@
 namespace report {
 namespace {
 
-constexpr int kAccessModeExclusive = 1;
+// Access mode 1: the workbook's access stays as it is.
+constexpr int kAccessModeUnchanged = 1;
 
 // Spreadsheet failures in the report's lifecycle end only the step they
 // happen in; the next step runs.
@@ -54,7 +56,7 @@ void SaveAndQuit(driver::RunState& run) {
     driver::RecordFailure(run, "cannot save the report: no output path was given (option -o)");
   } else {
     try {
-      OpenReportWorkbook(run).SaveAs(run.OutputPath, kAccessModeExclusive, true);
+      OpenReportWorkbook(run).SaveAs(run.OutputPath, kAccessModeUnchanged, true);
     } catch (const sheet::SheetError& error) {
       driver::RecordFailure(run, "cannot save the report to \"" + run.OutputPath +
                                      "\": " + FailureCause(error.what(), run.OutputPath));
