@@ -48,7 +48,8 @@ bool OpenOutline(RunState& run, const std::string& file, OlapHandle& outline, co
   return run.LastStatus == OLAP_OK && outline != 0;
 }
 
-bool FirstMember(RunState& run, OlapHandle outline, OlapHandle& member, const char* side) {
+bool FirstMember(RunState& run, OlapHandle outline, const std::string& file, OlapHandle& member,
+                 const char* side) {
   TryStep(run, "cannot read the first dimension",
           [&] { run.LastStatus = OlapOtlGetFirstMember(outline, &member); });
   if (run.LastStatus != OLAP_OK) {
@@ -58,7 +59,7 @@ bool FirstMember(RunState& run, OlapHandle outline, OlapHandle& member, const ch
     return false;
   }
   if (member == 0) {
-    RecordFailure(run, std::string("the ") + side + " outline holds no dimension");
+    RecordFailure(run, std::string("the ") + side + " outline " + file + " holds no dimension");
     return false;
   }
   return true;
@@ -117,7 +118,7 @@ void RunSequence(RunState& run, const Invocation& invocation, RunServices& servi
   if (!OpenOutline(run, run.ModifiedFile, run.hModifiedOutline, "modified")) return;
 
   OlapHandle original_first = 0;
-  if (!FirstMember(run, run.hOriginalOutline, original_first, "original")) return;
+  if (!FirstMember(run, run.hOriginalOutline, run.OriginalFile, original_first, "original")) return;
 
   TryStep(run, "cannot create the report workbook", [&] {
     const std::string title =
@@ -132,7 +133,7 @@ void RunSequence(RunState& run, const Invocation& invocation, RunServices& servi
           [&] { compare::WalkOriginal(run, original_first); });
 
   OlapHandle modified_first = 0;
-  if (!FirstMember(run, run.hModifiedOutline, modified_first, "modified")) return;
+  if (!FirstMember(run, run.hModifiedOutline, run.ModifiedFile, modified_first, "modified")) return;
   TryStep(run, "the comparison of the modified outline stopped",
           [&] { compare::WalkModified(run, modified_first); });
 

@@ -42,6 +42,7 @@ void SessionHolder::RestartClientApi() {
   LogOut();
   OlapTerm(instance_);
   instance_ = 0;
+  local_context_ = 0;
   InitClientApi(instance_);
 }
 

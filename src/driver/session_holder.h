@@ -51,7 +51,8 @@ class SessionHolder {
   // Logs the login context out, if any (its status is not looked at).
   void LogOut();
   // After status 1030006 on a login: logs out, terminates the API and
-  // initialises it again. The local context is kept.
+  // initialises it again. Terminating the API ends the local context too, so
+  // the next read creates a new one.
   void RestartClientApi();
 
  private:

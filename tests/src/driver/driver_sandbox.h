@@ -1,0 +1,80 @@
+// A user of their own for one test: home, settings, cache and machine-wide
+// settings folders in a temporary folder, and on demand a server "srv" whose
+// catalog holds Sales.Plan (original.otl) and Sales.Next (modified.otl), with
+// the user admin.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/olap/catalog_admin.h"
+#include "platform/olap/olap_test_seam.h"
+#include "tests/platform/desktop/test_environment.h"
+
+inline constexpr const char* kUser = "admin";
+inline constexpr const char* kPassword = "correct horse";
+
+inline std::string DataFile(const std::string& name) {
+  return std::string(TEST_DATA_DIR) + "/" + name;
+}
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+class DriverSandbox {
+ public:
+  DriverSandbox() {
+    Set("HOME", dir_ / "home");
+    Set("XDG_CONFIG_HOME", dir_ / "config");
+    Set("XDG_CACHE_HOME", dir_ / "cache");
+    Set("XDG_CONFIG_DIRS", dir_ / "etc");
+    Unset("OLAPPATH");
+    Unset("OUTLINE_DELTA_PASSWORD");
+    Unset("DISPLAY");
+    Unset("WAYLAND_DISPLAY");
+    OlapTestClearFaults();
+  }
+  ~DriverSandbox() { OlapTestClearFaults(); }
+
+  const TemporaryDirectory& Dir() const { return dir_; }
+  std::string PrivateFolder() const { return dir_ / "cache/outline-delta"; }
+  std::string TemporaryOutline(int side) const {
+    return PrivateFolder() + "/Outline" + std::to_string(side) + ".otl";
+  }
+
+  // The catalog of server "srv", named in the user's client settings.
+  void MakeServer() {
+    const std::string catalog = dir_ / "catalog";
+    std::string message;
+    ASSERT_EQ(olap::CreateCatalog(catalog, message), OLAP_OK) << message;
+    ASSERT_EQ(olap::AddDatabase(catalog, "Sales", "Plan", DataFile("original.otl"), message),
+              OLAP_OK)
+        << message;
+    ASSERT_EQ(olap::AddDatabase(catalog, "Sales", "Next", DataFile("modified.otl"), message),
+              OLAP_OK)
+        << message;
+    ASSERT_EQ(olap::SetUserPassword(catalog, kUser, kPassword, message), OLAP_OK) << message;
+    ASSERT_EQ(olap::GrantApplications(catalog, kUser, "*", message), OLAP_OK) << message;
+    dir_.Write("config/olap/client.ini", "[Servers]\nsrv = " + catalog + "\n");
+  }
+
+  void Set(const std::string& name, const std::string& value) {
+    variables_.push_back(std::make_unique<ScopedEnvironmentVariable>(name, value));
+  }
+  void Unset(const std::string& name) {
+    variables_.push_back(std::make_unique<ScopedEnvironmentVariable>(name, std::nullopt));
+  }
+
+ private:
+  TemporaryDirectory dir_;
+  std::vector<std::unique_ptr<ScopedEnvironmentVariable>> variables_;
+};

@@ -1,0 +1,62 @@
+#include "src/driver/password_blanking.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The arguments laid out as the system lays them out: one block, each
+// argument ended by a NUL.
+class ArgumentBlock {
+ public:
+  explicit ArgumentBlock(const std::vector<std::string>& arguments) {
+    std::vector<size_t> offsets;
+    for (const std::string& argument : arguments) {
+      offsets.push_back(block_.size());
+      block_ += argument;
+      block_ += '\0';
+    }
+    for (size_t offset : offsets) argv_.push_back(block_.data() + offset);
+    argv_.push_back(nullptr);
+  }
+  int Argc() const { return static_cast<int>(argv_.size()) - 1; }
+  char** Argv() { return argv_.data(); }
+  const std::string& Block() const { return block_; }
+
+ private:
+  std::string block_;
+  std::vector<char*> argv_;
+};
+
+std::string Block(const std::vector<std::string>& arguments) {
+  return ArgumentBlock(arguments).Block();
+}
+
+TEST(BlankPasswordArgumentsTest, BlanksEveryPasswordValueInPlace) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::vector<std::string> blanked;
+  } cases[] = {
+      {{"od", "-p", "secret"}, {"od", "-p", "      "}},
+      {{"od", "-psecret"}, {"od", "-p      "}},
+      {{"od", "/P", "secret"}, {"od", "/P", "      "}},
+      {{"od", "-u", "admin", "-p", "two words", "-o", "x"},
+       {"od", "-u", "admin", "-p", "         ", "-o", "x"}},
+      {{"od", "-p", "two", "words", "-o", "x"}, {"od", "-p", "   ", "     ", "-o", "x"}},
+      {{"od", "-p secret -u admin"}, {"od", "-p        -u admin"}},
+      {{"od", "-p", "a", "-p", "b"}, {"od", "-p", " ", "-p", " "}},
+      {{"od", "-p", "pa -ss"}, {"od", "-p", "   -ss"}},
+      {{"od", "-1", "x.otl", "-u", "p"}, {"od", "-1", "x.otl", "-u", "p"}},
+      {{"od", "-p"}, {"od", "-p"}},
+      {{"od"}, {"od"}},
+  };
+  for (const auto& c : cases) {
+    ArgumentBlock block(c.arguments);
+    driver::BlankPasswordArguments(block.Argc(), block.Argv());
+    EXPECT_EQ(block.Block(), Block(c.blanked)) << c.arguments.back();
+  }
+}
+
+}  // namespace
