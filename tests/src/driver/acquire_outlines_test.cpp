@@ -1,0 +1,196 @@
+#include "src/driver/acquire_outlines.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/desktop/desktop_error.h"
+#include "platform/desktop/private_folder.h"
+#include "src/common/numbered_error.h"
+#include "tests/src/driver/driver_sandbox.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+const std::string kLogin = std::string(" -u ") + kUser + " -p " + kPassword;
+
+bool Exists(const std::string& path) {
+  struct stat status;
+  return lstat(path.c_str(), &status) == 0;
+}
+
+class AcquireOutlinesTest : public testing::Test {
+ protected:
+  void SetUp() override { sandbox_.MakeServer(); }
+
+  bool Acquire(const std::string& command_line,
+               std::optional<std::string> environment_password = std::nullopt) {
+    driver::RunServices services{session_, files_, interactive_};
+    return driver::AcquireOutlines(run_, {command_line, environment_password}, services);
+  }
+
+  // A stale outline of an earlier run in the temporary file of that side.
+  void LeaveStaleOutline(int side) {
+    desktop::PreparePrivateFolder(sandbox_.PrivateFolder());
+    sandbox_.Dir().Write("cache/outline-delta/Outline" + std::to_string(side) + ".otl", "stale");
+  }
+
+  DriverSandbox sandbox_;
+  driver::RunState run_;
+  driver::SessionHolder session_;
+  driver::TemporaryOutlines files_{milliseconds(100)};
+  driver::InteractiveAcquisition* interactive_ = nullptr;
+};
+
+TEST_F(AcquireOutlinesTest, FileSpecsAreUsedWhereTheyLieWithoutLogin) {
+  OlapTestFailEveryCall("OlapAutoLogin", OLAP_STATUS_INVALID_LOGIN);
+  const std::string original = DataFile("original.otl");
+  const std::string modified = sandbox_.Dir().Write("Next.OTL", ReadFile(DataFile("modified.otl")));
+  ASSERT_TRUE(Acquire("-1" + original + " -2" + modified + " -o r.xlsx"));
+  EXPECT_EQ(run_.LastStatus, OLAP_OK);
+  EXPECT_EQ(run_.OriginalFile, original);
+  EXPECT_EQ(run_.ModifiedFile, modified);
+  EXPECT_EQ(run_.OutputPath, "r.xlsx");
+  EXPECT_NE(run_.hInst, 0u);
+  EXPECT_NE(run_.hLocalCtx, 0u);
+  EXPECT_FALSE(run_.Interactive);
+  EXPECT_EQ(run_.FailureMessage, "");
+  EXPECT_FALSE(files_.Locked());
+  EXPECT_FALSE(Exists(sandbox_.PrivateFolder())) << "no temporary files, no private folder";
+}
+
+TEST_F(AcquireOutlinesTest, ServerOutlinesAreFetchedIntoTheLockedTemporaryFiles) {
+  LeaveStaleOutline(1);
+  ASSERT_TRUE(Acquire("-1 srv:Sales.Plan -2 srv:Sales.Next -o r.xlsx" + kLogin));
+  EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.FailureMessage;
+  EXPECT_EQ(run_.OriginalFile, sandbox_.TemporaryOutline(1));
+  EXPECT_EQ(run_.ModifiedFile, sandbox_.TemporaryOutline(2));
+  EXPECT_EQ(ReadFile(run_.OriginalFile), ReadFile(DataFile("original.otl")));
+  EXPECT_EQ(ReadFile(run_.ModifiedFile), ReadFile(DataFile("modified.otl")));
+  EXPECT_EQ(run_.UserPassword, kPassword);
+  EXPECT_EQ(run_.FailureMessage, "");
+  EXPECT_TRUE(files_.Locked());
+  EXPECT_THROW(desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), milliseconds(0)),
+               desktop::DesktopError);
+}
+
+TEST_F(AcquireOutlinesTest, ModifiedSpecWithoutServerReusesTheOriginalsNames) {
+  ASSERT_TRUE(Acquire("-1 srv:Sales.Plan -2 plain -o r.xlsx" + kLogin));
+  EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.FailureMessage;
+  EXPECT_EQ(ReadFile(run_.ModifiedFile), ReadFile(DataFile("original.otl")));
+}
+
+TEST_F(AcquireOutlinesTest, PasswordFromTheEnvironmentOnlyWithoutDashP) {
+  const std::string specs = "-1 srv:Sales.Plan -2 srv:Sales.Next -o r.xlsx -u admin";
+  ASSERT_TRUE(Acquire(specs, kPassword));
+  EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.FailureMessage;
+
+  driver::RunState second;
+  run_ = std::move(second);
+  ASSERT_TRUE(Acquire(specs + " -p wrong", kPassword));
+  EXPECT_NE(run_.LastStatus, OLAP_OK);
+}
+
+TEST_F(AcquireOutlinesTest, MissingCredentialsEndTheRunBeforeAnyFetch) {
+  EXPECT_FALSE(Acquire("-1 srv:Sales.Plan -2 b.otl -o r.xlsx -u admin"));
+  EXPECT_NE(run_.FailureMessage.find("srv:Sales.Plan"), std::string::npos) << run_.FailureMessage;
+  EXPECT_FALSE(Exists(sandbox_.PrivateFolder()));
+}
+
+TEST_F(AcquireOutlinesTest, EmptyCommandLineWithoutDialogsAcquiresNothing) {
+  EXPECT_FALSE(Acquire(""));
+  EXPECT_EQ(run_.hInst, 0u) << "the interactive mode starts nothing by itself";
+}
+
+TEST_F(AcquireOutlinesTest, EmptyCommandLineLeavesTheChoiceToTheDialogs) {
+  struct ChoosingDialogs : driver::InteractiveAcquisition {
+    bool AcquireOutlines(driver::RunState& run, driver::RunServices&) override {
+      run.Interactive = true;
+      return true;
+    }
+    void CloseDialogs() override {}
+  } dialogs;
+  interactive_ = &dialogs;
+  EXPECT_TRUE(Acquire(""));
+  EXPECT_TRUE(run_.Interactive);
+}
+
+TEST_F(AcquireOutlinesTest, AnotherRunsLockStopsBeforeTheFilesAreTouched) {
+  LeaveStaleOutline(1);
+  desktop::FolderLock other =
+      desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), milliseconds(0));
+  EXPECT_THROW(Acquire("-1 srv:Sales.Plan -2 srv:Sales.Next -o r.xlsx" + kLogin),
+               desktop::DesktopError);
+  EXPECT_EQ(ReadFile(sandbox_.TemporaryOutline(1)), "stale");
+}
+
+TEST_F(AcquireOutlinesTest, UnsupportedClientApiPassesToTheCaller) {
+  OlapTestReportVersion(0x4FFFF);
+  try {
+    Acquire("-1 a.otl -2 b.otl -o r.xlsx");
+    ADD_FAILURE() << "no error";
+  } catch (const common::NumberedError& error) {
+    EXPECT_EQ(error.Number(), 9999);
+    EXPECT_STREQ(error.what(), "Unsupported client API.");
+  }
+}
+
+struct FetchFailureCase {
+  const char* name;
+  std::string command_line;
+  const char* failing_function;  // null: no fault
+  int32_t nth_call;
+  bool status_left;
+  const char* failure;  // "" when the run can go on
+};
+
+void PrintTo(const FetchFailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const FetchFailureCase kFetchFailures[] = {
+    {"WrongPassword", "-1 srv:Sales.Plan -2 srv:Sales.Next -u admin -p wrong", nullptr, 0, true,
+     "login to server srv failed: "},
+    {"UnknownServer", "-1 nosuch:Sales.Plan -2" + DataFile("modified.otl") + kLogin, nullptr, 0,
+     true, "login to server nosuch failed: "},
+    {"OriginalFailsThoughTheModifiedSucceeds", "-1 srv:Sales.Missing -2 srv:Sales.Next" + kLogin,
+     nullptr, 0, false, "srv failed: "},
+    {"FailedFetch", "-1 srv:Sales.Plan -2 srv:Sales.Next" + kLogin, "OlapGetObject", 2, true,
+     "cannot fetch the outline Sales.Next from server srv: "},
+    {"OriginalLogoutFailsBeforeAModifiedFile",
+     "-1 srv:Sales.Plan -2" + DataFile("modified.otl") + kLogin, "OlapLogout", 1, true,
+     "logout from server srv failed: "},
+    {"OriginalLogoutFailsBeforeAModifiedServerOutline",
+     "-1 srv:Sales.Plan -2 srv:Sales.Next" + kLogin, "OlapLogout", 1, false, ""},
+};
+
+class FetchFailureTest : public AcquireOutlinesTest,
+                         public testing::WithParamInterface<FetchFailureCase> {};
+
+TEST_P(FetchFailureTest, LeavesTheStatusAndRecordsWhatEndsTheRun) {
+  const FetchFailureCase& c = GetParam();
+  LeaveStaleOutline(1);
+  LeaveStaleOutline(2);
+  if (c.failing_function != nullptr) {
+    OlapTestFailNthCall(c.failing_function, c.nth_call, OLAP_STATUS_CATALOG_ERROR);
+  }
+  ASSERT_TRUE(Acquire(c.command_line + " -o r.xlsx"));
+  EXPECT_EQ(run_.LastStatus != OLAP_OK, c.status_left) << run_.LastStatus;
+  if (std::string(c.failure).empty()) {
+    EXPECT_EQ(run_.FailureMessage, "");
+  } else {
+    EXPECT_NE(run_.FailureMessage.find(c.failure), std::string::npos) << run_.FailureMessage;
+    EXPECT_EQ(run_.FailureMessage.find(kPassword), std::string::npos);
+  }
+  for (const std::string& used : {run_.OriginalFile, run_.ModifiedFile}) {
+    if (used.rfind(sandbox_.PrivateFolder(), 0) == 0 && Exists(used)) {
+      EXPECT_NE(ReadFile(used), "stale") << "a leftover outline survived in " << used;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FetchFailureTest, testing::ValuesIn(kFetchFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

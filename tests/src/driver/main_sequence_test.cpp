@@ -1,0 +1,102 @@
+#include "src/driver/main_sequence.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/desktop/desktop_error.h"
+#include "platform/desktop/private_folder.h"
+#include "tests/src/driver/driver_sandbox.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+bool Exists(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0;
+}
+
+class MainTest : public testing::Test {
+ protected:
+  void RunMain(const std::string& command_line) {
+    driver::RunServices services{session_, files_, nullptr};
+    driver::Main(run_, {command_line, std::nullopt}, services);
+  }
+  std::string Report() const { return sandbox_.Dir() / "report.xlsx"; }
+
+  DriverSandbox sandbox_;
+  driver::RunState run_;
+  driver::SessionHolder session_;
+  driver::TemporaryOutlines files_{milliseconds(100)};
+};
+
+TEST_F(MainTest, SavesTheReportAndCleansUp) {
+  RunMain("-1" + DataFile("original.otl") + " -2" + DataFile("modified.otl") + " -o" + Report());
+  EXPECT_EQ(run_.FailureMessage, "");
+  EXPECT_TRUE(run_.ReportFinished);
+  EXPECT_TRUE(Exists(Report()));
+  EXPECT_EQ(run_.hOriginalOutline, 0u);
+  EXPECT_EQ(run_.hModifiedOutline, 0u);
+  EXPECT_EQ(run_.MatchedMembers, nullptr);
+  EXPECT_EQ(run_.ReportWorkbook, nullptr);
+  OlapHandle probe = 0;
+  EXPECT_NE(OlapCreateLocalContext(run_.hInst, "", "", &probe), OLAP_OK)
+      << "the client API was terminated";
+}
+
+TEST_F(MainTest, ReleasesTheTemporaryOutlinesWhenDone) {
+  sandbox_.MakeServer();
+  RunMain(std::string("-1 srv:Sales.Plan -2 srv:Sales.Next -u ") + kUser + " -p " + kPassword +
+          " -o" + Report());
+  EXPECT_EQ(run_.FailureMessage, "");
+  EXPECT_TRUE(Exists(Report()));
+  EXPECT_TRUE(Exists(sandbox_.TemporaryOutline(1))) << "the temporary outlines stay on disk";
+  EXPECT_NO_THROW(desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), milliseconds(0)));
+}
+
+struct FailureCase {
+  const char* name;
+  std::string original;
+  std::string modified;
+  const char* failure;
+  bool report_finished;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const FailureCase kFailures[] = {
+    {"MissingOriginal", DataFile("missing.otl"), DataFile("modified.otl"),
+     "cannot open the original outline: ", false},
+    {"InvalidModified", DataFile("original.otl"), DataFile("invalid.otl"), "invalid.otl:4:", false},
+    {"OriginalWithoutDimensions", DataFile("no_dimensions.otl"), DataFile("modified.otl"),
+     "the original outline", false},
+    {"ModifiedWithoutDimensions", DataFile("original.otl"), DataFile("no_dimensions.otl"),
+     "no_dimensions.otl holds no dimension", false},
+};
+
+class MainFailureTest : public MainTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(MainFailureTest, RecordsWhatFailedAndSavesNothing) {
+  const FailureCase& c = GetParam();
+  RunMain("-1" + c.original + " -2" + c.modified + " -o" + Report());
+  EXPECT_NE(run_.FailureMessage.find(c.failure), std::string::npos) << run_.FailureMessage;
+  EXPECT_EQ(run_.ReportFinished, c.report_finished);
+  EXPECT_FALSE(Exists(Report()));
+  EXPECT_EQ(run_.hOriginalOutline, 0u);
+  EXPECT_EQ(run_.hModifiedOutline, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MainFailureTest, testing::ValuesIn(kFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainTest, NeverReplacesAnInput) {
+  const std::string original = sandbox_.Dir().Write("a.otl", ReadFile(DataFile("original.otl")));
+  RunMain("-1" + original + " -2" + DataFile("modified.otl") + " -o" + original);
+  EXPECT_NE(run_.FailureMessage, "");
+  EXPECT_EQ(ReadFile(original), ReadFile(DataFile("original.otl")));
+}
+
+}  // namespace
