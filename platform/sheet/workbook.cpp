@@ -104,7 +104,7 @@ void Workbook::Save(const std::string& path, bool replace_agreed) {
   }
   ReplaceFile(target, [&](const std::string& temporary_path) {
     try {
-      WriteXlsxFile(*this, temporary_path);
+      WriteXlsxFile(*this, temporary_path, CellStorageFor(worksheets_.size()));
     } catch (const SheetError& error) {
       throw SaveFailure(path, error.what());
     }

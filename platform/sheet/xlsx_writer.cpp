@@ -1,8 +1,11 @@
 #include "platform/sheet/xlsx_writer.h"
 
+#include <sys/resource.h>
+
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -157,8 +160,23 @@ void WriteWorksheet(const Worksheet& sheet, lxw_worksheet* target, CellFormats& 
 
 }  // namespace
 
-void WriteXlsxFile(const Workbook& workbook, const std::string& file_path) {
-  WorkbookHandle file(workbook_new(file_path.c_str()));
+CellStorage CellStorageFor(std::size_t sheet_count) {
+  rlimit open_files{};
+  if (::getrlimit(RLIMIT_NOFILE, &open_files) != 0) return CellStorage::kInMemory;
+  return open_files.rlim_cur == RLIM_INFINITY || sheet_count <= open_files.rlim_cur / 2
+             ? CellStorage::kRowByRow
+             : CellStorage::kInMemory;
+}
+
+void WriteXlsxFile(const Workbook& workbook, const std::string& file_path, CellStorage storage) {
+  lxw_workbook_options options{};
+  options.constant_memory = storage == CellStorage::kRowByRow;
+  // libxlsxwriter's own temporary files go beside the file, on the disk that
+  // is to hold it anyway; it removes each one as soon as it has made it.
+  const std::filesystem::path parent = std::filesystem::path(file_path).parent_path();
+  std::string folder = parent.empty() ? std::string(".") : parent.string();
+  options.tmpdir = folder.data();
+  WorkbookHandle file(workbook_new_opt(file_path.c_str(), &options));
   if (!file) throw SheetError("libxlsxwriter could not start the workbook");
 
   std::array<std::string, kPropertyNames.size()> values;
@@ -177,8 +195,15 @@ void WriteXlsxFile(const Workbook& workbook, const std::string& file_path) {
   CellFormats formats(file.get());
   const Worksheet& active = workbook.ActiveSheet();
   for (const auto& sheet : workbook.AllSheets()) {
+    errno = 0;
     lxw_worksheet* target = workbook_add_worksheet(file.get(), sheet->Name().c_str());
-    if (!target) throw SheetError("libxlsxwriter refused the sheet name \"" + sheet->Name() + "\"");
+    if (!target) {
+      // The name was checked when it was set: what fails here is memory or a
+      // temporary file.
+      const int cause = errno != 0 ? errno : ENOMEM;
+      throw SheetError("the sheet \"" + sheet->Name() + "\" could not be written (" +
+                       std::strerror(cause) + ")");
+    }
     WriteWorksheet(*sheet, target, formats);
     if (sheet.get() == &active) worksheet_activate(target);
   }

@@ -262,6 +262,21 @@ TEST_F(SavingAWorkbook, ThatFailsWhileWritingLeavesTheOldFileAndNoTemporaryFile)
   EXPECT_EQ(folder.Entries(), std::set<std::string>{"report.xlsx"});
 }
 
+TEST_F(SavingAWorkbook, SavesMoreSheetsThanTheProcessMayOpenFiles) {
+  sheet::Sheets& sheets = workbook.GetSheets();
+  while (sheets.Count() < 100) sheets.Add(sheets.Item(sheets.Count())).Cells(1, 1).SetValue("x");
+  application.SetDisplayAlerts(false);
+
+  rlimit old_limit{};
+  ::getrlimit(RLIMIT_NOFILE, &old_limit);
+  const rlimit few_files{64, old_limit.rlim_max};
+  ::setrlimit(RLIMIT_NOFILE, &few_files);
+  EXPECT_NO_THROW(workbook.SaveAs(folder.File("report.xlsx"), 1, false));
+  ::setrlimit(RLIMIT_NOFILE, &old_limit);
+
+  EXPECT_EQ(sheet_test::ReadXlsx(folder.File("report.xlsx")).sheets.size(), 100u);
+}
+
 TEST_F(SavingAWorkbook, RefusesAFileItMayNotWrite) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write every file";
   const std::string path = folder.File("report.xlsx");

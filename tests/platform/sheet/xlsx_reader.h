@@ -11,8 +11,8 @@
 namespace sheet_test {
 
 struct ReadCell {
-  std::string text;  // shared string, with the format's _xHHHH_ escapes decoded
-  std::string type;  // the cell's t attribute
+  std::string text;  // with the format's _xHHHH_ escapes decoded
+  std::string type;  // the cell's t attribute: "s" shared, "inlineStr" in the cell
   bool has_formula = false;
   bool wraps = false;
   std::string vertical_alignment;  // "" for the default

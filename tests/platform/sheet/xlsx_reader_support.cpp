@@ -69,7 +69,8 @@ std::string DecodeEscapes(std::string_view text) {
   return decoded;
 }
 
-std::string SharedStringText(const pugi::xml_node& item) {
+// The text of a string item (<si> or <is>): its runs joined.
+std::string StringItemText(const pugi::xml_node& item) {
   std::string text;
   for (const pugi::xpath_node& piece : item.select_nodes(".//t")) {
     text += piece.node().child_value();
@@ -121,7 +122,7 @@ ReadWorkbook ReadXlsx(const std::string& path) {
   if (unzLocateFile(zip.get(), "xl/sharedStrings.xml", 1) == UNZ_OK) {
     const pugi::xml_document strings = ParsePart(zip.get(), "xl/sharedStrings.xml");
     for (const pugi::xml_node item : strings.child("sst").children("si")) {
-      shared_strings.push_back(SharedStringText(item));
+      shared_strings.push_back(StringItemText(item));
     }
   }
 
@@ -167,6 +168,8 @@ ReadWorkbook ReadXlsx(const std::string& path) {
           if (index >= shared_strings.size())
             throw std::runtime_error("shared string out of range");
           read.text = shared_strings[index];
+        } else if (read.type == "inlineStr") {
+          read.text = StringItemText(cell.child("is"));
         } else {
           read.text = cell.child("v").child_value();
         }

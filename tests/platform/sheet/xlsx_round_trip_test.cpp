@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sheet/spreadsheet.h"
+#include "platform/sheet/xlsx_writer.h"
 #include "tests/platform/sheet/temporary_folder.h"
 #include "tests/platform/sheet/xlsx_reader.h"
 
@@ -33,7 +34,13 @@ const std::vector<std::string> kTexts = {
     "\xC3\x84pfel \xE5\x90\x8D\xE5\x89\x8D",
 };
 
-class RoundTrip : public ::testing::Test {
+struct StorageCase {
+  std::string label;
+  sheet::CellStorage storage;
+  std::string string_type;  // how a cell holds its text
+};
+
+class RoundTrip : public ::testing::TestWithParam<StorageCase> {
  protected:
   RoundTrip() {
     application.SetSheetsInNewWorkbook(1);
@@ -61,8 +68,7 @@ class RoundTrip : public ::testing::Test {
     workbook.GetSheets().Add(measures).SetName("Between");
     workbook.GetSheets().Item(1).Activate();
 
-    application.SetDisplayAlerts(false);
-    workbook.SaveAs(path, 1, true);
+    sheet::WriteXlsxFile(workbook, path, GetParam().storage);
     read = sheet_test::ReadXlsx(path);
   }
 
@@ -72,14 +78,14 @@ class RoundTrip : public ::testing::Test {
   sheet_test::ReadWorkbook read;
 };
 
-TEST_F(RoundTrip, KeepsSheetNamesInWorkbookOrderAndTheActiveSheet) {
+TEST_P(RoundTrip, KeepsSheetNamesInWorkbookOrderAndTheActiveSheet) {
   std::vector<std::string> names;
   for (const auto& sheet : read.sheets) names.push_back(sheet.name);
   EXPECT_THAT(names, ElementsAre("Measures", "Between", "\xC3\x84pfel & Year"));
   EXPECT_EQ(read.active_sheet, 0);
 }
 
-TEST_F(RoundTrip, KeepsEveryCellAsTextExactly) {
+TEST_P(RoundTrip, KeepsEveryCellAsTextExactly) {
   const auto& cells = read.sheets.at(0).cells;
   ASSERT_EQ(cells.size(), 2 * kTexts.size());
   for (std::size_t row = 0; row < kTexts.size(); ++row) {
@@ -88,7 +94,7 @@ TEST_F(RoundTrip, KeepsEveryCellAsTextExactly) {
          {std::pair{1, std::to_string(row)}, std::pair{2, kTexts[row]}}) {
       const sheet_test::ReadCell& cell = cells.at({number, column});
       EXPECT_EQ(cell.text, text);
-      EXPECT_EQ(cell.type, "s") << text;  // a shared string, never a number
+      EXPECT_EQ(cell.type, GetParam().string_type) << text;  // never a number
       EXPECT_FALSE(cell.has_formula) << text;
     }
   }
@@ -96,7 +102,7 @@ TEST_F(RoundTrip, KeepsEveryCellAsTextExactly) {
   EXPECT_TRUE(read.sheets.at(1).cells.empty());
 }
 
-TEST_F(RoundTrip, WrapsExactlyTheCellsWithLineBreaksAndAlignsTheTopWhereAsked) {
+TEST_P(RoundTrip, WrapsExactlyTheCellsWithLineBreaksAndAlignsTheTopWhereAsked) {
   for (const auto& [position, cell] : read.sheets.at(0).cells) {
     EXPECT_EQ(cell.wraps, cell.text.find('\n') != std::string::npos) << cell.text;
     EXPECT_EQ(cell.vertical_alignment, "top") << cell.text;
@@ -106,7 +112,7 @@ TEST_F(RoundTrip, WrapsExactlyTheCellsWithLineBreaksAndAlignsTheTopWhereAsked) {
   EXPECT_EQ(other.vertical_alignment, "");
 }
 
-TEST_F(RoundTrip, StoresFittedWidthsAndKeptWidths) {
+TEST_P(RoundTrip, StoresFittedWidthsAndKeptWidths) {
   const auto& widths = read.sheets.at(0).column_widths;
   const std::size_t longest_text_line = std::string("  leading and trailing blanks  ").size();
   EXPECT_NEAR(widths.at(1), 2 + sheet::kAutoFitMargin, kStoredWidthTolerance);
@@ -116,7 +122,7 @@ TEST_F(RoundTrip, StoresFittedWidthsAndKeptWidths) {
   EXPECT_TRUE(read.sheets.at(2).column_widths.empty());
 }
 
-TEST_F(RoundTrip, StoresRowHeightsByLines) {
+TEST_P(RoundTrip, StoresRowHeightsByLines) {
   const sheet_test::ReadSheet& sheet = read.sheets.at(0);
   EXPECT_EQ(sheet.default_row_height, sheet::kPointsPerLine);
   for (std::size_t row = 0; row < kTexts.size(); ++row) {
@@ -129,7 +135,7 @@ TEST_F(RoundTrip, StoresRowHeightsByLines) {
   EXPECT_TRUE(read.sheets.at(2).row_heights.empty());
 }
 
-TEST_F(RoundTrip, StoresTheFourDocumentProperties) {
+TEST_P(RoundTrip, StoresTheFourDocumentProperties) {
   EXPECT_EQ(read.title, "Outline Comparison of b to a");
   EXPECT_EQ(read.author, "Orlesk");
   EXPECT_EQ(read.company, "Fenmarrow & <Co>");
@@ -137,13 +143,20 @@ TEST_F(RoundTrip, StoresTheFourDocumentProperties) {
   EXPECT_EQ(read.comments, "Created with\xEF\xBF\xBD outline-delta");
 }
 
-TEST_F(RoundTrip, HoldsThePartsOfAWorkbookPackage) {
-  EXPECT_THAT(sheet_test::ZipEntries(path),
-              IsSupersetOf({"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml",
-                            "xl/_rels/workbook.xml.rels", "xl/styles.xml", "xl/sharedStrings.xml",
-                            "xl/worksheets/sheet1.xml", "xl/worksheets/sheet3.xml",
-                            "docProps/core.xml", "docProps/app.xml"}));
+TEST_P(RoundTrip, HoldsThePartsOfAWorkbookPackage) {
+  std::vector<std::string> parts = {
+      "[Content_Types].xml",        "_rels/.rels",       "xl/workbook.xml",
+      "xl/_rels/workbook.xml.rels", "xl/styles.xml",     "xl/worksheets/sheet1.xml",
+      "xl/worksheets/sheet3.xml",   "docProps/core.xml", "docProps/app.xml"};
+  if (GetParam().string_type == "s") parts.push_back("xl/sharedStrings.xml");
+  EXPECT_THAT(sheet_test::ZipEntries(path), IsSupersetOf(parts));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Storages, RoundTrip,
+    ::testing::Values(StorageCase{"row_by_row", sheet::CellStorage::kRowByRow, "inlineStr"},
+                      StorageCase{"in_memory", sheet::CellStorage::kInMemory, "s"}),
+    [](const auto& info) { return info.param.label; });
 
 TEST(RoundTripOfAnEmptyWorkbook, GivesAWorkbookOfEmptySheets) {
   sheet_test::TemporaryFolder folder;

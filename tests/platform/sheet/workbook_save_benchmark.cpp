@@ -1,0 +1,64 @@
+// Filling and saving a report of the largest size a run produces: rows up to
+// the row limit on several sheets, a label and a change text in each. Peak
+// memory shows in the "max_rss_mb" counter.
+#include <sys/resource.h>
+
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/sheet/spreadsheet.h"
+#include "tests/platform/sheet/temporary_folder.h"
+
+namespace {
+
+constexpr int kRowsPerSheet = 65531;
+
+void FillReport(sheet::Workbook& workbook, int sheet_count) {
+  sheet::Sheets& sheets = workbook.GetSheets();
+  for (int number = 1; number <= sheet_count; ++number) {
+    sheet::Worksheet& sheet =
+        number == 1 ? sheets.Item(1) : sheets.Add(sheets.Item(sheets.Count()));
+    sheet.SetName("Dimension " + std::to_string(number));
+    for (int row = 1; row <= kRowsPerSheet; ++row) {
+      sheet.Cells(row, 1).SetValue("Member" + std::to_string(row));
+      sheet.Cells(row, 2).SetValue("Changed Alias\nOld Value: \"Old " + std::to_string(row) +
+                                   "\"\nNew Value: \"New " + std::to_string(row) + "\"");
+    }
+    sheet.SetVerticalAlignmentOfAllCells(sheet::kAlignTop);
+    sheet.AutoFitColumns();
+    sheet.AutoFitRows();
+  }
+}
+
+void SetMemoryCounter(benchmark::State& state) {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["max_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+void BM_FillReport(benchmark::State& state) {
+  for (auto _ : state) {
+    sheet::Application application;
+    application.SetSheetsInNewWorkbook(1);
+    FillReport(application.AddWorkbook(), static_cast<int>(state.range(0)));
+  }
+  SetMemoryCounter(state);
+}
+BENCHMARK(BM_FillReport)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+
+void BM_SaveReport(benchmark::State& state) {
+  sheet_test::TemporaryFolder folder;
+  sheet::Application application;
+  application.SetSheetsInNewWorkbook(1);
+  application.SetDisplayAlerts(false);
+  sheet::Workbook& workbook = application.AddWorkbook();
+  FillReport(workbook, static_cast<int>(state.range(0)));
+  for (auto _ : state) workbook.SaveAs(folder.File("report.xlsx"), 1, false);
+  SetMemoryCounter(state);
+}
+BENCHMARK(BM_SaveReport)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
