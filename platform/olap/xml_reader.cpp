@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace olap::xml {
 namespace {
 
@@ -63,23 +67,74 @@ inline bool IsAscii(char byte) {
 }
 
 // Unrolled: these loops carry almost all of the reading time.
-template <uint8_t kStopBits>
-inline const char* SkipUntil(const char* p, const char* end) {
+template <uint8_t kBits, bool kStopWhereSet>
+inline const char* Scan(const char* p, const char* end) {
+  auto stops = [](char byte) { return Is(byte, kBits) == kStopWhereSet; };
   while (end - p >= 4) {
-    if (Is(p[0], kStopBits)) return p;
-    if (Is(p[1], kStopBits)) return p + 1;
-    if (Is(p[2], kStopBits)) return p + 2;
-    if (Is(p[3], kStopBits)) return p + 3;
+    if (stops(p[0])) return p;
+    if (stops(p[1])) return p + 1;
+    if (stops(p[2])) return p + 2;
+    if (stops(p[3])) return p + 3;
     p += 4;
   }
-  while (p < end && !Is(*p, kStopBits)) ++p;
+  while (p < end && !stops(*p)) ++p;
   return p;
+}
+
+template <uint8_t kStopBits>
+inline const char* SkipUntil(const char* p, const char* end) {
+  return Scan<kStopBits, true>(p, end);
 }
 
 template <uint8_t kBits>
 inline const char* SkipWhile(const char* p, const char* end) {
-  while (p < end && Is(*p, kBits)) ++p;
+  return Scan<kBits, false>(p, end);
+}
+
+// Text and attribute values are most of a document: they are scanned 16
+// bytes at a time where the processor allows, the table loop taking the rest.
+// In both masks a signed comparison makes every byte above ASCII count as
+// below 0x20, so that it stops the scan as the table says.
+#if defined(__SSE2__)
+template <typename StopMask>
+inline const char* SkipBlocks(const char* p, const char* end, StopMask stop_mask) {
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int mask = _mm_movemask_epi8(stop_mask(bytes));
+    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    p += 16;
+  }
   return p;
+}
+
+inline __m128i Equals(__m128i bytes, char byte) {
+  return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte));
+}
+#endif
+
+inline const char* SkipText(const char* p, const char* end) {
+#if defined(__SSE2__)
+  p = SkipBlocks(p, end, [](__m128i bytes) {
+    const __m128i tab_or_line_feed = _mm_or_si128(Equals(bytes, '\t'), Equals(bytes, '\n'));
+    const __m128i checked =
+        _mm_andnot_si128(tab_or_line_feed, _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)));
+    return _mm_or_si128(
+        checked,
+        _mm_or_si128(Equals(bytes, '<'), _mm_or_si128(Equals(bytes, '&'), Equals(bytes, ']'))));
+  });
+#endif
+  return SkipUntil<kStopsText>(p, end);
+}
+
+inline const char* SkipAttributeValue(const char* p, const char* end) {
+#if defined(__SSE2__)
+  p = SkipBlocks(p, end, [](__m128i bytes) {
+    const __m128i quotes = _mm_or_si128(Equals(bytes, '"'), Equals(bytes, '\''));
+    const __m128i markup = _mm_or_si128(Equals(bytes, '<'), Equals(bytes, '&'));
+    return _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)), _mm_or_si128(quotes, markup));
+  });
+#endif
+  return SkipUntil<kStopsAttributeValue>(p, end);
 }
 
 enum class Utf8Problem {
@@ -319,6 +374,19 @@ class DocumentReader {
 
   // Reads the name at `at` and sets `name_end`; `what` names it in messages.
   bool ReadName(const char* at, const char*& name_end, std::string_view what) {
+    if (at < end_ && Is(*at, kNameStart)) [[likely]] {
+      const char* p = SkipWhile<kNameChar>(at + 1, end_);
+      if (p == end_ || IsAscii(*p)) [[likely]] {
+        name_end = p;
+        return true;
+      }
+    }
+    return ReadNonAsciiName(at, name_end, what);
+  }
+
+  // Also reports every fault of a name.
+  [[gnu::noinline]] bool ReadNonAsciiName(const char* at, const char*& name_end,
+                                          std::string_view what) {
     if (at < end_ && Is(*at, kNameChar) && !Is(*at, kNameStart)) {
       return Fail(at, std::string(what) + " cannot begin with " + Found(at));
     }
@@ -406,7 +474,7 @@ class DocumentReader {
     while (!open_.empty()) {
       const char* run = p_;
       for (;;) {
-        p_ = SkipUntil<kStopsText>(p_, end_);
+        p_ = SkipText(p_, end_);
         if (p_ == end_) break;
         if (*p_ == ']') {
           if (StartsWith(p_, "]]>")) return Fail(p_, "']]>' is not allowed in text");
@@ -477,7 +545,7 @@ class DocumentReader {
     if (!ReadName(tag + 1, name_end, "an element name")) return false;
     const std::string_view name(tag + 1, static_cast<size_t>(name_end - tag - 1));
     p_ = name_end;
-    attributes_.clear();
+    attribute_count_ = 0;
     decoded_values_.clear();
     decoded_.clear();
     for (;;) {
@@ -507,7 +575,7 @@ class DocumentReader {
         return true;
       }
       if (p_ == before_space) {
-        if (!attributes_.empty() && (Is(*p_, kNameStart) || !IsAscii(*p_))) {
+        if (attribute_count_ > 0 && (Is(*p_, kNameStart) || !IsAscii(*p_))) {
           return Fail(p_,
                       "attributes must be separated by white space in tag " + ElementShown(name));
         }
@@ -546,18 +614,17 @@ class DocumentReader {
   bool ReadAttributeValue(std::string_view name, size_t name_offset) {
     const char* quote = p_;
     const char* value_begin = ++p_;
-    p_ = SkipUntil<kStopsAttributeValue>(p_, end_);
+    p_ = SkipAttributeValue(p_, end_);
     if (p_ < end_ && *p_ == *quote) {
-      attributes_.push_back({name,
-                             std::string_view(value_begin, static_cast<size_t>(p_ - value_begin)),
-                             name_offset});
+      AddAttribute({name, std::string_view(value_begin, static_cast<size_t>(p_ - value_begin)),
+                    name_offset});
       ++p_;
       return true;
     }
     const size_t decoded_start = decoded_.size();
     const char* run = value_begin;
     for (;;) {
-      p_ = SkipUntil<kStopsAttributeValue>(p_, end_);
+      p_ = SkipAttributeValue(p_, end_);
       decoded_.append(run, static_cast<size_t>(p_ - run));
       if (p_ == end_) {
         return Fail(quote, "the value of attribute \"" + Shown(name) +
@@ -587,9 +654,17 @@ class DocumentReader {
       run = p_;
     }
     ++p_;
-    decoded_values_.push_back({attributes_.size(), decoded_start, decoded_.size() - decoded_start});
-    attributes_.push_back({name, std::string_view(), name_offset});
+    decoded_values_.push_back({attribute_count_, decoded_start, decoded_.size() - decoded_start});
+    AddAttribute({name, std::string_view(), name_offset});
     return true;
+  }
+
+  // attributes_ only grows; the first attribute_count_ belong to the tag.
+  void AddAttribute(const Attribute& attribute) {
+    if (attribute_count_ == attributes_.size()) [[unlikely]] {
+      attributes_.resize(attributes_.size() * 2 + 8);
+    }
+    attributes_[attribute_count_++] = attribute;
   }
 
   bool StartElement(const char* tag, std::string_view name) {
@@ -599,7 +674,11 @@ class DocumentReader {
           std::string_view(decoded_).substr(value.start, value.length);
     }
     if (!CheckNoDuplicateAttributes(name)) return false;
-    if (!handler_.StartElement(name, attributes_, OffsetOf(tag))) return Stopped();
+    if (!handler_.StartElement(name,
+                               std::span<const Attribute>(attributes_.data(), attribute_count_),
+                               OffsetOf(tag))) {
+      return Stopped();
+    }
     return true;
   }
 
@@ -607,7 +686,7 @@ class DocumentReader {
     // Pairwise for the usual few attributes; sorted beyond, so that a tag of
     // very many attributes cannot take quadratic time.
     constexpr size_t kPairwiseLimit = 8;
-    const size_t count = attributes_.size();
+    const size_t count = attribute_count_;
     const Attribute* repeated = nullptr;
     if (count <= kPairwiseLimit) {
       for (size_t i = 1; i < count && repeated == nullptr; ++i) {
@@ -620,7 +699,7 @@ class DocumentReader {
       }
     } else {
       sorted_attributes_.clear();
-      for (const Attribute& attribute : attributes_) sorted_attributes_.push_back(&attribute);
+      for (size_t i = 0; i < count; ++i) sorted_attributes_.push_back(&attributes_[i]);
       std::sort(sorted_attributes_.begin(), sorted_attributes_.end(),
                 [](const Attribute* a, const Attribute* b) {
                   return a->name != b->name ? a->name < b->name : a->offset < b->offset;
@@ -947,6 +1026,7 @@ class DocumentReader {
   bool stopped_by_handler_ = false;
   std::vector<OpenElement> open_;
   std::vector<Attribute> attributes_;
+  size_t attribute_count_ = 0;
   std::vector<DecodedValue> decoded_values_;
   std::string decoded_;
   std::vector<const Attribute*> sorted_attributes_;

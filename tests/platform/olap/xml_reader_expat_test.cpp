@@ -387,6 +387,22 @@ TEST_F(ExpatAgreementTest, OnSeedsAndEveryPrefix) {
   EXPECT_EQ(disagreements_, 0);
 }
 
+TEST_F(ExpatAgreementTest, OnEveryByteInLongTextAndValues) {
+  // Long runs are scanned in blocks: every byte value at every place of a
+  // block, and across the edge of one, must be read as a short run is.
+  const std::string run(40, 'x');
+  for (int byte = 0; byte < 256; ++byte) {
+    for (size_t place : {0, 1, 7, 15, 16, 17, 31, 39}) {
+      std::string changed = run;
+      changed[place] = static_cast<char>(byte);
+      Compare("<a>" + changed + "</a>");
+      Compare("<a v=\"" + changed + "\"/>");
+      Compare("<a v='" + changed + "'/>");
+    }
+  }
+  EXPECT_EQ(disagreements_, 0);
+}
+
 TEST_F(ExpatAgreementTest, OnMutatedDocuments) {
   std::mt19937 random(20240611);
   constexpr int kMutantsPerSeed = 800;
