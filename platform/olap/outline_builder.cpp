@@ -1,6 +1,8 @@
 #include "platform/olap/outline_builder.h"
 
 #include <algorithm>
+#include <future>
+#include <system_error>
 #include <tuple>
 
 #include "platform/olap/outline_attribute_codes.h"
@@ -22,10 +24,14 @@ bool HoldsText(uint8_t element) {
 
 }  // namespace
 
-OutlineBuilder::OutlineBuilder() : outline_(std::make_unique<Outline>()) {
-  outline_->alias_tables_.emplace_back(kDefaultAliasTable);
-  key_.Set(kDefaultAliasTable);
-  outline_->tables_.Insert(0, key_.hash, [](uint32_t) { return uint64_t{0}; });
+OutlineBuilder::OutlineBuilder(size_t document_size) : outline_(std::make_unique<Outline>()) {
+  // Room for as many members as the document could hold (the shortest member
+  // element takes 18 bytes), so the records never move while they are read.
+  // Capacity that is never written costs address space, not memory.
+  const size_t most_members = std::min<size_t>(kMaxMembers, document_size / 18 + 1);
+  outline_->members_.reserve(most_members);
+  member_offsets_.reserve(most_members);
+  InternTable(kDefaultAliasTable);
 }
 
 bool OutlineBuilder::Fail(size_t offset, std::string message) {
@@ -97,7 +103,7 @@ bool OutlineBuilder::StartRoot(std::string_view name, std::span<const xml::Attri
 bool OutlineBuilder::StartMember(Element element, std::span<const xml::Attribute> attributes,
                                  size_t offset) {
   const bool is_dimension = element == Element::kDimension;
-  const std::string tag = Tag(is_dimension ? "dimension" : "member");
+  const std::string_view tag = is_dimension ? "<dimension>" : "<member>";
   std::string_view name;
   bool has_name = false;
   MemberCodes codes;
@@ -106,7 +112,8 @@ bool OutlineBuilder::StartMember(Element element, std::span<const xml::Attribute
   for (const xml::Attribute& attribute : attributes) {
     const MemberAttributeRule* rule = FindMemberAttribute(attribute.name);
     if (rule == nullptr) {
-      return Fail(attribute.offset, "unknown attribute " + Quoted(attribute.name) + " on " + tag);
+      return Fail(attribute.offset,
+                  "unknown attribute " + Quoted(attribute.name) + " on " + std::string(tag));
     }
     if (!is_dimension && !rule->on_member) {
       return Fail(attribute.offset, "attribute " + Quoted(attribute.name) +
@@ -156,7 +163,7 @@ bool OutlineBuilder::StartMember(Element element, std::span<const xml::Attribute
       not_for_shared = &attribute;
     }
   }
-  if (!has_name) return Fail(offset, tag + " has no name attribute");
+  if (!has_name) return Fail(offset, std::string(tag) + " has no name attribute");
   if (!CheckName(name, is_dimension, offset)) return false;
   const bool shared = codes.storage == kSharedStorage;
   if (shared && is_dimension) {
@@ -184,17 +191,6 @@ bool OutlineBuilder::StartMember(Element element, std::span<const xml::Attribute
                             std::to_string(generation) + ": an outline may be at most " +
                             std::to_string(kMaxGeneration) + " generations deep");
   }
-  if (!shared) {
-    if (!key_.Set(name)) return Fail(offset, "the name " + Quoted(name) + " is not valid UTF-8");
-    const uint32_t existing = outline.names_.Find(key_.hash, [&](uint32_t member) {
-      return EqualsFolded(outline.Name(member), key_.folded);
-    });
-    if (existing != TextIndex::kEmpty) {
-      return Fail(offset, "the name " + Quoted(name) + " is already used by " + Describe(existing) +
-                              ": names are unique in an outline, whatever their letter case");
-    }
-  }
-
   Outline::MemberRecord record;
   const TextRef name_ref = outline.texts_.Add(name);
   record.name_offset = name_ref.offset;
@@ -202,42 +198,36 @@ bool OutlineBuilder::StartMember(Element element, std::span<const xml::Attribute
   record.generation = static_cast<uint16_t>(generation);
   record.codes = codes;
   if (is_dimension) {
-    record.dimension = static_cast<uint32_t>(outline.dimensions_.size());
     outline.dimensions_.push_back({index, dimension_codes});
   } else {
     record.parent = parent.member;
-    record.dimension = outline.members_[parent.member].dimension;
   }
   if (parent.last_child != kNoMember) outline.members_[parent.last_child].next_sibling = index;
   parent.last_child = index;
   outline.members_.push_back(record);
 
-  if (shared) {
-    shared_.push_back({index, static_cast<uint32_t>(offset)});
-  } else {
-    outline.names_.Insert(index, key_.hash, [&](uint32_t member) {
-      FoldedKey rehashed;
-      rehashed.Set(outline.Name(member));
-      return rehashed.hash;
-    });
-  }
+  member_offsets_.push_back(static_cast<uint32_t>(offset));
+  if (shared) shared_.push_back(index);
   frames_.push_back({element, index});
   return true;
 }
 
 bool OutlineBuilder::CheckName(std::string_view name, bool is_dimension, size_t offset) {
-  const std::string what = (is_dimension ? "dimension name " : "member name ") + Quoted(name);
+  const auto what = [&] {
+    return (is_dimension ? "dimension name " : "member name ") + Quoted(name);
+  };
   if (name.empty()) {
     return Fail(offset, std::string(is_dimension ? "a dimension" : "a member") +
                             " has an empty name: a name holds 1 to 80 characters");
   }
-  if (CountCharacters(name) > kMaxNameCharacters) {
-    return Fail(offset, "the " + what + " is longer than 80 characters");
+  if (TooManyCharacters(name, kMaxNameCharacters)) {
+    return Fail(offset, "the " + what() + " is longer than 80 characters");
   }
-  if (IsBlank(name.front())) return Fail(offset, "the " + what + " begins with a blank");
-  if (IsBlank(name.back())) return Fail(offset, "the " + what + " ends with a blank");
+  if (IsBlank(name.front())) return Fail(offset, "the " + what() + " begins with a blank");
+  if (IsBlank(name.back())) return Fail(offset, "the " + what() + " ends with a blank");
   if (auto control = FindControlCharacter(name, LineBreaks::kRefused)) {
-    return Fail(offset, "the " + what + " holds the control character " + CodePointName(*control));
+    return Fail(offset,
+                "the " + what() + " holds the control character " + CodePointName(*control));
   }
   return true;
 }
@@ -260,7 +250,7 @@ bool OutlineBuilder::StartTextElement(Element element, std::span<const xml::Attr
     }
     if (element == Element::kAlias) {
       const std::string_view table = attribute.value;
-      if (table.empty() || CountCharacters(table) > kMaxNameCharacters) {
+      if (table.empty() || TooManyCharacters(table, kMaxNameCharacters)) {
         return Fail(attribute.offset,
                     "the alias table name " + Quoted(table) + " does not hold 1 to 80 characters");
       }
@@ -335,17 +325,17 @@ bool OutlineBuilder::StartTextElement(Element element, std::span<const xml::Attr
 uint32_t OutlineBuilder::InternTable(std::string_view table) {
   Outline& outline = *outline_;
   if (!key_.Set(table)) return kNoMember;
-  const uint32_t found = outline.tables_.Find(key_.hash, [&](uint32_t index) {
-    return EqualsFolded(outline.alias_tables_[index], key_.folded);
-  });
-  if (found != TextIndex::kEmpty) return found;
   const auto index = static_cast<uint32_t>(outline.alias_tables_.size());
+  const uint32_t found = outline.tables_.FindOrInsert(
+      key_.hash, index,
+      [&](uint32_t kept) { return EqualsFolded(outline.alias_tables_[kept], key_.folded); },
+      [&](uint32_t kept) {
+        FoldedKey rehashed;
+        rehashed.Set(outline.alias_tables_[kept]);
+        return rehashed.hash;
+      });
+  if (found != TextIndex::kEmpty) return found;
   outline.alias_tables_.emplace_back(table);
-  outline.tables_.Insert(index, key_.hash, [&](uint32_t kept) {
-    FoldedKey rehashed;
-    rehashed.Set(outline.alias_tables_[kept]);
-    return rehashed.hash;
-  });
   return index;
 }
 
@@ -390,13 +380,13 @@ bool OutlineBuilder::EndTextElement() {
     case Element::kAlias:
       return StoreAlias(member, trimmed);
     case Element::kUda: {
-      const std::string what = "a UDA of " + Describe(member);
-      if (trimmed.empty() || CountCharacters(trimmed) > kMaxNameCharacters) {
-        return Fail(text_offset_, what + " does not hold 1 to 80 characters: " + Quoted(trimmed));
+      const auto what = [&] { return "a UDA of " + Describe(member); };
+      if (trimmed.empty() || TooManyCharacters(trimmed, kMaxNameCharacters)) {
+        return Fail(text_offset_, what() + " does not hold 1 to 80 characters: " + Quoted(trimmed));
       }
       if (auto control = FindControlCharacter(trimmed, LineBreaks::kRefused)) {
-        return Fail(text_offset_, what + " holds the control character " + CodePointName(*control) +
-                                      ": " + Quoted(trimmed));
+        return Fail(text_offset_, what() + " holds the control character " +
+                                      CodePointName(*control) + ": " + Quoted(trimmed));
       }
       udas_.push_back({member, outline_->texts_.Add(trimmed)});
       return true;
@@ -414,7 +404,7 @@ bool OutlineBuilder::EndTextElement() {
       return true;
     }
     case Element::kComment: {
-      if (CountCharacters(exact) > kMaxCommentCharacters) {
+      if (TooManyCharacters(exact, kMaxCommentCharacters)) {
         return Fail(text_offset_,
                     "the comment of " + Describe(member) + " is longer than 255 characters");
       }
@@ -439,13 +429,15 @@ bool OutlineBuilder::EndTextElement() {
 
 bool OutlineBuilder::StoreAlias(uint32_t member, std::string_view alias) {
   Outline& outline = *outline_;
-  const std::string what = "the alias of " + Describe(member) + " in table " +
-                           Quoted(outline.alias_tables_[text_table_]);
-  if (alias.empty() || CountCharacters(alias) > kMaxNameCharacters) {
-    return Fail(text_offset_, what + " does not hold 1 to 80 characters: " + Quoted(alias));
+  const auto what = [&] {
+    return "the alias of " + Describe(member) + " in table " +
+           Quoted(outline.alias_tables_[text_table_]);
+  };
+  if (alias.empty() || TooManyCharacters(alias, kMaxNameCharacters)) {
+    return Fail(text_offset_, what() + " does not hold 1 to 80 characters: " + Quoted(alias));
   }
   if (auto control = FindControlCharacter(alias, LineBreaks::kRefused)) {
-    return Fail(text_offset_, what + " holds the control character " + CodePointName(*control) +
+    return Fail(text_offset_, what() + " holds the control character " + CodePointName(*control) +
                                   ": " + Quoted(alias));
   }
   const TextRef text = outline.texts_.Add(alias);
@@ -459,14 +451,27 @@ bool OutlineBuilder::StoreAlias(uint32_t member, std::string_view alias) {
 }
 
 bool OutlineBuilder::Finish() {
+  GroupAliases();
+  // The alias index needs nothing but the aliases, so it is built on a thread
+  // of its own while the names are indexed and the references resolved; those
+  // steps touch neither the aliases nor their index.
+  const std::vector<uint32_t> alias_refs = AliasRefs();
+  std::future<void> alias_indexing;
+  try {
+    alias_indexing = std::async(std::launch::async, [&] { IndexAliases(alias_refs); });
+  } catch (const std::system_error&) {
+    IndexAliases(alias_refs);
+  }
+  IndexNames();
   ResolveSharedMembers();
   ResolveAttributes();
-  GroupAliases();
-  if (!error_message_.empty()) return false;
   GroupUdas();
   ComputeLevels();
-  IndexAliases();
+  if (alias_indexing.valid()) alias_indexing.get();
+  if (!error_message_.empty()) return false;
   scratch_ = TextArena();
+  member_offsets_ = {};
+  shared_ = {};
   return true;
 }
 
@@ -480,35 +485,38 @@ void OutlineBuilder::ResolveSharedMembers() {
   };
   std::vector<Placement> placements;
   placements.reserve(shared_.size());
-  for (const PendingShared& pending : shared_) {
-    const uint32_t base = outline.FindByName(outline.Name(pending.member));
+  for (const uint32_t member : shared_) {
+    const uint32_t offset = member_offsets_[member];
+    const uint32_t base = outline.FindByName(outline.Name(member));
     if (base == kNoMember) {
-      FailAt(pending.offset, "member " + Quoted(outline.Name(pending.member)) +
-                                 " is shared but no member of that name exists");
+      FailAt(offset, "member " + Quoted(outline.Name(member)) +
+                         " is shared but no member of that name exists");
       continue;
     }
-    Outline::MemberRecord& occurrence = outline.members_[pending.member];
-    Outline::MemberRecord& base_record = outline.members_[base];
-    if (occurrence.parent == base_record.parent) {
-      FailAt(pending.offset, "shared member " + Quoted(outline.Name(pending.member)) +
-                                 " stands under " + Quoted(outline.Name(occurrence.parent)) +
-                                 ", beside its base member: a member cannot be shared under "
-                                 "its own parent");
+    const uint32_t parent = outline.members_[member].parent;
+    if (parent == outline.members_[base].parent) {
+      FailAt(offset, "shared member " + Quoted(outline.Name(member)) + " stands under " +
+                         Quoted(outline.Name(parent)) +
+                         ", beside its base member: a member cannot be shared under its own "
+                         "parent");
       continue;
     }
-    occurrence.shared_link = base;
+    // Both made before either is held: making one may move the other.
+    ExtrasFor(base);
+    ExtrasFor(member).shared_link = base;
+    Outline::Extras& base_extras = outline.extras_[outline.members_[base].extras];
     // Occurrences come in outline order; the base's next_shared holds the
     // tail of its chain until every chain is complete.
-    if (base_record.shared_link == kNoMember) {
-      base_record.shared_link = pending.member;
+    if (base_extras.shared_link == kNoMember) {
+      base_extras.shared_link = member;
     } else {
-      outline.members_[base_record.next_shared].next_shared = pending.member;
+      ExtrasFor(base_extras.next_shared).next_shared = member;
     }
-    base_record.next_shared = pending.member;
-    placements.push_back({base, occurrence.parent, pending.offset, pending.member});
+    base_extras.next_shared = member;
+    placements.push_back({base, parent, offset, member});
   }
   for (const Placement& placement : placements) {
-    outline.members_[placement.base].next_shared = kNoMember;
+    ExtrasFor(placement.base).next_shared = kNoMember;
   }
   std::sort(placements.begin(), placements.end(), [](const Placement& a, const Placement& b) {
     return std::tie(a.base, a.parent, a.offset) < std::tie(b.base, b.parent, b.offset);
@@ -528,16 +536,16 @@ void OutlineBuilder::ResolveAttributes() {
   for (PendingAttribute& pending : attributes_) {
     const std::string_view dimension_name = scratch_.View(pending.dimension);
     const std::string_view value = scratch_.View(pending.value);
-    const std::string owner = Describe(pending.member);
+    const auto owner = [&] { return Describe(pending.member); };
     const uint32_t dimension = outline.FindByName(dimension_name);
     if (dimension == kNoMember || outline.Generation(dimension) != 1) {
-      FailAt(pending.offset, "<attribute> of " + owner + " names dimension " +
+      FailAt(pending.offset, "<attribute> of " + owner() + " names dimension " +
                                  Quoted(dimension_name) +
                                  ", which is not a dimension of this outline");
       continue;
     }
     if (outline.DimensionCodesOf(dimension).category != kAttributeCategory) {
-      FailAt(pending.offset, "<attribute> of " + owner + " names dimension " +
+      FailAt(pending.offset, "<attribute> of " + owner() + " names dimension " +
                                  Quoted(outline.Name(dimension)) +
                                  ", which is not an attribute dimension (category=\"attribute\")");
       continue;
@@ -545,7 +553,7 @@ void OutlineBuilder::ResolveAttributes() {
     const uint32_t attribute_member = outline.FindByName(value);
     if (attribute_member == kNoMember || attribute_member == dimension ||
         outline.DimensionOf(attribute_member) != dimension) {
-      FailAt(pending.offset, "<attribute> of " + owner + " names " + Quoted(value) +
+      FailAt(pending.offset, "<attribute> of " + owner() + " names " + Quoted(value) +
                                  ", which is not a member of attribute dimension " +
                                  Quoted(outline.Name(dimension)));
       continue;
@@ -647,47 +655,92 @@ void OutlineBuilder::ComputeLevels() {
   }
 }
 
-void OutlineBuilder::IndexAliases() {
+uint64_t OutlineBuilder::NameHash(uint32_t member) const {
+  return HashNoCase(outline_->Name(member));
+}
+
+void OutlineBuilder::IndexNames() {
   Outline& outline = *outline_;
-  size_t count = outline.extra_aliases_.size();
-  for (const Outline::MemberRecord& record : outline.members_) {
-    if (record.default_alias_length != 0) ++count;
-  }
-  const bool by_table = outline.alias_tables_.size() > 1;
-  outline.aliases_any_table_.Reserve(count);
-  if (by_table) outline.aliases_by_table_.Reserve(count);
-  const auto text_hash = [&](uint32_t ref) {
-    FoldedKey rehashed;
-    rehashed.Set(outline.AliasText(ref));
-    return rehashed.hash;
-  };
-  const auto index_alias = [&](uint32_t ref) {
-    const uint32_t table = outline.AliasTable(ref);
-    key_.Set(outline.AliasText(ref));
-    const auto same_text = [&](uint32_t kept) {
-      return EqualsFolded(outline.AliasText(kept), key_.folded);
-    };
-    // The first member in outline order keeps a text; later ones are not found by it.
-    if (outline.aliases_any_table_.Find(key_.hash, same_text) == TextIndex::kEmpty) {
-      outline.aliases_any_table_.Insert(ref, key_.hash, text_hash);
+  const auto count = static_cast<uint32_t>(outline.members_.size());
+  outline.names_.Reserve(count - shared_.size());
+  // In batches: the slots of a whole batch are fetched from memory at once.
+  constexpr uint32_t kBatch = 16;
+  uint64_t hashes[kBatch];
+  for (uint32_t first = 0; first < count; first += kBatch) {
+    const uint32_t end = std::min(count, first + kBatch);
+    for (uint32_t member = first; member < end; ++member) {
+      if (outline.IsShared(member)) continue;
+      hashes[member - first] = NameHash(member);
+      outline.names_.Prefetch(hashes[member - first]);
     }
-    if (!by_table) return;
-    const uint64_t hash = AliasInTableHash(key_.hash, table);
-    const auto same_table_and_text = [&](uint32_t kept) {
-      return outline.AliasTable(kept) == table && same_text(kept);
-    };
-    if (outline.aliases_by_table_.Find(hash, same_table_and_text) == TextIndex::kEmpty) {
-      outline.aliases_by_table_.Insert(ref, hash, [&](uint32_t kept) {
-        return AliasInTableHash(text_hash(kept), outline.AliasTable(kept));
-      });
-    }
-  };
-  for (uint32_t member = 0; member < outline.members_.size(); ++member) {
-    if (outline.members_[member].default_alias_length != 0) index_alias(member);
-    if (const Outline::Extras* extras = outline.ExtrasOf(member)) {
-      for (uint32_t i = 0; i < extras->alias_count; ++i) {
-        index_alias(Outline::kExtraAliasBit | (extras->alias_begin + i));
+    for (uint32_t member = first; member < end; ++member) {
+      if (outline.IsShared(member)) continue;
+      const uint32_t existing = outline.names_.FindOrInsert(
+          hashes[member - first], member,
+          [&](uint32_t kept) {
+            FoldedKey key;
+            key.Set(outline.Name(member));
+            return EqualsFolded(outline.Name(kept), key.folded);
+          },
+          [&](uint32_t kept) { return NameHash(kept); });
+      if (existing != TextIndex::kEmpty) {
+        FailAt(member_offsets_[member],
+               "the name " + Quoted(outline.Name(member)) + " is already used by " +
+                   Describe(existing) +
+                   ": names are unique in an outline, whatever their letter case");
       }
+    }
+  }
+}
+
+std::vector<uint32_t> OutlineBuilder::AliasRefs() const {
+  const Outline& outline = *outline_;
+  std::vector<uint32_t> refs;
+  refs.reserve(outline.members_.size() + outline.extra_aliases_.size());
+  // extra_aliases_ is grouped by member in outline order.
+  size_t extra = 0;
+  for (uint32_t member = 0; member < outline.members_.size(); ++member) {
+    if (outline.members_[member].default_alias_length != 0) refs.push_back(member);
+    for (; extra < outline.extra_aliases_.size() && outline.extra_aliases_[extra].member == member;
+         ++extra) {
+      refs.push_back(Outline::kExtraAliasBit | static_cast<uint32_t>(extra));
+    }
+  }
+  return refs;
+}
+
+void OutlineBuilder::IndexAliases(const std::vector<uint32_t>& refs) {
+  Outline& outline = *outline_;
+  const bool by_table = outline.alias_tables_.size() > 1;
+  outline.aliases_any_table_.Reserve(refs.size());
+  if (by_table) outline.aliases_by_table_.Reserve(refs.size());
+  const auto text_hash = [&](uint32_t ref) { return HashNoCase(outline.AliasText(ref)); };
+  const auto same_text = [&](uint32_t ref, uint32_t kept) {
+    FoldedKey key;
+    key.Set(outline.AliasText(ref));
+    return EqualsFolded(outline.AliasText(kept), key.folded);
+  };
+  // Refs come in outline order, so the first member with a text keeps it.
+  constexpr size_t kBatch = 16;
+  uint64_t hashes[kBatch];
+  for (size_t first = 0; first < refs.size(); first += kBatch) {
+    const size_t end = std::min(refs.size(), first + kBatch);
+    for (size_t i = first; i < end; ++i) {
+      hashes[i - first] = text_hash(refs[i]);
+      outline.aliases_any_table_.Prefetch(hashes[i - first]);
+    }
+    for (size_t i = first; i < end; ++i) {
+      const uint32_t ref = refs[i];
+      outline.aliases_any_table_.FindOrInsert(
+          hashes[i - first], ref, [&](uint32_t kept) { return same_text(ref, kept); }, text_hash);
+      if (!by_table) continue;
+      const uint32_t table = outline.AliasTable(ref);
+      outline.aliases_by_table_.FindOrInsert(
+          AliasInTableHash(hashes[i - first], table), ref,
+          [&](uint32_t kept) { return outline.AliasTable(kept) == table && same_text(ref, kept); },
+          [&](uint32_t kept) {
+            return AliasInTableHash(text_hash(kept), outline.AliasTable(kept));
+          });
     }
   }
 }

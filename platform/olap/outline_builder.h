@@ -1,7 +1,8 @@
 // Builds an Outline from the events of the XML reader, checking every rule of
 // the outline format on the way. Rules that depend on what comes later in the
 // file (shared members, attribute associations, aliases of other tables) are
-// checked by Finish, once the whole document has been read.
+// checked by Finish, once the whole document has been read; so is the
+// uniqueness of names, which is cheaper to check in one pass.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +20,8 @@ namespace olap {
 
 class OutlineBuilder final : public xml::Handler {
  public:
-  OutlineBuilder();
+  // `document_size`: the length of the document that will be read.
+  explicit OutlineBuilder(size_t document_size);
 
   bool StartElement(std::string_view name, std::span<const xml::Attribute> attributes,
                     size_t offset) override;
@@ -55,10 +57,6 @@ class OutlineBuilder final : public xml::Handler {
     bool has_formula = false;
     bool has_comment = false;
   };
-  struct PendingShared {
-    uint32_t member;
-    uint32_t offset;
-  };
   struct PendingUda {
     uint32_t member;
     TextRef text;
@@ -92,12 +90,15 @@ class OutlineBuilder final : public xml::Handler {
   uint32_t InternTable(std::string_view table);
   Outline::Extras& ExtrasFor(uint32_t member);
 
+  uint64_t NameHash(uint32_t member) const;
+  void IndexNames();
   void ResolveSharedMembers();
   void ResolveAttributes();
   void GroupUdas();
   void GroupAliases();
   void ComputeLevels();
-  void IndexAliases();
+  std::vector<uint32_t> AliasRefs() const;
+  void IndexAliases(const std::vector<uint32_t>& refs);
 
   std::unique_ptr<Outline> outline_;
   std::vector<Frame> frames_;
@@ -109,7 +110,9 @@ class OutlineBuilder final : public xml::Handler {
   uint32_t text_table_ = 0;
   TextRef text_dimension_;
 
-  std::vector<PendingShared> shared_;
+  // Where each member's element begins, for messages about it.
+  std::vector<uint32_t> member_offsets_;
+  std::vector<uint32_t> shared_;
   std::vector<PendingUda> udas_;
   std::vector<PendingAlias> aliases_;
   std::vector<PendingAttribute> attributes_;

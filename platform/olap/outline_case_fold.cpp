@@ -3,7 +3,7 @@
 #include <unicode/ucasemap.h>
 #include <unicode/utf8.h>
 
-#include <functional>
+#include <cstring>
 
 namespace olap {
 namespace {
@@ -79,8 +79,51 @@ bool EqualsFolded(std::string_view text, std::string_view folded) {
   return FoldWithIcu(text, text_folded) && text_folded == folded;
 }
 
+namespace {
+
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+
+// Lower-cases eight ASCII bytes at once: a byte from 'A' to 'Z' gains 0x20.
+uint64_t LowerAsciiWord(uint64_t word) {
+  const uint64_t at_least_a = word + (0x80 - 'A') * kOnes;
+  const uint64_t above_z = word + (0x7F - 'Z') * kOnes;
+  const uint64_t upper = at_least_a & ~above_z & (0x80 * kOnes);
+  return word | (upper >> 2);
+}
+
+uint64_t Mix(uint64_t hash, uint64_t word) {
+  hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+  return hash ^ (hash >> 29);
+}
+
+// Eight bytes at a time; `lower` lower-cases ASCII text on the way.
+uint64_t HashBytes(std::string_view text, bool lower) {
+  uint64_t hash = 0x243F6A8885A308D3ull ^ text.size();
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    hash = Mix(hash, lower ? LowerAsciiWord(word) : word);
+  }
+  if (i < text.size()) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, text.size() - i);
+    hash = Mix(hash, lower ? LowerAsciiWord(word) : word);
+  }
+  hash *= 0xBF58476D1CE4E5B9ull;
+  return hash ^ (hash >> 31);
+}
+
+}  // namespace
+
 uint64_t HashFolded(std::string_view folded) {
-  return std::hash<std::string_view>{}(folded);
+  return HashBytes(folded, false);
+}
+
+uint64_t HashNoCase(std::string_view text) {
+  if (IsAscii(text)) return HashBytes(text, true);
+  std::string folded;
+  return FoldWithIcu(text, folded) ? HashBytes(folded, false) : 0;
 }
 
 }  // namespace olap

@@ -17,5 +17,8 @@ bool FoldCase(std::string_view text, std::string& folded);
 bool EqualsFolded(std::string_view text, std::string_view folded);
 
 uint64_t HashFolded(std::string_view folded);
+// HashFolded of the text's case folding, without keeping the folded text;
+// 0 for text that is not valid UTF-8.
+uint64_t HashNoCase(std::string_view text);
 
 }  // namespace olap

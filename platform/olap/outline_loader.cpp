@@ -95,7 +95,7 @@ std::unique_ptr<Outline> LoadOutlineFile(const std::string& path, LoadError& err
       return nullptr;
     }
     const std::string_view document(contents.bytes.get(), contents.size);
-    OutlineBuilder builder;
+    OutlineBuilder builder(document.size());
     xml::ReadError read_error;
     switch (xml::Read(document, builder, read_error)) {
       case xml::ReadResult::kMalformed:

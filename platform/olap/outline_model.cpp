@@ -1,14 +1,20 @@
 #include "platform/olap/outline_model.h"
 
+#include <algorithm>
+
 namespace olap {
 
 uint32_t Outline::NextShared(uint32_t member) const {
-  const MemberRecord& record = members_[member];
-  return IsShared(member) ? record.next_shared : record.shared_link;
+  const Extras* extras = ExtrasOf(member);
+  if (extras == nullptr) return kNoMember;
+  return IsShared(member) ? extras->next_shared : extras->shared_link;
 }
 
-uint32_t Outline::DimensionOf(uint32_t member) const {
-  return dimensions_[members_[member].dimension].member;
+size_t Outline::DimensionIndex(uint32_t member) const {
+  const auto after = std::upper_bound(
+      dimensions_.begin(), dimensions_.end(), member,
+      [](uint32_t index, const Dimension& dimension) { return index < dimension.member; });
+  return static_cast<size_t>(after - dimensions_.begin()) - 1;
 }
 
 uint32_t Outline::FindTable(std::string_view table) const {

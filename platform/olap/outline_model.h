@@ -61,12 +61,12 @@ class Outline {
   bool IsShared(uint32_t member) const { return members_[member].codes.storage == kSharedStorage; }
   // The member itself, or for a shared occurrence its base.
   uint32_t Base(uint32_t member) const {
-    return IsShared(member) ? members_[member].shared_link : member;
+    return IsShared(member) ? ExtrasOf(member)->shared_link : member;
   }
   // The dimension in which the member stands.
-  uint32_t DimensionOf(uint32_t member) const;
+  uint32_t DimensionOf(uint32_t member) const { return dimensions_[DimensionIndex(member)].member; }
   const DimensionCodes& DimensionCodesOf(uint32_t member) const {
-    return dimensions_[members_[member].dimension].codes;
+    return dimensions_[DimensionIndex(member)].codes;
   }
 
   std::string_view Name(uint32_t member) const {
@@ -97,7 +97,8 @@ class Outline {
  private:
   friend class OutlineBuilder;
 
-  // 52 bytes: a million members take 52 MB.
+  // 40 bytes: a million members take 40 MB. What few members have (shared
+  // links among them) is in Extras.
   struct MemberRecord {
     uint32_t name_offset = 0;
     uint16_t name_length = 0;
@@ -107,15 +108,10 @@ class Outline {
     uint16_t level = 0;
     uint32_t parent = kNoMember;
     uint32_t next_sibling = kNoMember;
-    uint32_t dimension = 0;  // index into dimensions_
-    // Occurrence: its base. Base: its first occurrence. Otherwise kNoMember.
-    uint32_t shared_link = kNoMember;
-    // Occurrence: the next occurrence of the same base, or kNoMember.
-    uint32_t next_shared = kNoMember;
     uint32_t extras = kNoMember;  // index into extras_
     MemberCodes codes;
   };
-  static_assert(sizeof(MemberRecord) == 52);
+  static_assert(sizeof(MemberRecord) == 40);
   struct Dimension {
     uint32_t member = 0;
     DimensionCodes codes;
@@ -129,6 +125,10 @@ class Outline {
     uint32_t attribute_count = 0;
     uint32_t alias_begin = 0;
     uint32_t alias_count = 0;
+    // Occurrence: its base. Base: its first occurrence. Otherwise kNoMember.
+    uint32_t shared_link = kNoMember;
+    // Occurrence: the next occurrence of the same base, or kNoMember.
+    uint32_t next_shared = kNoMember;
   };
   // An alias in a table other than "Default".
   struct ExtraAlias {
@@ -145,6 +145,8 @@ class Outline {
     const uint32_t index = members_[member].extras;
     return index == kNoMember ? nullptr : &extras_[index];
   }
+  // Dimensions hold contiguous ranges of members, in outline order.
+  size_t DimensionIndex(uint32_t member) const;
   uint32_t FindTable(std::string_view table) const;
   std::string_view DefaultAlias(uint32_t member) const {
     const MemberRecord& record = members_[member];

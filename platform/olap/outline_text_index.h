@@ -1,10 +1,11 @@
 // An open-addressing hash table of 32-bit values keyed by case-folded text,
-// for finding members by name or alias in constant time. The table stores
-// only the values (a million entries cost 8 MB at most); the caller knows
-// each value's text and says whether a value matches.
+// for finding members by name or alias in constant time. Each slot holds the
+// value and 32 bits of its key's hash, so a probe rarely has to look at a
+// member's text; a million entries take 12.8 MB. The caller knows each
+// value's text and says whether a value matches.
 #pragma once
 
-#include <bit>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,47 +19,78 @@ class TextIndex {
  public:
   static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
 
-  // Room for `count` entries without growing; call before the first Insert.
+  // Room for `count` entries without growing; call before the first entry.
   void Reserve(size_t count) {
-    if (count_ == 0) slots_.assign(std::bit_ceil(count * 2 < 16 ? size_t{16} : count * 2), kEmpty);
+    if (count_ == 0) slots_.assign(CapacityFor(count), Slot{kEmpty, 0});
   }
 
   // The first value stored under `hash` for which Matches(value) holds, or kEmpty.
   template <class Matches>
   uint32_t Find(uint64_t hash, Matches&& matches) const {
     if (slots_.empty()) return kEmpty;
-    const size_t mask = slots_.size() - 1;
-    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-      const uint32_t value = slots_[slot];
-      if (value == kEmpty) return kEmpty;
-      if (matches(value)) return value;
+    const uint32_t tag = Tag(hash);
+    for (size_t slot = Home(hash);; slot = Next(slot)) {
+      const Slot& probed = slots_[slot];
+      if (probed.value == kEmpty) return kEmpty;
+      if (probed.tag == tag && matches(probed.value)) return probed.value;
     }
   }
 
-  // Adds a value; the caller has made sure that no entry matches the same key.
-  // HashOf(value) -> uint64_t, needed when the table grows.
-  template <class HashOf>
-  void Insert(uint32_t value, uint64_t hash, HashOf&& hash_of) {
-    if ((count_ + 1) * 2 > slots_.size()) {
-      const std::vector<uint32_t> old = std::move(slots_);
-      slots_.assign(old.empty() ? 16 : old.size() * 2, kEmpty);
-      for (uint32_t kept : old) {
-        if (kept != kEmpty) Place(kept, hash_of(kept));
+  // Find, and when nothing matches, adds `value` and returns kEmpty.
+  // HashOf(value) -> uint64_t gives the hash of a value already stored, for
+  // when the table grows.
+  template <class Matches, class HashOf>
+  uint32_t FindOrInsert(uint64_t hash, uint32_t value, Matches&& matches, HashOf&& hash_of) {
+    if (CapacityFor(count_ + 1) > slots_.size()) Grow(hash_of);
+    const uint32_t tag = Tag(hash);
+    for (size_t slot = Home(hash);; slot = Next(slot)) {
+      Slot& probed = slots_[slot];
+      if (probed.value == kEmpty) {
+        probed = {value, tag};
+        ++count_;
+        return kEmpty;
       }
+      if (probed.tag == tag && matches(probed.value)) return probed.value;
     }
-    Place(value, hash);
-    ++count_;
+  }
+
+  // Brings the slot where a lookup of `hash` starts into the cache, so that
+  // lookups of a batch of keys wait for memory together instead of in turn.
+  void Prefetch(uint64_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[Home(hash)]);
   }
 
  private:
-  void Place(uint32_t value, uint64_t hash) {
-    const size_t mask = slots_.size() - 1;
-    size_t slot = hash & mask;
-    while (slots_[slot] != kEmpty) slot = (slot + 1) & mask;
-    slots_[slot] = value;
+  struct Slot {
+    uint32_t value;
+    uint32_t tag;
+  };
+
+  // At most 5 entries in 8 slots: short probes, little memory.
+  static size_t CapacityFor(size_t count) {
+    return std::max<size_t>(16, count + count * 3 / 5 + 1);
+  }
+  static uint32_t Tag(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
+  // Maps the low 32 bits onto the table without a division.
+  size_t Home(uint64_t hash) const {
+    return static_cast<size_t>((uint64_t{static_cast<uint32_t>(hash)} * slots_.size()) >> 32);
+  }
+  size_t Next(size_t slot) const { return slot + 1 == slots_.size() ? 0 : slot + 1; }
+
+  template <class HashOf>
+  void Grow(HashOf&& hash_of) {
+    const std::vector<Slot> old = std::move(slots_);
+    slots_.assign(CapacityFor(count_ * 2 + 1), Slot{kEmpty, 0});
+    for (const Slot& kept : old) {
+      if (kept.value == kEmpty) continue;
+      const uint64_t hash = hash_of(kept.value);
+      size_t slot = Home(hash);
+      while (slots_[slot].value != kEmpty) slot = Next(slot);
+      slots_[slot] = {kept.value, Tag(hash)};
+    }
   }
 
-  std::vector<uint32_t> slots_;
+  std::vector<Slot> slots_;
   size_t count_ = 0;
 };
 

@@ -22,6 +22,7 @@ size_t CountCharacters(std::string_view text) {
 std::optional<char32_t> FindControlCharacter(std::string_view text, LineBreaks line_breaks) {
   for (size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte < 0x7F) continue;  // the common case: printable ASCII
     if (byte < 0x20) {
       const bool line_break = byte == '\t' || byte == '\n' || byte == '\r';
       if (!(line_break && line_breaks == LineBreaks::kAllowed)) return byte;

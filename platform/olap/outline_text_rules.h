@@ -17,6 +17,10 @@ inline constexpr size_t kMaxFormulaBytes = 16383;
 
 // Code points in valid UTF-8.
 size_t CountCharacters(std::string_view text);
+// CountCharacters(text) > limit, without counting when the bytes alone tell.
+inline bool TooManyCharacters(std::string_view text, size_t limit) {
+  return text.size() > limit && CountCharacters(text) > limit;
+}
 
 enum class LineBreaks { kRefused, kAllowed };
 // The first control character (U+0000 to U+001F, U+007F to U+009F) of the
