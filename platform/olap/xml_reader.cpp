@@ -459,7 +459,10 @@ class DocumentReader {
         if (StartsWith(p_, "</")) {
           return Fail(p_, "end tag after the root element was closed");
         }
-        return Fail(p_, "only one root element is allowed");
+        if (p_ + 1 < end_ && (Is(p_[1], kNameStart) || !IsAscii(p_[1]))) {
+          return Fail(p_, "only one root element is allowed");
+        }
+        return Fail(p_, "text is not allowed after the root element");
       } else if (StartsWith(p_, "</")) {
         return Fail(p_, "end tag before the root element");
       } else {

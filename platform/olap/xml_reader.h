@@ -26,10 +26,13 @@ class Handler {
   // Each returns false to stop the reading; the handler keeps its reason.
   virtual bool StartElement(std::string_view name, std::span<const Attribute> attributes,
                             size_t offset) = 0;
+  // `offset`: of the "</", or of the "/>" of an empty-element tag.
   virtual bool EndElement(std::string_view name, size_t offset) = 0;
   // Character data, references replaced and line ends normalised to LF. One
   // run of text between two tags may arrive in several pieces (around
   // references, comments or CDATA sections).
+  // Pieces are never empty; a piece also ends at each line end written as
+  // CR or CR LF.
   virtual bool Text(std::string_view text, size_t offset) = 0;
 };
 

@@ -172,6 +172,7 @@ const MalformedCase kMalformedCases[] = {
     {"</a>", "end tag before the root element", 1, 1},
     {"x<a/>", "text is not allowed before the root element", 1, 1},
     {"<a/>\n&amp;", "text is not allowed after the root element", 2, 1},
+    {"<a/>< b/>", "text is not allowed after the root element", 1, 5},
     {"<![CDATA[x]]><a/>", "CDATA section is allowed only inside the root element", 1, 1},
     {"<!ELEMENT a ANY><a/>", "'<!' must begin a comment", 1, 1},
     // Document type declarations, wherever they stand.
@@ -294,6 +295,14 @@ const MalformedCase kMalformedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Xml, MalformedDocumentTest, testing::ValuesIn(kMalformedCases));
+
+TEST(XmlReaderTest, ViewWithoutDataIsEmpty) {
+  RecordingHandler handler;
+  ReadError error;
+  ASSERT_EQ(Read(std::string_view(), handler, error), ReadResult::kMalformed);
+  EXPECT_EQ(error.message, "the document is empty");
+  EXPECT_EQ(error.offset, 0u);
+}
 
 TEST(XmlReaderTest, DuplicateAmongManyAttributesIsTheFirstRepeat) {
   // Beyond a few attributes the names are sorted to find repeats.
