@@ -5,6 +5,8 @@
 #include <map>
 
 #include "platform/olap/catalog_admin.h"
+#include "platform/olap/catalog_directory.h"
+#include "platform/olap/catalog_names.h"
 
 namespace olap {
 namespace {
@@ -76,13 +78,20 @@ int Outcome(std::ostream& err, OlapStatus status, const std::string& message) {
 
 int AddUser(const std::string& catalog, const std::string& user, std::ostream& err,
             const PasswordSource& read_password) {
+  // Refused before the password is asked for, not after it was typed twice.
+  std::string message;
+  if (auto refused = CheckUserName(user)) {
+    return Outcome(err, OLAP_STATUS_INVALID_ARGUMENT, *refused);
+  }
+  if (OlapStatus status = CatalogDirectory().Open(catalog, message)) {
+    return Outcome(err, status, message);
+  }
   std::string password;
   std::string error;
   if (!read_password(user, password, error)) {
     err << kProgram << ": " << error << "\n";
     return kFailed;
   }
-  std::string message;
   const OlapStatus status = SetUserPassword(catalog, user, password, message);
   sodium_memzero(password.data(), password.size());
   return Outcome(err, status, message);

@@ -128,6 +128,7 @@ struct LocationCase {
   const char* config_dirs;
   const char* user_file;
   const char* machine_file;
+  friend void PrintTo(const LocationCase& tried, std::ostream* os) { *os << tried.label; }
 };
 
 class ClientSettingsLocationTest : public ::testing::TestWithParam<LocationCase> {};

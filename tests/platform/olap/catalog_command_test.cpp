@@ -110,6 +110,7 @@ TEST_F(CatalogCommandTest, HelpNamesEveryForm) {
 struct UsageCase {
   std::vector<std::string> arguments;
   const char* message;
+  friend void PrintTo(const UsageCase& tried, std::ostream* os) { *os << tried.message; }
 };
 
 class CatalogCommandUsageTest : public CatalogCommandTest,
@@ -147,6 +148,7 @@ struct FailureCase {
   const char* label;
   std::vector<std::string> arguments;
   const char* message;
+  friend void PrintTo(const FailureCase& tried, std::ostream* os) { *os << tried.label; }
 };
 
 class CatalogCommandFailureTest : public CatalogCommandTest,
@@ -194,6 +196,17 @@ INSTANTIATE_TEST_SUITE_P(
                     {"connections", "CAT/Sample", "disabled"},
                     "is not a catalog"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(CatalogCommandTest, AddUserChecksTheCatalogBeforeAskingForThePassword) {
+  bool asked = false;
+  std::ostringstream out, err;
+  const int status =
+      RunCatalogCommand({"add-user", catalog().string(), "ann"}, out, err,
+                        [&](std::string_view, std::string&, std::string&) { return asked = true; });
+  EXPECT_EQ(status, 1);
+  EXPECT_THAT(err.str(), HasSubstr("does not exist"));
+  EXPECT_FALSE(asked);
+}
 
 TEST_F(CatalogCommandTest, AnInvalidOutlineIsRefusedWithTheReadersMessage) {
   MakeCatalog();

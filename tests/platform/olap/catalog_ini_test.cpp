@@ -45,6 +45,7 @@ struct BrokenIni {
   const char* label;
   std::string text;
   const char* message;
+  friend void PrintTo(const BrokenIni& tried, std::ostream* os) { *os << tried.label; }
 };
 
 class CatalogIniBrokenTest : public ::testing::TestWithParam<BrokenIni> {};

@@ -48,6 +48,7 @@ struct BrokenUsers {
   const char* label;
   const char* text;
   const char* message;
+  friend void PrintTo(const BrokenUsers& tried, std::ostream* os) { *os << tried.label; }
 };
 
 class CatalogUsersBrokenTest : public ::testing::TestWithParam<BrokenUsers> {};

@@ -143,6 +143,7 @@ struct LoginCase {
   const char* user;
   const char* password;
   OlapStatus status;
+  friend void PrintTo(const LoginCase& tried, std::ostream* os) { *os << tried.label; }
 };
 
 class LoginStatusTest : public LoginApiTest, public ::testing::WithParamInterface<LoginCase> {};
@@ -208,6 +209,7 @@ struct BrokenCatalog {
   const char* label;
   std::function<void(const fs::path& catalog)> damage;
   const char* message;
+  friend void PrintTo(const BrokenCatalog& tried, std::ostream* os) { *os << tried.label; }
 };
 
 class BrokenCatalogTest : public LoginApiTest,
@@ -259,6 +261,7 @@ struct AutoLoginCase {
   const char* application;
   const char* database;
   OlapStatus status;
+  friend void PrintTo(const AutoLoginCase& tried, std::ostream* os) { *os << tried.label; }
 };
 
 class AutoLoginTest : public LoginApiTest, public ::testing::WithParamInterface<AutoLoginCase> {};
@@ -487,6 +490,7 @@ struct FetchCase {
   const char* object_name;
   OlapStatus status;
   const char* message;
+  friend void PrintTo(const FetchCase& tried, std::ostream* os) { *os << tried.label; }
 };
 
 class FetchRefusalTest : public LoginApiTest, public ::testing::WithParamInterface<FetchCase> {};
@@ -534,6 +538,7 @@ struct TraversalCase {
   const char* application;
   const char* database;
   OlapStatus status;
+  friend void PrintTo(const TraversalCase& tried, std::ostream* os) { *os << tried.label; }
 };
 
 class TraversalTest : public LoginApiTest, public ::testing::WithParamInterface<TraversalCase> {};
