@@ -27,8 +27,6 @@ std::optional<std::string> EnvironmentPassword() {
   return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
 }
 
-}  // namespace
-
 std::string UsageText() {
   const std::string name = desktop::kExecutableName;
   return "Usage: " + name +
@@ -55,6 +53,8 @@ std::string UsageText() {
          "Exit status: 0 report saved, 1 the run failed, 2 the command line is unusable,\n"
          "3 report saved but cut short at the row limit.\n";
 }
+
+}  // namespace
 
 int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   const std::string name = desktop::kExecutableName;

@@ -12,7 +12,4 @@ namespace driver {
 // status; writes usage and version on `out`, failures on `err`.
 int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
-// What --help prints.
-std::string UsageText();
-
 }  // namespace driver
