@@ -22,8 +22,9 @@ Worksheet& Sheets::Item(int position) {
 Worksheet& Sheets::Item(std::string_view name) {
   workbook_->RequireOpen();
   // A name longer than any sheet name can have matches none; folding it
-  // would only cost time.
-  if (name.size() <= 4 * kMaxSheetNameCharacters) {
+  // would only cost time. Folding would turn bytes that are not UTF-8 into
+  // U+FFFD, which a valid name may hold.
+  if (name.size() <= 4 * kMaxSheetNameCharacters && unicode::IsWellFormed(name)) {
     const std::string folded = unicode::FoldCase(name);
     for (const auto& sheet : workbook_->worksheets_) {
       if (sheet->folded_name_ == folded) return *sheet;

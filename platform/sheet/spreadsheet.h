@@ -227,7 +227,9 @@ class Application {
   int WindowState() const;
   void SetWindowState(int state);  // kWindowMinimized, kWindowNormal or kWindowMaximized
   void SetVisible(bool visible);
-  void SetEnableCancelKey(int mode);  // 0 to 2
+  // 0 to 2: how the interrupt key is handled. Nothing in-process can be
+  // interrupted, so the mode is only kept.
+  void SetEnableCancelKey(int mode);
   void SetScreenUpdating(bool updating);
   bool DisplayAlerts() const;
   void SetDisplayAlerts(bool display);

@@ -57,23 +57,24 @@ bool IsEscapeAt(std::string_view text, std::size_t index) {
 // written. The escape counts against the cell's length limit, so a text that
 // would then exceed it is written as it is: a rare misreading rather than a
 // failed save.
-std::string ProtectLiteralEscapes(const std::string& text) {
-  if (text.find("_x") == std::string::npos) return text;
-  std::string protected_text;
+// Returns `text`, or `buffer` holding the escaped text.
+const char* ProtectLiteralEscapes(const std::string& text, std::string& buffer) {
+  if (text.find("_x") == std::string::npos) return text.c_str();
+  buffer.clear();
   std::size_t escapes = 0;
   for (std::size_t index = 0; index < text.size(); ++index) {
     if (IsEscapeAt(text, index)) {
-      protected_text += "_x005F";
+      buffer += "_x005F";
       ++escapes;
     }
-    protected_text += text[index];
+    buffer += text[index];
   }
-  if (escapes == 0) return text;
   const std::size_t added = 6 * escapes;
-  if (unicode::CountCodePoints(text, kMaxCellCharacters + 1) + added > kMaxCellCharacters) {
-    return text;
+  if (escapes == 0 ||
+      unicode::CountCodePoints(text, kMaxCellCharacters + 1) + added > kMaxCellCharacters) {
+    return text.c_str();
   }
-  return protected_text;
+  return buffer.c_str();
 }
 
 // Document properties have no escape for characters that XML refuses; those
@@ -141,6 +142,7 @@ void WriteWorksheet(const Worksheet& sheet, lxw_worksheet* target, CellFormats& 
       check(worksheet_set_column(target, column - 1, column - 1, *width, nullptr));
     }
   }
+  std::string escaped;
   const int last_row = sheet.LastUsedRow();
   for (int row = 1; row <= last_row; ++row) {
     if (const auto height = sheet.RowHeight(row)) {
@@ -153,7 +155,7 @@ void WriteWorksheet(const Worksheet& sheet, lxw_worksheet* target, CellFormats& 
       lxw_format* format =
           formats.For(sheet.VerticalAlignment(), text->find('\n') != std::string::npos);
       check(worksheet_write_string(target, row - 1, static_cast<lxw_col_t>(column - 1),
-                                   ProtectLiteralEscapes(*text).c_str(), format));
+                                   ProtectLiteralEscapes(*text, escaped), format));
     }
   }
 }

@@ -41,7 +41,6 @@ INSTANTIATE_TEST_SUITE_P(Counts, NewWorkbooks, ::testing::Values(1, 3, 255));
 class SheetsOfAWorkbook : public ::testing::Test {
  protected:
   SheetsOfAWorkbook() {
-    application.SetSheetsInNewWorkbook(3);
     sheets.Item(1).SetName("Year");
     sheets.Item(2).SetName("\xC3\x84pfel");
     sheets.Item(3).SetName(
@@ -91,6 +90,11 @@ INSTANTIATE_TEST_SUITE_P(Names, LookingUpSheetsByName,
                                            LookupCase{"Years", 0}, LookupCase{"", 0},
                                            LookupCase{"Apfel", 0},
                                            LookupCase{std::string(200, 'x'), 0}));
+
+TEST_F(SheetsOfAWorkbook, BytesThatAreNotUtf8FindNoSheet) {
+  sheets.Item(1).SetName("Ye\xEF\xBF\xBD");  // U+FFFD, valid in a name
+  EXPECT_THROW(sheets.Item("Ye\xFF"), sheet::SheetError);
+}
 
 TEST_F(SheetsOfAWorkbook, AddPlacesTheNewSheetRightAfterTheGivenOne) {
   sheet::Worksheet& added = sheets.Add(sheets.Item(1));

@@ -158,6 +158,25 @@ INSTANTIATE_TEST_SUITE_P(
                       StorageCase{"in_memory", sheet::CellStorage::kInMemory, "s"}),
     [](const auto& info) { return info.param.label; });
 
+TEST(RoundTripOfAFullCell, KeepsALiteralEscapeAsTextWhenItStillFitsAndSavesEitherWay) {
+  sheet_test::TemporaryFolder folder;
+  sheet::Application application;
+  application.SetDisplayAlerts(false);
+  sheet::Workbook& workbook = application.AddWorkbook();
+  const std::string fits = std::string(100, 'x') + "_x0041_";
+  const std::string full = std::string(sheet::kMaxCellCharacters - 7, 'x') + "_x0041_";
+  workbook.ActiveSheet().Cells(1, 1).SetValue(fits);
+  workbook.ActiveSheet().Cells(2, 1).SetValue(full);
+
+  workbook.SaveAs(folder.File("full.xlsx"), 1, false);
+
+  const sheet_test::ReadWorkbook read = sheet_test::ReadXlsx(folder.File("full.xlsx"));
+  const auto& cells = read.sheets.at(0).cells;
+  EXPECT_EQ(cells.at({1, 1}).text, fits);
+  // No room for the escape's escape: the reader shows the character.
+  EXPECT_EQ(cells.at({2, 1}).text, std::string(sheet::kMaxCellCharacters - 7, 'x') + "A");
+}
+
 TEST(RoundTripOfAnEmptyWorkbook, GivesAWorkbookOfEmptySheets) {
   sheet_test::TemporaryFolder folder;
   sheet::Application application;
