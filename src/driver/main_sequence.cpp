@@ -34,7 +34,7 @@ bool TryStep(RunState& run, const char* what, Step&& step) {
   return false;
 }
 
-// Steps 4 to 7: opens one outline file unless an earlier status failed.
+// Opens one outline file unless an earlier status failed.
 bool OpenOutline(RunState& run, const std::string& file, OlapHandle& outline, const char* side) {
   const std::string what = std::string("cannot open the ") + side + " outline";
   TryStep(run, what.c_str(), [&] {

@@ -99,4 +99,30 @@ TEST_F(MainTest, NeverReplacesAnInput) {
   EXPECT_EQ(ReadFile(original), ReadFile(DataFile("original.otl")));
 }
 
+// An error that ends the acquisition does not end the run; the steps after it
+// find no outline to open, and the error is what the run reports.
+TEST_F(MainTest, ErrorDuringTheAcquisitionIsTheRunsFailure) {
+  sandbox_.MakeServer();
+  const std::string servers = std::string("-1 srv:Sales.Plan -2 srv:Sales.Next -u ") + kUser +
+                              " -p " + kPassword + " -o" + Report();
+  {
+    OlapTestReportVersion(0x4FFFF);
+    RunMain(servers);
+    OlapTestClearFaults();
+    EXPECT_EQ(run_.FailureMessage, "cannot obtain the outlines: Unsupported client API.");
+    EXPECT_FALSE(run_.ReportFinished);
+  }
+  {
+    desktop::PreparePrivateFolder(sandbox_.PrivateFolder());
+    desktop::FolderLock other =
+        desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), milliseconds(0));
+    driver::RunState second;
+    run_ = std::move(second);
+    RunMain(servers);
+    EXPECT_NE(run_.FailureMessage.find("another run"), std::string::npos) << run_.FailureMessage;
+    EXPECT_FALSE(run_.ReportFinished);
+  }
+  EXPECT_FALSE(Exists(Report()));
+}
+
 }  // namespace
