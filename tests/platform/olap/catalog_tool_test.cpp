@@ -68,14 +68,19 @@ class CatalogToolTest : public ::testing::Test {
 
   fs::path catalog() const { return temp_.path() / "catalog"; }
 
-  // Runs the program with `input` as its standard input (a file, not a terminal).
+  // Runs the program with `input` piped into its standard input.
   Outcome Run(std::vector<std::string> operands, const std::string& input = "") {
-    const std::string in = temp_.Write("stdin", input);
     const std::string out = (temp_.path() / "stdout").string();
     const std::string err = (temp_.path() / "stderr").string();
+    int pipe_ends[2];
+    EXPECT_EQ(pipe(pipe_ends), 0);
+    // Written before the program starts: the input is far smaller than the
+    // pipe's buffer, and the program may end without reading it.
+    EXPECT_EQ(write(pipe_ends[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&files, pipe_ends[0], 0);
+    posix_spawn_file_actions_addclose(&files, pipe_ends[1]);
     posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<std::string> arguments{kTool};
@@ -83,12 +88,16 @@ class CatalogToolTest : public ::testing::Test {
     std::vector<char*> argv = Argv(arguments);
     pid_t child = 0;
     Outcome outcome;
-    if (posix_spawn(&child, kTool.c_str(), &files, nullptr, argv.data(), environ) == 0) {
+    const bool started =
+        posix_spawn(&child, kTool.c_str(), &files, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&files);
+    close(pipe_ends[0]);
+    close(pipe_ends[1]);
+    if (started) {
       int wait_status = 0;
       waitpid(child, &wait_status, 0);
       outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
     }
-    posix_spawn_file_actions_destroy(&files);
     outcome.out = Content(out);
     outcome.err = Content(err);
     return outcome;
