@@ -128,6 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
                       return folder.File("report.xlsx");
                     },
                     "not a regular file"},
+        RefusalCase{"target_is_a_device",
+                    [](const TemporaryFolder&, sheet::Application& application) {
+                      application.SetDisplayAlerts(false);
+                      return std::string("/dev/null");
+                    },
+                    "not a regular file"},
         RefusalCase{"link_to_a_folder",
                     [](const TemporaryFolder& folder, sheet::Application& application) {
                       application.SetDisplayAlerts(false);

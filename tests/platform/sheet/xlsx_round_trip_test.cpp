@@ -30,6 +30,7 @@ const std::vector<std::string> kTexts = {
     "control \x01 and \x1F kept",
     "literal _x0041_ stays",
     "tab\there",
+    "lone carriage\rreturn",
     "  leading and trailing blanks  ",
     "\xC3\x84pfel \xE5\x90\x8D\xE5\x89\x8D",
 };
