@@ -31,22 +31,22 @@ std::string_view Outline::Alias(uint32_t member, std::string_view table) const {
   const uint32_t table_index = FindTable(table);
   if (table_index == 0) return DefaultAlias(base);
   const Extras* extras = ExtrasOf(base);
-  if (table_index == kNoMember || extras == nullptr) return {};
+  if (table_index == kNoMember || extras == nullptr) return kEmptyText;
   for (uint32_t i = 0; i < extras->alias_count; ++i) {
     const ExtraAlias& alias = extra_aliases_[extras->alias_begin + i];
     if (alias.table == table_index) return texts_.View(alias.text);
   }
-  return {};
+  return kEmptyText;
 }
 
 std::string_view Outline::Formula(uint32_t member) const {
   const Extras* extras = ExtrasOf(Base(member));
-  return extras == nullptr ? std::string_view() : texts_.View(extras->formula);
+  return extras == nullptr ? kEmptyText : texts_.View(extras->formula);
 }
 
 std::string_view Outline::Comment(uint32_t member) const {
   const Extras* extras = ExtrasOf(Base(member));
-  return extras == nullptr ? std::string_view() : texts_.View(extras->comment);
+  return extras == nullptr ? kEmptyText : texts_.View(extras->comment);
 }
 
 std::vector<std::string_view> Outline::Udas(uint32_t member) const {

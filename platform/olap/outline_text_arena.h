@@ -11,6 +11,10 @@
 
 namespace olap {
 
+// What the arena gives for an empty text: never a null pointer, so that the
+// text can go wherever a C string or memcpy source is expected.
+inline constexpr std::string_view kEmptyText = "";
+
 struct TextRef {
   uint32_t offset = 0;
   uint32_t length = 0;
@@ -25,7 +29,7 @@ class TextArena {
   // 4 GiB in all (the loader refuses files that could exceed it).
   TextRef Add(std::string_view text);
   std::string_view View(TextRef ref) const {
-    if (ref.length == 0) return {};
+    if (ref.length == 0) return kEmptyText;
     return {chunks_[ref.offset / kChunkSize].get() + ref.offset % kChunkSize, ref.length};
   }
 

@@ -607,6 +607,24 @@ TEST_F(SampleOutlineTest, TheTestSeamFailsChosenCalls) {
   EXPECT_EQ(outline, 0u);
 }
 
+TEST(OpenOutline, AtMost255OutlinesAreOpenAtOnce) {
+  const TempDir dir;
+  const ApiSession session;
+  const std::string path = dir.Write("small.otl", "<outline><dimension name=\"D\"/></outline>");
+  std::vector<OlapHandle> outlines;
+  for (int i = 0; i < 255; ++i) {
+    OlapHandle outline = 0;
+    ASSERT_EQ(session.Open(path, outline), OLAP_OK) << i;
+    outlines.push_back(outline);
+  }
+  OlapHandle refused = 0;
+  EXPECT_EQ(session.Open(path, refused), OLAP_STATUS_TOO_MANY_HANDLES);
+  EXPECT_EQ(refused, 0u);
+  ASSERT_EQ(OlapOtlCloseOutline(outlines.front()), OLAP_OK);
+  ASSERT_EQ(session.Open(path, outlines.front()), OLAP_OK);
+  for (const OlapHandle outline : outlines) EXPECT_EQ(OlapOtlCloseOutline(outline), OLAP_OK);
+}
+
 struct OpenFailure {
   const char* label;
   const char* file_name;  // in the test's directory; nullptr: no file written

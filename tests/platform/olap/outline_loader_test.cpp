@@ -272,6 +272,27 @@ TEST(OutlineLimits, GenerationsStopAt32767) {
   }
 }
 
+// Counts of UDAs and associations are 16-bit in the client API.
+TEST(OutlineLimits, AMemberHoldsAtMost32767Udas) {
+  const TempDir dir;
+  for (const int udas : {32767, 32768}) {
+    std::string document = "<outline><dimension name=\"D\">";
+    for (int i = 0; i < udas; ++i) document += "<uda>u</uda>";
+    document += "</dimension></outline>";
+    const std::string path = dir.Write("udas.otl", document);
+    LoadError error;
+    const auto outline = olap::LoadOutlineFile(path, error);
+    if (udas == 32767) {
+      ASSERT_NE(outline, nullptr) << error.message;
+      EXPECT_EQ(outline->Udas(outline->FirstMember()).size(), 32767u);
+    } else {
+      EXPECT_EQ(outline, nullptr);
+      EXPECT_EQ(error.message, path + ":1:" + std::to_string(30 + 12 * 32767) +
+                                   ": dimension \"D\" has more than 32767 UDAs");
+    }
+  }
+}
+
 TEST(OutlineFiles, ValidationNamesNoProblemForAGoodFile) {
   const TempDir dir;
   std::string message = "stale";
