@@ -51,8 +51,9 @@ bool IsEmptyFolder(int folder) {
 OlapStatus MakeFolder(int parent, const std::string& name, const std::string& label,
                       std::string& message) {
   if (mkdirat(parent, name.c_str(), kFolderMode) != 0 && errno != EEXIST) {
+    const int error_number = errno;
     return Refuse(OLAP_STATUS_WRITE_FAILED,
-                  "cannot make the folder " + label + ": " + std::strerror(errno), message);
+                  "cannot make the folder " + label + ": " + std::strerror(error_number), message);
   }
   return OLAP_OK;
 }
@@ -89,10 +90,11 @@ OlapStatus CreateCatalog(const std::string& folder, std::string& message) {
   }
   FileDescriptor opened(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!opened.valid()) {
+    const int error_number = errno;
     return Refuse(OLAP_STATUS_WRITE_FAILED,
-                  errno == ENOTDIR
+                  error_number == ENOTDIR
                       ? folder + " exists and is not a folder"
-                      : "cannot open the folder " + folder + ": " + std::strerror(errno),
+                      : "cannot open the folder " + folder + ": " + std::strerror(error_number),
                   message);
   }
   if (!IsEmptyFolder(opened.get())) {
@@ -130,8 +132,9 @@ OlapStatus AddDatabase(const std::string& catalog, std::string_view application,
   }
   FileDescriptor source(open(outline_file.c_str(), O_RDONLY | O_CLOEXEC));
   if (!source.valid()) {
+    const int error_number = errno;
     return Refuse(OLAP_STATUS_OUTLINE_UNREADABLE,
-                  "cannot read " + outline_file + ": " + std::strerror(errno), message);
+                  "cannot read " + outline_file + ": " + std::strerror(error_number), message);
   }
   const std::string application_name(application);
   const std::string database_name(database);

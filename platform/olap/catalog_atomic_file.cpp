@@ -37,11 +37,15 @@ AtomicFileWriter::AtomicFileWriter(int folder, std::string folder_label, std::st
     if (!file_.valid() && errno != EEXIST) break;
   }
   if (!file_.valid()) {
-    Fail("cannot create a temporary file in " + folder_label_, errno);
+    const int error_number = errno;
+    Fail("cannot create a temporary file in " + folder_label_, error_number);
     temporary_name_.clear();
     return;
   }
-  if (fchmod(file_.get(), mode) != 0) Fail("cannot set the mode of " + Label(), errno);
+  if (fchmod(file_.get(), mode) != 0) {
+    const int error_number = errno;
+    Fail("cannot set the mode of " + Label(), error_number);
+  }
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -63,8 +67,9 @@ bool AtomicFileWriter::Write(std::string_view data) {
   while (!data.empty()) {
     const ssize_t written = ::write(file_.get(), data.data(), data.size());
     if (written < 0) {
-      if (errno == EINTR) continue;
-      return Fail("cannot write " + Label(), errno);
+      const int error_number = errno;
+      if (error_number == EINTR) continue;
+      return Fail("cannot write " + Label(), error_number);
     }
     data.remove_prefix(static_cast<size_t>(written));
   }
@@ -76,8 +81,9 @@ bool AtomicFileWriter::CopyFrom(int source, std::string_view source_label) {
   while (ok()) {
     const ssize_t got = ::read(source, buffer.data(), buffer.size());
     if (got < 0) {
-      if (errno == EINTR) continue;
-      return Fail("cannot read " + std::string(source_label), errno);
+      const int error_number = errno;
+      if (error_number == EINTR) continue;
+      return Fail("cannot read " + std::string(source_label), error_number);
     }
     if (got == 0) return true;
     Write(std::string_view(buffer.data(), static_cast<size_t>(got)));
@@ -87,10 +93,13 @@ bool AtomicFileWriter::CopyFrom(int source, std::string_view source_label) {
 
 bool AtomicFileWriter::Commit() {
   if (!ok()) return false;
-  if (fsync(file_.get()) != 0) return Fail("cannot write " + Label(), errno);
-  if (::close(file_.Release()) != 0) return Fail("cannot write " + Label(), errno);
+  if (fsync(file_.get()) != 0 || ::close(file_.Release()) != 0) {
+    const int error_number = errno;
+    return Fail("cannot write " + Label(), error_number);
+  }
   if (renameat(folder_, temporary_name_.c_str(), folder_, name_.c_str()) != 0) {
-    return Fail("cannot replace " + Label(), errno);
+    const int error_number = errno;
+    return Fail("cannot replace " + Label(), error_number);
   }
   committed_ = true;
   // The rename itself lasts only once the folder is on disk too.

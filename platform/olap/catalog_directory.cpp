@@ -76,8 +76,9 @@ OlapStatus CatalogDirectory::Open(const std::string& path, std::string& message)
 
 OlapStatus CatalogDirectory::LockForUpdate(std::string& message) {
   while (flock(folder_.get(), LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
-    message = "cannot lock the catalog " + path_ + ": " + Describe(errno);
+    const int error_number = errno;
+    if (error_number == EINTR) continue;
+    message = "cannot lock the catalog " + path_ + ": " + Describe(error_number);
     return OLAP_STATUS_CATALOG_ERROR;
   }
   return OLAP_OK;
@@ -110,9 +111,10 @@ OlapStatus CatalogDirectory::ReadFile(std::string_view name, std::string& conten
   char buffer[1 << 16];
   for (;;) {
     const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
+    const int error_number = errno;
+    if (got < 0 && error_number == EINTR) continue;
     if (got < 0) {
-      message = "cannot read " + label + ": " + Describe(errno);
+      message = "cannot read " + label + ": " + Describe(error_number);
       return OLAP_STATUS_CATALOG_ERROR;
     }
     if (got == 0) return OLAP_OK;
@@ -178,7 +180,8 @@ OlapStatus CatalogDirectory::ListFolders(int folder, std::string_view label,
   const int copy = fcntl(folder, F_DUPFD_CLOEXEC, 0);
   DIR* listing = copy >= 0 ? fdopendir(copy) : nullptr;
   if (listing == nullptr) {
-    message = "cannot list " + std::string(label) + ": " + Describe(errno);
+    const int error_number = errno;
+    message = "cannot list " + std::string(label) + ": " + Describe(error_number);
     if (copy >= 0) ::close(copy);
     return OLAP_STATUS_CATALOG_ERROR;
   }

@@ -210,7 +210,8 @@ OlapStatus CopyOutline(const char* function, int outline, const std::string& out
   }
   olap::FileDescriptor folder(open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folder.valid()) {
-    const std::string why = errno == ENOENT ? "does not exist" : std::strerror(errno);
+    const int error_number = errno;
+    const std::string why = error_number == ENOENT ? "does not exist" : std::strerror(error_number);
     return Fail(OLAP_STATUS_WRITE_FAILED, std::string(function) + ": cannot write " + local_path +
                                               ": the folder " + folder_path + ": " + why);
   }
