@@ -311,6 +311,19 @@ class DocumentReader {
            std::memcmp(at, text.data(), text.size()) == 0;
   }
 
+  // Whether the document ends at `at` partway through `text`.
+  bool EndsPartwayThrough(const char* at, std::string_view text) const {
+    const size_t left = static_cast<size_t>(end_ - at);
+    return left < text.size() && std::memcmp(at, text.data(), left) == 0;
+  }
+
+  bool FailOnMarkupOpener(const char* at, std::string_view not_allowed) {
+    for (std::string_view opener : {"<!--", "<![CDATA[", "<!DOCTYPE"}) {
+      if (EndsPartwayThrough(at, opener)) return Fail(at, "the document ends inside markup");
+    }
+    return Fail(at, std::string(not_allowed));
+  }
+
   std::string Where(const char* at) const {
     const LineColumn place = Locate(document_, OffsetOf(at));
     return "line " + std::to_string(place.line) + ", column " + std::to_string(place.column);
@@ -384,7 +397,8 @@ class DocumentReader {
     return ReadNonAsciiName(at, name_end, what);
   }
 
-  // Also reports every fault of a name.
+  // The way for names with non-ASCII characters, which also reports every
+  // fault of a name.
   [[gnu::noinline]] bool ReadNonAsciiName(const char* at, const char*& name_end,
                                           std::string_view what) {
     if (at < end_ && Is(*at, kNameChar) && !Is(*at, kNameStart)) {
@@ -454,7 +468,7 @@ class DocumentReader {
       } else if (StartsWith(p_, "<![CDATA[")) {
         return Fail(p_, "a CDATA section is allowed only inside the root element");
       } else if (StartsWith(p_, "<!")) {
-        return Fail(p_, "'<!' must begin a comment '<!--'");
+        return FailOnMarkupOpener(p_, "'<!' must begin a comment '<!--'");
       } else if (after_root) {
         if (StartsWith(p_, "</")) {
           return Fail(p_, "end tag after the root element was closed");
@@ -522,7 +536,8 @@ class DocumentReader {
         if (StartsWith(p_, "<!DOCTYPE")) {
           return Fail(p_, "document type declarations are not allowed");
         }
-        return Fail(p_, "'<!' must begin a comment '<!--' or a CDATA section '<![CDATA['");
+        return FailOnMarkupOpener(
+            p_, "'<!' must begin a comment '<!--' or a CDATA section '<![CDATA['");
       default:
         return ReadStartTag();
     }

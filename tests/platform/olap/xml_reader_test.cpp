@@ -220,6 +220,9 @@ const MalformedCase kMalformedCases[] = {
     {"<a\xC3\x97/>", "(U+00D7) is not allowed in an element name", 1, 3},
     {"<\xCC\x81/>", "(U+0301) is not allowed at the start of an element name", 1, 2},
     {"<a><!x></a>", "'<!' must begin a comment '<!--' or a CDATA section", 1, 4},
+    {"<a><![CDA", "the document ends inside markup", 1, 4},
+    {"<a><!-", "the document ends inside markup", 1, 4},
+    {"<!DOC", "the document ends inside markup", 1, 1},
     // Attributes.
     {"<a x='1/>", "the value of attribute \"x\" is not closed", 1, 6},
     {"<a x=1/>", "the value of attribute \"x\" must be in quotes", 1, 6},
