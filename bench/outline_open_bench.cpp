@@ -101,13 +101,14 @@ void BM_OpenOutline(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenOutline)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The engine looks up the members of one outline in the other in outline
+// order; so do these lookups, one by name and one by alias each.
 void BM_FindByNameAndAlias(benchmark::State& state) {
   const Session session;
   const OlapHandle outline = session.Open(BenchmarkOutline());
   std::vector<std::string> names;
   std::vector<std::string> aliases;
-  for (int i = 0; i < 1000; ++i) {
-    const int product = 1 + i * 997 % (kDefaultMembers - 1000);
+  for (int product = 2; product < kDefaultMembers; product += 7) {
     names.push_back("PRODUCT " + std::to_string(product));
     aliases.push_back("alias of product " + std::to_string(product));
   }
@@ -118,7 +119,7 @@ void BM_FindByNameAndAlias(benchmark::State& state) {
     benchmark::DoNotOptimize(member);
     OlapOtlFindAlias(outline, aliases[next].c_str(), "", &member);
     benchmark::DoNotOptimize(member);
-    next = (next + 1) % names.size();
+    next = next + 1 == names.size() ? 0 : next + 1;
   }
   OlapOtlCloseOutline(outline);
 }

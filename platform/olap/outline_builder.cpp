@@ -18,11 +18,11 @@ std::string Tag(std::string_view name) {
   return "<" + std::string(name) + ">";
 }
 
-bool HoldsText(uint8_t element) {
-  return element >= 3;
-}
-
 }  // namespace
+
+bool OutlineBuilder::HoldsText(Element element) {
+  return element >= Element::kAlias;
+}
 
 OutlineBuilder::OutlineBuilder(size_t document_size) : outline_(std::make_unique<Outline>()) {
   // Room for as many members as the document could hold (the shortest member
@@ -57,7 +57,7 @@ bool OutlineBuilder::StartElement(std::string_view name, std::span<const xml::At
   const auto element = static_cast<Element>(known - std::begin(kElementNames));
   const Frame& parent = frames_.back();
   const std::string_view parent_name = kElementNames[static_cast<uint8_t>(parent.element)];
-  if (HoldsText(static_cast<uint8_t>(parent.element))) {
+  if (HoldsText(parent.element)) {
     return Fail(offset, Tag(name) + " is not allowed inside " + Tag(parent_name) +
                             ", which holds only text");
   }
@@ -95,7 +95,6 @@ bool OutlineBuilder::StartRoot(std::string_view name, std::span<const xml::Attri
                                         " is not supported: only version \"1\" is");
     }
   }
-  root_seen_ = true;
   frames_.push_back({Element::kOutline});
   return true;
 }
@@ -350,7 +349,7 @@ Outline::Extras& OutlineBuilder::ExtrasFor(uint32_t member) {
 }
 
 bool OutlineBuilder::Text(std::string_view text, size_t offset) {
-  if (!frames_.empty() && HoldsText(static_cast<uint8_t>(frames_.back().element))) {
+  if (!frames_.empty() && HoldsText(frames_.back().element)) {
     text_.append(text);
     return true;
   }
@@ -366,7 +365,7 @@ bool OutlineBuilder::Text(std::string_view text, size_t offset) {
 
 bool OutlineBuilder::EndElement(std::string_view /*name*/, size_t /*offset*/) {
   if (frames_.empty()) return true;
-  if (HoldsText(static_cast<uint8_t>(frames_.back().element)) && !EndTextElement()) return false;
+  if (HoldsText(frames_.back().element) && !EndTextElement()) return false;
   frames_.pop_back();
   return true;
 }

@@ -47,6 +47,8 @@ class OutlineBuilder final : public xml::Handler {
     kUda,
     kAttribute,
   };
+  // The elements from kAlias on hold text; the others hold only elements.
+  static bool HoldsText(Element element);
   struct Frame {
     Element element;
     uint32_t member = kNoMember;  // dimension and member frames
@@ -102,7 +104,6 @@ class OutlineBuilder final : public xml::Handler {
 
   std::unique_ptr<Outline> outline_;
   std::vector<Frame> frames_;
-  bool root_seen_ = false;
 
   // The text element being read.
   std::string text_;

@@ -36,7 +36,11 @@ TEST(CaseFold, ComparesWithoutRegardToLetterCase) {
     EXPECT_EQ(folded_a == folded_b, pair.equal);
     EXPECT_EQ(olap::EqualsFolded(pair.a, folded_b), pair.equal);
     EXPECT_EQ(olap::EqualsFolded(pair.b, folded_a), pair.equal);
-    if (pair.equal) EXPECT_EQ(olap::HashFolded(folded_a), olap::HashFolded(folded_b));
+    if (pair.equal) {
+      EXPECT_EQ(olap::HashFolded(folded_a), olap::HashFolded(folded_b));
+      EXPECT_EQ(olap::HashNoCase(pair.a), olap::HashFolded(folded_b));
+      EXPECT_EQ(olap::HashNoCase(pair.b), olap::HashFolded(folded_a));
+    }
   }
 }
 
