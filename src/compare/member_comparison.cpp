@@ -1,6 +1,8 @@
 #include "src/compare/member_comparison.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +27,14 @@ class TextBuffer {
   char* data() { return bytes_.data(); }
   static constexpr uint32_t size() { return kSize; }
   std::string Text() const { return common::TrimAtNul(std::string_view(bytes_.data(), kSize)); }
+  // The text, leaving the buffer all NUL again. The API writes a text and its
+  // NUL and nothing past them, so clearing up to the first NUL is enough.
+  std::string TakeText() {
+    std::string text = Text();
+    std::memset(bytes_.data(), 0,
+                std::min(std::string_view(bytes_.data(), kSize).find('\0'), kSize));
+    return text;
+  }
 
  private:
   std::array<char, kSize> bytes_{};
@@ -32,6 +42,14 @@ class TextBuffer {
 
 using AliasBuffer = TextBuffer<OLAP_ALIAS_SIZE>;
 using FormulaBuffer = TextBuffer<OLAP_FORMULA_SIZE>;
+
+// Every formula read goes through this one buffer, which stays all NUL
+// between reads: filling 16 KiB anew twice for each member of a large
+// outline would cost more than the rest of the comparison.
+FormulaBuffer& ReusedFormulaBuffer() {
+  thread_local FormulaBuffer buffer;
+  return buffer;
+}
 
 std::string NameOf(const OlapMemberInfo& info) {
   return common::TrimAtNul(std::string_view(info.MemberName, sizeof info.MemberName));
@@ -46,6 +64,24 @@ std::string CommentOf(const OlapMemberInfo& info) {
 template <typename Call>
 void WhileStatusZero(driver::RunState& run, Call call) {
   if (run.LastStatus == 0) run.LastStatus = call();
+}
+
+// The member's alias in the "Default" table, read while the status is zero.
+std::string ReadAlias(driver::RunState& run, OlapHandle outline, OlapHandle member) {
+  AliasBuffer alias;
+  WhileStatusZero(run, [&] {
+    return OlapOtlGetMemberAlias(outline, member, kDefaultAliasTable, alias.data());
+  });
+  return alias.Text();
+}
+
+// The member's formula, read while the status is zero.
+std::string ReadFormula(driver::RunState& run, OlapHandle outline, OlapHandle member) {
+  FormulaBuffer& formula = ReusedFormulaBuffer();
+  WhileStatusZero(run, [&] {
+    return OlapOtlGetMemberFormula(outline, member, formula.data(), FormulaBuffer::size());
+  });
+  return formula.TakeText();
 }
 
 // A read made whatever the status; a failed one gives no member.
@@ -64,12 +100,9 @@ struct ParentNames {
 // The parent's information and alias, each read while the status is zero.
 ParentNames ReadParentNames(driver::RunState& run, OlapHandle outline, OlapHandle parent) {
   OlapMemberInfo parent_info{};
-  AliasBuffer parent_alias;
   WhileStatusZero(run, [&] { return OlapOtlGetMemberInfo(outline, parent, &parent_info); });
-  WhileStatusZero(run, [&] {
-    return OlapOtlGetMemberAlias(outline, parent, kDefaultAliasTable, parent_alias.data());
-  });
-  return {NameOf(parent_info), parent_alias.Text()};
+  std::string alias = ReadAlias(run, outline, parent);
+  return {NameOf(parent_info), std::move(alias)};
 }
 
 // A parent that was renamed but kept its old name as an alias, or whose alias
@@ -98,16 +131,10 @@ struct OriginalMember {
 // read before it succeeded.
 void ReadOriginalMember(driver::RunState& run, OlapHandle member, OriginalMember& original) {
   const OlapHandle outline = run.hOriginalOutline;
-  AliasBuffer alias;
-  FormulaBuffer formula;
   run.LastStatus = OlapOtlGetMemberInfo(outline, member, &original.info);
   original.name = NameOf(original.info);
-  WhileStatusZero(run, [&] {
-    return OlapOtlGetMemberAlias(outline, member, kDefaultAliasTable, alias.data());
-  });
-  WhileStatusZero(run, [&] {
-    return OlapOtlGetMemberFormula(outline, member, formula.data(), FormulaBuffer::size());
-  });
+  original.alias = ReadAlias(run, outline, member);
+  original.formula = ReadFormula(run, outline, member);
   original.is_dimension = original.info.Generation == 1;
   original.has_parent = original.info.Generation > 1;
   original.shared = original.info.StorageOption == kSharedStorage;
@@ -118,8 +145,6 @@ void ReadOriginalMember(driver::RunState& run, OlapHandle member, OriginalMember
   }
   // Shared members appear under several parents: the label says which.
   original.row_label = original.shared ? original.parent.name + ":" + original.name : original.name;
-  original.alias = alias.Text();
-  original.formula = formula.Text();
   original.comment = CommentOf(original.info);
 }
 
@@ -183,14 +208,8 @@ void CompareProperties(driver::RunState& run, OlapHandle member, const OriginalM
   const OlapHandle outline = run.hModifiedOutline;
   const std::string_view label = original.row_label;
   const OlapMemberInfo& info = original.info;
-  AliasBuffer new_alias;
-  FormulaBuffer new_formula;
-  WhileStatusZero(run, [&] {
-    return OlapOtlGetMemberAlias(outline, counterpart, kDefaultAliasTable, new_alias.data());
-  });
-  WhileStatusZero(run, [&] {
-    return OlapOtlGetMemberFormula(outline, counterpart, new_formula.data(), FormulaBuffer::size());
-  });
+  const std::string new_alias = ReadAlias(run, outline, counterpart);
+  const std::string new_formula = ReadFormula(run, outline, counterpart);
 
   if (original.is_dimension) {
     // The dimension's rows, and those of its members, land on its sheet.
@@ -204,8 +223,8 @@ void CompareProperties(driver::RunState& run, OlapHandle member, const OriginalM
     WriteChangeRow(run, label, RenamedText(new_name));
   }
 
-  CompareTextProperty(run, label, kAliasLabel, original.alias, new_alias.Text());
-  CompareTextProperty(run, label, kFormulaLabel, original.formula, new_formula.Text());
+  CompareTextProperty(run, label, kAliasLabel, original.alias, new_alias);
+  CompareTextProperty(run, label, kFormulaLabel, original.formula, new_formula);
   CompareTextProperty(run, label, kCommentLabel, original.comment, CommentOf(new_info));
 
   CompareCodedProperty(run, label, kConsolidation, info.Consolidation, new_info.Consolidation);
