@@ -27,6 +27,8 @@ SeamState& State() {
 
 }  // namespace
 
+bool g_faults_armed = false;
+
 std::optional<OlapStatus> InjectedFault(const char* function) {
   auto& faults = State().faults;
   if (faults.empty()) return std::nullopt;
@@ -50,11 +52,13 @@ extern "C" {
 
 void OlapTestFailEveryCall(const char* function, OlapStatus status) {
   olap::State().faults[function].every_call = status;
+  olap::g_faults_armed = true;
 }
 
 void OlapTestFailNthCall(const char* function, int32_t n, OlapStatus status) {
   auto& entry = olap::State().faults[function];
   entry.nth_calls.emplace_back(entry.calls_seen + n, status);
+  olap::g_faults_armed = true;
 }
 
 void OlapTestReportVersion(int32_t version) {
@@ -64,5 +68,6 @@ void OlapTestReportVersion(int32_t version) {
 void OlapTestClearFaults(void) {
   olap::State().faults.clear();
   olap::State().version.reset();
+  olap::g_faults_armed = false;
 }
 }

@@ -3,48 +3,39 @@
 #include <cstdio>
 
 namespace compare {
-namespace {
 
-size_t Spread(OlapHandle key) {
-  uint64_t x = key;
-  x *= 0x9E3779B97F4A7C15ull;
-  return static_cast<size_t>(x >> 32);
-}
-
-}  // namespace
-
-size_t MatchedMembers::FindSlot(OlapHandle member) const {
-  const size_t mask = slots_.size() - 1;
-  size_t index = Spread(member) & mask;
-  while (slots_[index].key != 0 && slots_[index].key != member) index = (index + 1) & mask;
-  return index;
-}
-
-void MatchedMembers::Grow() {
-  std::vector<Slot> old = std::move(slots_);
-  slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
-  for (const Slot& slot : old) {
-    if (slot.key != 0) slots_[FindSlot(slot.key)] = slot;
-  }
+MatchedMembers::Page* MatchedMembers::FindPage(OlapHandle member) const {
+  const OlapHandle page_key = member >> kPageBits;
+  if (last_page_ != nullptr && last_page_key_ == page_key) return last_page_;
+  const auto found = pages_.find(page_key);
+  if (found == pages_.end()) return nullptr;
+  last_page_key_ = page_key;
+  last_page_ = found->second.get();
+  return last_page_;
 }
 
 void MatchedMembers::Add(OlapHandle member, std::string_view name) {
-  if (member == 0) return;
-  if ((count_ + 1) * 2 > slots_.size()) Grow();
-  Slot& slot = slots_[FindSlot(member)];
-  if (slot.key != 0) return;
-  slot.key = member;
-  slot.name_offset = static_cast<uint32_t>(names_.size());
-  slot.name_length = static_cast<uint32_t>(name.size());
+  Page* page = FindPage(member);
+  if (page == nullptr) {
+    auto& slot = pages_[member >> kPageBits];
+    slot = std::make_unique<Page>();
+    page = slot.get();
+  }
+  Entry& entry = (*page)[member & ((OlapHandle{1} << kPageBits) - 1)];
+  if (entry.present) return;
+  entry.present = true;
+  entry.name_offset = static_cast<uint32_t>(names_.size());
+  entry.name_length = static_cast<uint32_t>(name.size());
   names_.append(name);
   ++count_;
 }
 
 std::string_view MatchedMembers::Item(OlapHandle member) const {
-  if (member == 0 || slots_.empty()) return {};
-  const Slot& slot = slots_[FindSlot(member)];
-  if (slot.key == 0) return {};
-  return std::string_view(names_).substr(slot.name_offset, slot.name_length);
+  const Page* page = FindPage(member);
+  if (page == nullptr) return {};
+  const Entry& entry = (*page)[member & ((OlapHandle{1} << kPageBits) - 1)];
+  if (!entry.present) return {};
+  return std::string_view(names_).substr(entry.name_offset, entry.name_length);
 }
 
 std::string MatchedMembers::KeyText(OlapHandle member) {

@@ -1,14 +1,18 @@
 // The members of the modified outline that the original-side pass matched,
 // each with the name it had in the modified outline. Keyed by member handle
 // (the handle is the key's identity; its upper-case hexadecimal text is only
-// how the key is written). Built for outlines of millions of members: one
-// open-addressing table of handles and one text arena, no node per entry.
+// how the key is written). Built for outlines of millions of members: entries
+// live in pages of consecutive handles, so that a walk in outline order, whose
+// handles mostly follow one another, finds its page without a search, and the
+// names share one text arena.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <unordered_map>
 
 #include "platform/olap/olap_api.h"
 
@@ -26,15 +30,19 @@ class MatchedMembers {
   static std::string KeyText(OlapHandle member);
 
  private:
-  struct Slot {
-    OlapHandle key = 0;  // 0: free (no member has handle 0)
+  static constexpr unsigned kPageBits = 12;
+  struct Entry {
     uint32_t name_offset = 0;
     uint32_t name_length = 0;
+    bool present = false;
   };
-  size_t FindSlot(OlapHandle member) const;
-  void Grow();
+  using Page = std::array<Entry, size_t{1} << kPageBits>;
 
-  std::vector<Slot> slots_;
+  Page* FindPage(OlapHandle member) const;
+
+  std::unordered_map<OlapHandle, std::unique_ptr<Page>> pages_;
+  mutable OlapHandle last_page_key_ = 0;
+  mutable Page* last_page_ = nullptr;
   std::string names_;
   size_t count_ = 0;
 };
