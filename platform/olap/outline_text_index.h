@@ -21,7 +21,7 @@ class TextIndex {
 
   // Room for `count` entries without growing; call before the first entry.
   void Reserve(size_t count) {
-    if (count_ == 0) slots_.assign(CapacityFor(count), Slot{kEmpty, 0});
+    if (count_ == 0) Allocate(CapacityFor(count));
   }
 
   // The first value stored under `hash` for which Matches(value) holds, or kEmpty.
@@ -77,10 +77,12 @@ class TextIndex {
   }
   size_t Next(size_t slot) const { return slot + 1 == slots_.size() ? 0 : slot + 1; }
 
+  void Allocate(size_t capacity) { slots_.assign(capacity, Slot{kEmpty, 0}); }
+
   template <class HashOf>
   void Grow(HashOf&& hash_of) {
     const std::vector<Slot> old = std::move(slots_);
-    slots_.assign(CapacityFor(count_ * 2 + 1), Slot{kEmpty, 0});
+    Allocate(CapacityFor(count_ * 2 + 1));
     for (const Slot& kept : old) {
       if (kept.value == kEmpty) continue;
       const uint64_t hash = hash_of(kept.value);
