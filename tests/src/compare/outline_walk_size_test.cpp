@@ -28,30 +28,49 @@ std::string WideAndDeepDimensions() {
   return dimensions;
 }
 
-// The outline is compared with itself: every member is found, none changed,
-// so every visit shows only as a match.
-TEST(WalkSize, WalksEveryMemberOfAWideAndDeepOutline) {
+OlapHandle Next(OlapStatus (*query)(OlapHandle, OlapHandle, OlapHandle*), OlapHandle outline,
+                OlapHandle member) {
+  OlapHandle next = 0;
+  return query(outline, member, &next) == 0 ? next : 0;
+}
+
+// Every member but the last sibling of Wide and the deepest member of Deep is
+// recorded as matched, so the walk reports just those two, which it reaches
+// only after walking everything else.
+TEST(WalkSize, ReachesTheLastSiblingAndTheDeepestGeneration) {
   driver::RunState run;
   run.hLocalCtx = LocalContext();
-  run.hOriginalOutline = OpenOutlineDocument(OutlineDocument(WideAndDeepDimensions()));
-  run.hModifiedOutline = run.hOriginalOutline;
+  run.hModifiedOutline = OpenOutlineDocument(OutlineDocument(WideAndDeepDimensions()));
   run.SpreadsheetApp = std::make_unique<sheet::Application>();
   run.SpreadsheetApp->SetSheetsInNewWorkbook(1);
   run.ReportWorkbook = &run.SpreadsheetApp->AddWorkbook();
   run.MatchedMembers = std::make_unique<MatchedMembers>();
 
-  OlapHandle first = 0;
-  ASSERT_EQ(OlapOtlGetFirstMember(run.hOriginalOutline, &first), 0);
-  WalkOriginal(run, first);
-  EXPECT_EQ(run.MatchedMembers->Count(), size_t{1 + kSiblings + 1 + kGenerations});
-  WalkModified(run, first);
+  const OlapHandle outline = run.hModifiedOutline;
+  OlapHandle wide = 0;
+  ASSERT_EQ(OlapOtlGetFirstMember(outline, &wide), 0);
+  const OlapHandle deep = Next(OlapOtlGetNextSibling, outline, wide);
+  run.MatchedMembers->Add(wide, "Wide");
+  run.MatchedMembers->Add(deep, "Deep");
+  for (OlapHandle sibling = Next(OlapOtlGetChild, outline, wide);
+       Next(OlapOtlGetNextSibling, outline, sibling) != 0;
+       sibling = Next(OlapOtlGetNextSibling, outline, sibling)) {
+    run.MatchedMembers->Add(sibling, "w");
+  }
+  for (OlapHandle generation = Next(OlapOtlGetChild, outline, deep);
+       Next(OlapOtlGetChild, outline, generation) != 0;
+       generation = Next(OlapOtlGetChild, outline, generation)) {
+    run.MatchedMembers->Add(generation, "d");
+  }
+
+  WalkModified(run, wide);
   report::WriteDimensionSheet(run, "", true);
 
-  const std::string no_changes(kNoChangesText);
+  const std::string added(kMemberAddedText);
   EXPECT_EQ(WorkbookContents(*run.ReportWorkbook),
-            (std::vector<ReportSheet>{{"Wide", {{"Wide", no_changes}}},
-                                      {"Deep", {{"Deep", no_changes}}}}));
-  OlapOtlCloseOutline(run.hOriginalOutline);
+            (std::vector<ReportSheet>{{"Wide", {{"w" + std::to_string(kSiblings), added}}},
+                                      {"Deep", {{"d" + std::to_string(kGenerations), added}}}}));
+  OlapOtlCloseOutline(outline);
 }
 
 }  // namespace
