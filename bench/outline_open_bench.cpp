@@ -141,9 +141,12 @@ int OpenTogether(int count, char** paths) {
   const auto start = std::chrono::steady_clock::now();
   std::vector<OlapHandle> outlines;
   for (int i = 0; i < count; ++i) {
+    const auto opening = std::chrono::steady_clock::now();
     outlines.push_back(session.Open(paths[i]));
     if (outlines.back() == 0) return 1;
-    std::printf("%s open: %.1f MB resident\n", paths[i], ResidentMegabytes());
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - opening;
+    std::printf("%s opened in %.3f s, %.1f MB resident\n", paths[i], took.count(),
+                ResidentMegabytes());
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   std::printf("opened %d outline(s) in %.3f s\n", count, elapsed.count());
