@@ -20,7 +20,8 @@ int ActiveRow(driver::RunState& run) {
 
 // Step 1 of every walk step. Rows are written only at or below the active
 // cell, so once it has passed the limit every later step of either walk
-// refuses too, and the report says once that it was cut short.
+// refuses too. The first refusal writes the report's last row, without a
+// label, saying that the report was cut short.
 bool RowLimitPassed(driver::RunState& run) {
   if (ActiveRow(run) <= kLastVisitedRow) return false;
   if (!run.RowLimitReached) {
