@@ -71,7 +71,7 @@ void CopyToField(std::string_view text, char* field, size_t width) {
     // Never leave half of a UTF-8 sequence at the end.
     while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
   }
-  std::memcpy(field, text.data(), length);
+  if (length > 0) std::memcpy(field, text.data(), length);
   if (length < width) field[length] = '\0';
 }
 
