@@ -20,25 +20,6 @@ char AsciiLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string FoldCase(std::string_view text) {
-  UErrorCode status = U_ZERO_ERROR;
-  static UCaseMap* const case_map = ucasemap_open("", U_FOLD_CASE_DEFAULT, &status);
-  std::string folded(text.size() * 3 + 16, '\0');
-  status = U_ZERO_ERROR;
-  int32_t length =
-      ucasemap_utf8FoldCase(case_map, folded.data(), static_cast<int32_t>(folded.size()),
-                            text.data(), static_cast<int32_t>(text.size()), &status);
-  if (status == U_BUFFER_OVERFLOW_ERROR) {
-    folded.resize(static_cast<size_t>(length));
-    status = U_ZERO_ERROR;
-    length = ucasemap_utf8FoldCase(case_map, folded.data(), static_cast<int32_t>(folded.size()),
-                                   text.data(), static_cast<int32_t>(text.size()), &status);
-  }
-  if (U_FAILURE(status)) return std::string(text);
-  folded.resize(static_cast<size_t>(length));
-  return folded;
-}
-
 // The user's locale, secondary strength: accents count, letter case does not.
 // Null when the locale has no collation data.
 const icu::Collator* NoCaseCollator() {
@@ -58,6 +39,30 @@ const icu::Collator* NoCaseCollator() {
 }
 
 }  // namespace
+
+std::string FoldCase(std::string_view text) {
+  if (IsAscii(text)) {
+    std::string folded(text);
+    for (char& c : folded) c = AsciiLower(c);
+    return folded;
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  static UCaseMap* const case_map = ucasemap_open("", U_FOLD_CASE_DEFAULT, &status);
+  std::string folded(text.size() * 3 + 16, '\0');
+  status = U_ZERO_ERROR;
+  int32_t length =
+      ucasemap_utf8FoldCase(case_map, folded.data(), static_cast<int32_t>(folded.size()),
+                            text.data(), static_cast<int32_t>(text.size()), &status);
+  if (status == U_BUFFER_OVERFLOW_ERROR) {
+    folded.resize(static_cast<size_t>(length));
+    status = U_ZERO_ERROR;
+    length = ucasemap_utf8FoldCase(case_map, folded.data(), static_cast<int32_t>(folded.size()),
+                                   text.data(), static_cast<int32_t>(text.size()), &status);
+  }
+  if (U_FAILURE(status)) return std::string(text);
+  folded.resize(static_cast<size_t>(length));
+  return folded;
+}
 
 std::string TrimAtNul(std::string_view text) {
   const size_t nul = text.find('\0');

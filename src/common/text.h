@@ -16,6 +16,10 @@ std::string TrimAtNul(std::string_view text);
 // only equals the same bytes.
 bool EqualNoCase(std::string_view a, std::string_view b);
 
+// The text case-folded (full Unicode folding, ASCII without ICU): two texts
+// are EqualNoCase exactly when their foldings are equal.
+std::string FoldCase(std::string_view text);
+
 // Three-way comparison (-1, 0, +1) without regard to letter case, in the
 // collation order of the user's locale.
 int CompareTextNoCase(std::string_view a, std::string_view b);

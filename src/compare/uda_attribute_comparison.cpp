@@ -1,40 +1,16 @@
 #include "src/compare/uda_attribute_comparison.h"
 
-#include <unicode/ucasemap.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "src/common/text.h"
 #include "src/compare/change_row.h"
 #include "src/compare/change_texts.h"
 #include "src/compare/olap_helpers.h"
 
 namespace compare {
 namespace {
-
-// Full Unicode case folding, so that the occurrence test ignores letter case
-// exactly as common::EqualNoCase does.
-std::string FoldCase(std::string_view text) {
-  if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
-    std::string folded(text);
-    for (char& c : folded) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
-  }
-  UErrorCode status = U_ZERO_ERROR;
-  static UCaseMap* const case_map = ucasemap_open("", U_FOLD_CASE_DEFAULT, &status);
-  // Folding at most triples the length of UTF-8 text.
-  std::string folded(text.size() * 3 + 16, '\0');
-  status = U_ZERO_ERROR;
-  const int32_t length =
-      ucasemap_utf8FoldCase(case_map, folded.data(), static_cast<int32_t>(folded.size()),
-                            text.data(), static_cast<int32_t>(text.size()), &status);
-  if (U_FAILURE(status)) return std::string(text);
-  folded.resize(static_cast<size_t>(length));
-  return folded;
-}
 
 // A UDA list as the occurrence test sees it: a tab, the UDAs joined with
 // tabs, a closing tab, all case-folded. A UDA occurs in the list when the
@@ -47,10 +23,10 @@ class UdaOccurrences {
       joined_ += uda;
       joined_ += '\t';
     }
-    joined_ = FoldCase(joined_);
+    joined_ = common::FoldCase(joined_);
   }
   bool Holds(std::string_view uda) const {
-    return joined_.find(FoldCase("\t" + std::string(uda) + "\t")) != std::string::npos;
+    return joined_.find(common::FoldCase("\t" + std::string(uda) + "\t")) != std::string::npos;
   }
 
  private:

@@ -33,6 +33,7 @@ TEST(EqualNoCaseTest, IgnoresLetterCaseInEveryScript) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(common::EqualNoCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+    EXPECT_EQ(common::FoldCase(c.a) == common::FoldCase(c.b), c.equal) << c.a << " / " << c.b;
   }
 }
 
