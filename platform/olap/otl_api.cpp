@@ -145,7 +145,8 @@ OlapStatus OlapOtlGetMemberInfo(OlapHandle outline, OlapHandle member, OlapMembe
   uint32_t index = kNoMember;
   if (OlapStatus status = FindMember(__func__, outline, member, open, index)) return status;
   const olap::Outline& model = *open->outline;
-  std::memset(info, 0, sizeof *info);
+  // Field by field: the texts end at their NUL, and filling all 2036 bytes
+  // would cost more than the rest of the call.
   // A shared occurrence has its own name, place, consolidation and storage;
   // everything else is its base's.
   const olap::MemberCodes& own = model.Codes(index);

@@ -18,8 +18,9 @@ size_t Outline::DimensionIndex(uint32_t member) const {
 }
 
 uint32_t Outline::FindTable(std::string_view table) const {
-  if (table.empty()) return 0;
-  FoldedKey key;
+  // Nearly every caller names the "Default" table, spelt so.
+  if (table.empty() || table == kDefaultAliasTable) return 0;
+  FoldedKey& key = LookupKey();
   if (!key.Set(table)) return kNoMember;
   const uint32_t found = tables_.Find(
       key.hash, [&](uint32_t index) { return EqualsFolded(alias_tables_[index], key.folded); });
@@ -68,7 +69,7 @@ std::span<const uint32_t> Outline::Attributes(uint32_t member) const {
 }
 
 uint32_t Outline::FindByName(std::string_view name) const {
-  FoldedKey key;
+  FoldedKey& key = LookupKey();
   if (!key.Set(name)) return kNoMember;
   const uint32_t found =
       names_.Find(key.hash, [&](uint32_t index) { return EqualsFolded(Name(index), key.folded); });
@@ -91,16 +92,17 @@ uint32_t Outline::AliasMember(uint32_t alias_ref) const {
 }
 
 uint32_t Outline::FindByAlias(std::string_view alias, std::string_view table) const {
-  FoldedKey key;
+  // The table first: finding it takes the lookup key too.
+  const uint32_t table_index = FindTable(table);
+  if (table_index == kNoMember) return kNoMember;
+  FoldedKey& key = LookupKey();
   if (!key.Set(alias)) return kNoMember;
   uint32_t found = TextIndex::kEmpty;
   if (table.empty() || alias_tables_.size() == 1) {
-    if (!table.empty() && FindTable(table) != 0) return kNoMember;
+    if (table_index != 0) return kNoMember;
     found = aliases_any_table_.Find(
         key.hash, [&](uint32_t ref) { return EqualsFolded(AliasText(ref), key.folded); });
   } else {
-    const uint32_t table_index = FindTable(table);
-    if (table_index == kNoMember) return kNoMember;
     found = aliases_by_table_.Find(AliasInTableHash(key.hash, table_index), [&](uint32_t ref) {
       return AliasTable(ref) == table_index && EqualsFolded(AliasText(ref), key.folded);
     });

@@ -108,4 +108,11 @@ struct FoldedKey {
   }
 };
 
+// The calling thread's key for one lookup at a time. Its folded text keeps
+// its capacity from one lookup to the next, so lookups do not allocate.
+inline FoldedKey& LookupKey() {
+  thread_local FoldedKey key;
+  return key;
+}
+
 }  // namespace olap

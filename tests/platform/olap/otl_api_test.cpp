@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -299,6 +300,26 @@ TEST_F(SampleOutlineTest, SharedMemberInfoIsItsOwnPlaceWithItsBaseProperties) {
   EXPECT_EQ(count, 0);
   EXPECT_EQ(OlapOtlGetAssociatedAttributes(handle_, jan_under_qtr2, &count, &attributes), OLAP_OK);
   EXPECT_EQ(count, 0);
+}
+
+// The engine reads members into one record after another; nothing of the
+// member before may show through.
+TEST_F(SampleOutlineTest, OneRecordReadAgainHoldsOnlyTheLastMember) {
+  OlapMemberInfo info;
+  std::memset(&info, 'x', sizeof info);
+  ASSERT_EQ(OlapOtlGetMemberInfo(handle_, Find("Profit"), &info), OLAP_OK);
+  EXPECT_EQ(Field(info.Comment, sizeof info.Comment), "Gross profit");
+  ASSERT_EQ(OlapOtlGetMemberInfo(handle_, Find("Jan"), &info), OLAP_OK);
+  EXPECT_EQ(Field(info.MemberName, sizeof info.MemberName), "Jan");
+  EXPECT_EQ(Field(info.Comment, sizeof info.Comment), "");
+  EXPECT_EQ(Field(info.DimensionName, sizeof info.DimensionName), "Year");
+  EXPECT_EQ(info.Level, 0);
+  EXPECT_EQ(info.Generation, 3);
+  EXPECT_EQ(info.TwoPass, 0);
+  EXPECT_EQ(info.TimeBalance, 0);
+  EXPECT_EQ(info.StorageOption, 0);
+  EXPECT_EQ(info.DimensionStorage, 0);
+  EXPECT_EQ(info.DimensionCategory, 2);
 }
 
 TEST(SharedMemberInfo, CarriesTheBaseTextsAndCodes) {
