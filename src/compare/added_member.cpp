@@ -6,6 +6,7 @@
 #include "src/common/text.h"
 #include "src/compare/change_row.h"
 #include "src/compare/change_texts.h"
+#include "src/compare/member_info.h"
 #include "src/report/dimension_sheet_writer.h"
 
 namespace compare {
@@ -13,17 +14,13 @@ namespace {
 
 constexpr int16_t kSharedStorage = 3;
 
-std::string NameOf(const OlapMemberInfo& info) {
-  return common::TrimAtNul(std::string_view(info.MemberName, sizeof info.MemberName));
-}
-
 // The parent under which a shared occurrence stands; empty when it cannot be
 // read, so that the row never names the member itself as its parent.
 std::string ParentName(driver::RunState& run, OlapHandle member) {
   OlapHandle parent = 0;
   run.LastStatus = OlapOtlGetParent(run.hModifiedOutline, member, &parent);
   if (run.LastStatus != 0) return std::string();
-  OlapMemberInfo parent_info{};
+  BlankMemberInfo parent_info;
   run.LastStatus = OlapOtlGetMemberInfo(run.hModifiedOutline, parent, &parent_info);
   if (run.LastStatus != 0) return std::string();
   return NameOf(parent_info);
@@ -32,7 +29,7 @@ std::string ParentName(driver::RunState& run, OlapHandle member) {
 }  // namespace
 
 void CheckAddedMember(driver::RunState& run, OlapHandle member) {
-  OlapMemberInfo info{};
+  BlankMemberInfo info;
   // A failed read is not reported: the member is judged on what was read.
   run.LastStatus = OlapOtlGetMemberInfo(run.hModifiedOutline, member, &info);
   const std::string name = NameOf(info);

@@ -10,6 +10,7 @@
 #include "src/common/text.h"
 #include "src/compare/change_row.h"
 #include "src/compare/change_texts.h"
+#include "src/compare/member_info.h"
 #include "src/compare/uda_attribute_comparison.h"
 #include "src/report/dimension_sheet_writer.h"
 
@@ -49,14 +50,6 @@ using FormulaBuffer = TextBuffer<OLAP_FORMULA_SIZE>;
 FormulaBuffer& ReusedFormulaBuffer() {
   thread_local FormulaBuffer buffer;
   return buffer;
-}
-
-std::string NameOf(const OlapMemberInfo& info) {
-  return common::TrimAtNul(std::string_view(info.MemberName, sizeof info.MemberName));
-}
-
-std::string CommentOf(const OlapMemberInfo& info) {
-  return common::TrimAtNul(std::string_view(info.Comment, sizeof info.Comment));
 }
 
 // A read that depends on the reads before it: made only while the run's last
@@ -99,7 +92,7 @@ struct ParentNames {
 
 // The parent's information and alias, each read while the status is zero.
 ParentNames ReadParentNames(driver::RunState& run, OlapHandle outline, OlapHandle parent) {
-  OlapMemberInfo parent_info{};
+  BlankMemberInfo parent_info;
   WhileStatusZero(run, [&] { return OlapOtlGetMemberInfo(outline, parent, &parent_info); });
   std::string alias = ReadAlias(run, outline, parent);
   return {NameOf(parent_info), std::move(alias)};
@@ -115,7 +108,7 @@ bool SameParent(const ParentNames& original, const ParentNames& modified) {
 }
 
 struct OriginalMember {
-  OlapMemberInfo info{};
+  BlankMemberInfo info;
   std::string name;
   std::string alias;
   std::string formula;
@@ -258,7 +251,7 @@ void CompareMember(driver::RunState& run, OlapHandle member) {
     if (counterpart == 0) return;
   }
 
-  OlapMemberInfo new_info{};
+  BlankMemberInfo new_info;
   run.LastStatus = OlapOtlGetMemberInfo(run.hModifiedOutline, counterpart, &new_info);
   const std::string new_name = NameOf(new_info);
   if (!run.MatchedMembers) run.MatchedMembers = std::make_unique<MatchedMembers>();

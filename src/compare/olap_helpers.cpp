@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "src/common/text.h"
+#include "src/compare/member_info.h"
 
 namespace compare {
 
@@ -36,13 +37,11 @@ OlapStatus GetMemberAttributes(OlapHandle outline, OlapHandle member,
   associations.dimension_names.resize(members.size());
   associations.member_names.resize(members.size());
   for (size_t i = 0; i < members.size(); ++i) {
-    OlapMemberInfo info{};
+    BlankMemberInfo info;
     status = OlapOtlGetMemberInfo(outline, members[i], &info);
     if (status != 0) return status;
-    associations.dimension_names[i] =
-        common::TrimAtNul(std::string_view(info.DimensionName, sizeof info.DimensionName));
-    associations.member_names[i] =
-        common::TrimAtNul(std::string_view(info.MemberName, sizeof info.MemberName));
+    associations.dimension_names[i] = DimensionNameOf(info);
+    associations.member_names[i] = NameOf(info);
   }
   return status;
 }
