@@ -240,7 +240,6 @@ bool OutlineBuilder::StartTextElement(Element element, std::span<const xml::Attr
                                              : element == Element::kAttribute ? "dimension"
                                                                               : "";
   text_table_ = 0;
-  text_dimension_ = {};
   bool has_dimension = false;
   for (const xml::Attribute& attribute : attributes) {
     if (attribute.name != allowed_attribute) {
@@ -264,7 +263,7 @@ bool OutlineBuilder::StartTextElement(Element element, std::span<const xml::Attr
                     "the alias table name " + Quoted(table) + " is not valid UTF-8");
       }
     } else {
-      text_dimension_ = scratch_.Add(attribute.value);
+      text_dimension_name_ = InternAttributeDimensionName(attribute.value);
       has_dimension = true;
     }
   }
@@ -336,6 +335,20 @@ uint32_t OutlineBuilder::InternTable(std::string_view table) {
   if (found != TextIndex::kEmpty) return found;
   outline.alias_tables_.emplace_back(table);
   return index;
+}
+
+uint32_t OutlineBuilder::InternAttributeDimensionName(std::string_view name) {
+  // Only the latest few spellings are compared: enough for the usual runs of
+  // associations, and bounded however many the file holds.
+  constexpr size_t kRecent = 8;
+  const size_t count = attribute_dimension_names_.size();
+  for (size_t i = count; i > 0 && i + kRecent > count; --i) {
+    if (scratch_.View(attribute_dimension_names_[i - 1]) == name) {
+      return static_cast<uint32_t>(i - 1);
+    }
+  }
+  attribute_dimension_names_.push_back(scratch_.Add(name));
+  return static_cast<uint32_t>(count);
 }
 
 Outline::Extras& OutlineBuilder::ExtrasFor(uint32_t member) {
@@ -418,8 +431,8 @@ bool OutlineBuilder::EndTextElement() {
       if (trimmed.empty()) {
         return Fail(text_offset_, "<attribute> of " + Describe(member) + " names no member");
       }
-      attributes_.push_back(
-          {member, static_cast<uint32_t>(text_offset_), text_dimension_, scratch_.Add(trimmed)});
+      attributes_.push_back({member, static_cast<uint32_t>(text_offset_), text_dimension_name_,
+                             scratch_.Add(trimmed)});
       return true;
     default:
       return true;
@@ -532,11 +545,17 @@ void OutlineBuilder::ResolveSharedMembers() {
 
 void OutlineBuilder::ResolveAttributes() {
   Outline& outline = *outline_;
+  std::vector<uint32_t> dimension_of_name;
+  dimension_of_name.reserve(attribute_dimension_names_.size());
+  for (const TextRef name : attribute_dimension_names_) {
+    dimension_of_name.push_back(outline.FindByName(scratch_.View(name)));
+  }
   for (PendingAttribute& pending : attributes_) {
-    const std::string_view dimension_name = scratch_.View(pending.dimension);
+    const std::string_view dimension_name =
+        scratch_.View(attribute_dimension_names_[pending.dimension_name]);
     const std::string_view value = scratch_.View(pending.value);
     const auto owner = [&] { return Describe(pending.member); };
-    const uint32_t dimension = outline.FindByName(dimension_name);
+    const uint32_t dimension = dimension_of_name[pending.dimension_name];
     if (dimension == kNoMember || outline.Generation(dimension) != 1) {
       FailAt(pending.offset, "<attribute> of " + owner() + " names dimension " +
                                  Quoted(dimension_name) +
@@ -557,34 +576,21 @@ void OutlineBuilder::ResolveAttributes() {
                                  Quoted(outline.Name(dimension)));
       continue;
     }
-    pending.attribute_dimension = dimension;
     pending.attribute_member = attribute_member;
   }
   if (!error_message_.empty()) return;
 
-  std::vector<const PendingAttribute*> by_dimension;
-  by_dimension.reserve(attributes_.size());
-  for (const PendingAttribute& pending : attributes_) by_dimension.push_back(&pending);
-  std::sort(by_dimension.begin(), by_dimension.end(),
-            [](const PendingAttribute* a, const PendingAttribute* b) {
-              return std::tie(a->member, a->attribute_dimension, a->offset) <
-                     std::tie(b->member, b->attribute_dimension, b->offset);
-            });
-  for (size_t i = 1; i < by_dimension.size(); ++i) {
-    const PendingAttribute& first = *by_dimension[i - 1];
-    const PendingAttribute& second = *by_dimension[i];
-    if (first.member == second.member && first.attribute_dimension == second.attribute_dimension) {
-      FailAt(second.offset, Describe(second.member) +
-                                " has a second association with attribute dimension " +
-                                Quoted(outline.Name(second.attribute_dimension)) +
-                                ": a member has at most one per attribute dimension");
-    }
+  // A member's associations come together unless its children's come between
+  // them; only then is sorting needed. Within a member they stay in file order.
+  const auto by_member = [](const PendingAttribute& a, const PendingAttribute& b) {
+    return a.member < b.member;
+  };
+  if (!std::is_sorted(attributes_.begin(), attributes_.end(), by_member)) {
+    std::stable_sort(attributes_.begin(), attributes_.end(), by_member);
   }
+  CheckOneAssociationPerDimension(dimension_of_name);
   if (!error_message_.empty()) return;
 
-  std::stable_sort(
-      attributes_.begin(), attributes_.end(),
-      [](const PendingAttribute& a, const PendingAttribute& b) { return a.member < b.member; });
   outline.attributes_.reserve(attributes_.size());
   for (size_t i = 0; i < attributes_.size(); ++i) {
     const uint32_t member = attributes_[i].member;
@@ -595,6 +601,50 @@ void OutlineBuilder::ResolveAttributes() {
     outline.attributes_.push_back(attributes_[i].attribute_member);
   }
   attributes_ = {};
+}
+
+void OutlineBuilder::CheckOneAssociationPerDimension(
+    const std::vector<uint32_t>& dimension_of_name) {
+  const Outline& outline = *outline_;
+  const auto dimension = [&](const PendingAttribute& pending) {
+    return dimension_of_name[pending.dimension_name];
+  };
+  const auto fail = [&](const PendingAttribute& second) {
+    FailAt(second.offset, Describe(second.member) +
+                              " has a second association with attribute dimension " +
+                              Quoted(outline.Name(dimension(second))) +
+                              ": a member has at most one per attribute dimension");
+  };
+  // Members have few associations each, so each is compared with those before
+  // it; a member with many has its own sorted.
+  constexpr size_t kComparedInPairs = 16;
+  std::vector<const PendingAttribute*> sorted;
+  for (size_t begin = 0; begin < attributes_.size();) {
+    size_t end = begin + 1;
+    while (end < attributes_.size() && attributes_[end].member == attributes_[begin].member) ++end;
+    if (end - begin <= kComparedInPairs) {
+      for (size_t second = begin + 1; second < end; ++second) {
+        for (size_t first = begin; first < second; ++first) {
+          if (dimension(attributes_[first]) == dimension(attributes_[second])) {
+            fail(attributes_[second]);
+            break;
+          }
+        }
+      }
+    } else {
+      sorted.clear();
+      for (size_t i = begin; i < end; ++i) sorted.push_back(&attributes_[i]);
+      std::sort(sorted.begin(), sorted.end(),
+                [&](const PendingAttribute* a, const PendingAttribute* b) {
+                  return std::tie(dimension_of_name[a->dimension_name], a->offset) <
+                         std::tie(dimension_of_name[b->dimension_name], b->offset);
+                });
+      for (size_t i = 1; i < sorted.size(); ++i) {
+        if (dimension(*sorted[i - 1]) == dimension(*sorted[i])) fail(*sorted[i]);
+      }
+    }
+    begin = end;
+  }
 }
 
 void OutlineBuilder::GroupAliases() {

@@ -72,10 +72,9 @@ class OutlineBuilder final : public xml::Handler {
   struct PendingAttribute {
     uint32_t member;
     uint32_t offset;
-    TextRef dimension;  // in scratch_
-    TextRef value;      // in scratch_
+    uint32_t dimension_name;  // index into attribute_dimension_names_
+    TextRef value;            // in scratch_
     uint32_t attribute_member = kNoMember;
-    uint32_t attribute_dimension = kNoMember;
   };
 
   bool Fail(size_t offset, std::string message);
@@ -90,12 +89,14 @@ class OutlineBuilder final : public xml::Handler {
   bool EndTextElement();
   bool StoreAlias(uint32_t member, std::string_view alias);
   uint32_t InternTable(std::string_view table);
+  uint32_t InternAttributeDimensionName(std::string_view name);
   Outline::Extras& ExtrasFor(uint32_t member);
 
   uint64_t NameHash(uint32_t member) const;
   void IndexNames();
   void ResolveSharedMembers();
   void ResolveAttributes();
+  void CheckOneAssociationPerDimension(const std::vector<uint32_t>& dimension_of_name);
   void GroupUdas();
   void GroupAliases();
   void ComputeLevels();
@@ -109,7 +110,7 @@ class OutlineBuilder final : public xml::Handler {
   std::string text_;
   size_t text_offset_ = 0;
   uint32_t text_table_ = 0;
-  TextRef text_dimension_;
+  uint32_t text_dimension_name_ = 0;
 
   // Where each member's element begins, for messages about it.
   std::vector<uint32_t> member_offsets_;
@@ -117,6 +118,9 @@ class OutlineBuilder final : public xml::Handler {
   std::vector<PendingUda> udas_;
   std::vector<PendingAlias> aliases_;
   std::vector<PendingAttribute> attributes_;
+  // The dimension names written in <attribute> elements, each spelling once
+  // (texts in scratch_): an outline names a few dimensions many times.
+  std::vector<TextRef> attribute_dimension_names_;
   // Texts needed only until Finish.
   TextArena scratch_;
   FoldedKey key_;
