@@ -1,6 +1,7 @@
 #include "platform/olap/outline_loader.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,40 +83,77 @@ bool Invalid(const std::string& path, std::string_view document, size_t offset,
   return false;
 }
 
+// A rule checked once the whole document was read: the document is gone by
+// then, so it is read again to place the failure. Should that fail, or the
+// file have changed size meanwhile, the message goes without its place.
+bool InvalidAfterReading(const std::string& path, size_t read_size, size_t offset,
+                         const std::string& message, LoadError& error) {
+  FileContents contents;
+  LoadError reread_error;
+  if (ReadWholeFile(path, contents, reread_error) && contents.size == read_size) {
+    return Invalid(path, std::string_view(contents.bytes.get(), contents.size), offset, message,
+                   error);
+  }
+  error.failure = LoadFailure::kInvalid;
+  error.message = path + ": " + message;
+  return false;
+}
+
+// Gives the memory that the file and the builder's working data took back to
+// the system: the freed blocks lie between the outline's and would otherwise
+// stay with the process, on top of the next outline opened.
+void ReleaseFreedMemory() {
+  malloc_trim(0);
+}
+
+}  // namespace
+
+namespace {
+
+std::unique_ptr<Outline> ReadOutline(const std::string& path, LoadError& error) {
+  FileContents contents;
+  if (!ReadWholeFile(path, contents, error)) return nullptr;
+  if (contents.size == 0) {
+    error.failure = LoadFailure::kInvalid;
+    error.message = path + ": the file is empty: an outline file holds an <outline> element";
+    return nullptr;
+  }
+  const std::string_view document(contents.bytes.get(), contents.size);
+  OutlineBuilder builder(document.size());
+  xml::ReadError read_error;
+  switch (xml::Read(document, builder, read_error)) {
+    case xml::ReadResult::kMalformed:
+      Invalid(path, document, read_error.offset, read_error.message, error);
+      return nullptr;
+    case xml::ReadResult::kStoppedByHandler:
+      Invalid(path, document, builder.error_offset(), builder.error_message(), error);
+      return nullptr;
+    case xml::ReadResult::kOk:
+      break;
+  }
+  // The builder keeps no view into the document, and its last step needs
+  // room for the indexes: the file's bytes go first.
+  contents.bytes.reset();
+  if (!builder.Finish()) {
+    InvalidAfterReading(path, contents.size, builder.error_offset(), builder.error_message(),
+                        error);
+    return nullptr;
+  }
+  return builder.TakeOutline();
+}
+
 }  // namespace
 
 std::unique_ptr<Outline> LoadOutlineFile(const std::string& path, LoadError& error) {
   error = LoadError();
+  std::unique_ptr<Outline> outline;
   try {
-    FileContents contents;
-    if (!ReadWholeFile(path, contents, error)) return nullptr;
-    if (contents.size == 0) {
-      error.failure = LoadFailure::kInvalid;
-      error.message = path + ": the file is empty: an outline file holds an <outline> element";
-      return nullptr;
-    }
-    const std::string_view document(contents.bytes.get(), contents.size);
-    OutlineBuilder builder(document.size());
-    xml::ReadError read_error;
-    switch (xml::Read(document, builder, read_error)) {
-      case xml::ReadResult::kMalformed:
-        Invalid(path, document, read_error.offset, read_error.message, error);
-        return nullptr;
-      case xml::ReadResult::kStoppedByHandler:
-        Invalid(path, document, builder.error_offset(), builder.error_message(), error);
-        return nullptr;
-      case xml::ReadResult::kOk:
-        break;
-    }
-    if (!builder.Finish()) {
-      Invalid(path, document, builder.error_offset(), builder.error_message(), error);
-      return nullptr;
-    }
-    return builder.TakeOutline();
+    outline = ReadOutline(path, error);
   } catch (const std::bad_alloc&) {
     Unreadable(path, "not enough memory to open the outline", error);
-    return nullptr;
   }
+  ReleaseFreedMemory();
+  return outline;
 }
 
 bool ValidateOutlineFile(const std::string& path, std::string& message) {
