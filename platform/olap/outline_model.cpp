@@ -71,9 +71,17 @@ std::span<const uint32_t> Outline::Attributes(uint32_t member) const {
 uint32_t Outline::FindByName(std::string_view name) const {
   FoldedKey& key = LookupKey();
   if (!key.Set(name)) return kNoMember;
+  // Names of members that are not shared are unique, so a match is the answer.
+  const uint32_t next = last_found_by_name_.load(std::memory_order_relaxed) + 1;
+  if (next < members_.size() && !IsShared(next) && EqualsFolded(Name(next), key.folded)) {
+    last_found_by_name_.store(next, std::memory_order_relaxed);
+    return next;
+  }
   const uint32_t found =
       names_.Find(key.hash, [&](uint32_t index) { return EqualsFolded(Name(index), key.folded); });
-  return found == TextIndex::kEmpty ? kNoMember : found;
+  if (found == TextIndex::kEmpty) return kNoMember;
+  last_found_by_name_.store(found, std::memory_order_relaxed);
+  return found;
 }
 
 std::string_view Outline::AliasText(uint32_t alias_ref) const {

@@ -7,6 +7,7 @@
 // Members are referred to by index; kNoMember stands for none.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -155,6 +156,11 @@ class Outline {
   std::string_view AliasText(uint32_t alias_ref) const;
   uint32_t AliasTable(uint32_t alias_ref) const;
   uint32_t AliasMember(uint32_t alias_ref) const;
+
+  // The member found by name last. Lookups come mostly in the outline order
+  // of a similar outline, so the member after it is tried first: its record
+  // and name are near in memory, where a probe of the index is a cache miss.
+  mutable std::atomic<uint32_t> last_found_by_name_{kNoMember};
 
   std::vector<MemberRecord> members_;
   std::vector<Dimension> dimensions_;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -403,6 +404,24 @@ TEST_F(SampleOutlineTest, FindsByNameAndAliasWithoutRegardToLetterCase) {
     } else {
       EXPECT_EQ(NameOf(handle_, member), lookup.expected);
     }
+  }
+}
+
+// The engine looks members up in the outline order of the other outline;
+// a shared occurrence next in line is never the answer, its base is.
+TEST_F(SampleOutlineTest, FindsByNameInOutlineOrder) {
+  const std::pair<const char*, const char*> lookups[] = {
+      {"Qtr2", "Qtr2"}, {"APR", "Apr"},           {"jan", "Jan"},     {"Qtr3", "Qtr3"},
+      {"JAN", "Jan"},   {"Measures", "Measures"}, {"Feb", "Feb"},     {"Feb", "Feb"},
+      {"Jan", "Jan"},   {"Profit2", "Profit2"},   {"Other", "Other"}, {"Year", "Year"},
+  };
+  for (const auto& [text, expected] : lookups) {
+    SCOPED_TRACE(text);
+    OlapHandle member = 0;
+    ASSERT_EQ(OlapOtlFindMember(handle_, text, &member), OLAP_OK);
+    const OlapMemberInfo info = InfoOf(handle_, member);
+    EXPECT_EQ(Field(info.MemberName, sizeof info.MemberName), expected);
+    EXPECT_NE(info.StorageOption, 3);
   }
 }
 
