@@ -20,16 +20,7 @@ Worksheet& Sheets::Item(int position) {
 }
 
 Worksheet& Sheets::Item(std::string_view name) {
-  workbook_->RequireOpen();
-  // A name longer than any sheet name can have matches none; folding it
-  // would only cost time. Folding would turn bytes that are not UTF-8 into
-  // U+FFFD, which a valid name may hold.
-  if (name.size() <= 4 * kMaxSheetNameCharacters && unicode::IsWellFormed(name)) {
-    const std::string folded = unicode::FoldCase(name);
-    for (const auto& sheet : workbook_->worksheets_) {
-      if (sheet->folded_name_ == folded) return *sheet;
-    }
-  }
+  if (Worksheet* found = workbook_->FindSheet(name)) return *found;
   throw SheetError("The workbook has no sheet named \"" + std::string(name) + "\".");
 }
 
@@ -42,16 +33,9 @@ Worksheet& Sheets::Add(Worksheet& after) {
     throw SheetError("Cannot add a sheet after \"" + after.name_ +
                      "\": that sheet belongs to another workbook.");
   }
-  std::string name;
-  for (int number = 1;; ++number) {
-    name = "Sheet" + std::to_string(number);
-    const std::string folded = unicode::FoldCase(name);
-    if (std::none_of(sheets.begin(), sheets.end(),
-                     [&](const auto& sheet) { return sheet->folded_name_ == folded; })) {
-      break;
-    }
-  }
-  Worksheet& added = **sheets.insert(place + 1, std::make_unique<Worksheet>(*workbook_, name));
+  Worksheet& added = **sheets.insert(
+      place + 1, std::make_unique<Worksheet>(*workbook_, workbook_->NextDefaultSheetName()));
+  workbook_->RenameInIndex(added, "", added.folded_name_);
   added.Activate();
   workbook_->NotifyChanged();
   return added;

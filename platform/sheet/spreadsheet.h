@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -173,6 +174,9 @@ class Workbook {
 
   // Sheets in workbook order, for saving and for inspection.
   const std::vector<std::unique_ptr<Worksheet>>& AllSheets() const { return worksheets_; }
+  // The sheet of that name, letter case ignored; null when there is none.
+  // Costs the same however many sheets the workbook has.
+  Worksheet* FindSheet(std::string_view name) const;
 
  private:
   friend class Sheets;
@@ -182,10 +186,19 @@ class Workbook {
   void MakeActive();
   void NotifyChanged();
   void Save(const std::string& path, bool replace_agreed);
+  // Keeps the index of sheet names (and the lowest free SheetN number) as a
+  // sheet takes the folded name `taken` and gives up `released`.
+  void RenameInIndex(Worksheet& sheet, const std::string& released, const std::string& taken);
+  std::string NextDefaultSheetName();
 
   Application* application_;
   Sheets sheets_{*this};
   std::vector<std::unique_ptr<Worksheet>> worksheets_;
+  // Folded sheet names, so that look-ups and the uniqueness test do not grow
+  // with the number of sheets (an outline may have thousands of dimensions).
+  std::unordered_map<std::string, Worksheet*> sheets_by_folded_name_;
+  // Every number below it names a sheet already ("Sheet1" ... ).
+  int lowest_free_sheet_number_ = 1;
   Worksheet* active_sheet_ = nullptr;
   std::vector<std::pair<std::string, std::string>> properties_;
   std::string full_name_;

@@ -6,6 +6,7 @@
 
 #include "platform/sheet/save_file.h"
 #include "platform/sheet/spreadsheet.h"
+#include "platform/sheet/unicode_text.h"
 #include "platform/sheet/xlsx_writer.h"
 
 namespace sheet {
@@ -32,9 +33,61 @@ std::string_view BuiltinPropertyName(std::string_view name) {
 Workbook::Workbook(Application& application, int sheet_count) : application_(&application) {
   if (sheet_count < 1) throw SheetError("A workbook needs at least one sheet.");
   for (int number = 1; number <= sheet_count; ++number) {
-    worksheets_.push_back(std::make_unique<Worksheet>(*this, "Sheet" + std::to_string(number)));
+    worksheets_.push_back(std::make_unique<Worksheet>(*this, NextDefaultSheetName()));
+    RenameInIndex(*worksheets_.back(), "", worksheets_.back()->folded_name_);
   }
   active_sheet_ = worksheets_.front().get();
+}
+
+namespace {
+
+// The number N of a folded name "sheetN" (N without leading zeros), or 0.
+int DefaultSheetNumber(std::string_view folded) {
+  constexpr std::string_view kPrefix = "sheet";
+  if (folded.size() <= kPrefix.size() || folded.size() > kPrefix.size() + 9 ||
+      folded.substr(0, kPrefix.size()) != kPrefix || folded[kPrefix.size()] == '0') {
+    return 0;
+  }
+  int number = 0;
+  for (char c : folded.substr(kPrefix.size())) {
+    if (c < '0' || c > '9') return 0;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
+}  // namespace
+
+Worksheet* Workbook::FindSheet(std::string_view name) const {
+  RequireOpen();
+  // Folding would turn bytes that are not UTF-8 into U+FFFD, which a valid
+  // name may hold; a name longer than any sheet name matches none.
+  if (name.size() > 4 * kMaxSheetNameCharacters || !unicode::IsWellFormed(name)) return nullptr;
+  const auto found = sheets_by_folded_name_.find(unicode::FoldCase(name));
+  return found == sheets_by_folded_name_.end() ? nullptr : found->second;
+}
+
+void Workbook::RenameInIndex(Worksheet& sheet, const std::string& released,
+                             const std::string& taken) {
+  const auto old_entry = sheets_by_folded_name_.find(released);
+  if (old_entry != sheets_by_folded_name_.end() && old_entry->second == &sheet) {
+    sheets_by_folded_name_.erase(old_entry);
+    const int number = DefaultSheetNumber(released);
+    if (number > 0 && number < lowest_free_sheet_number_) lowest_free_sheet_number_ = number;
+  }
+  sheets_by_folded_name_[taken] = &sheet;
+}
+
+std::string Workbook::NextDefaultSheetName() {
+  // The search only moves forward from the lowest free number, so adding
+  // many sheets costs time in proportion to their number.
+  for (int number = lowest_free_sheet_number_;; ++number) {
+    std::string name = "Sheet" + std::to_string(number);
+    if (!sheets_by_folded_name_.contains(unicode::FoldCase(name))) {
+      lowest_free_sheet_number_ = number + 1;
+      return name;
+    }
+  }
 }
 
 void Workbook::RequireOpen() const {

@@ -27,12 +27,12 @@ void Worksheet::SetName(std::string_view name) {
   };
   if (const auto problem = SheetNameProblem(name)) refuse(*problem);
   std::string folded = unicode::FoldCase(name);
-  for (const auto& other : workbook_->worksheets_) {
-    if (other.get() != this && other->folded_name_ == folded) {
-      refuse("the workbook already has a sheet named \"" + other->name_ +
-             "\" (letter case is ignored)");
-    }
+  const Worksheet* other = workbook_->FindSheet(name);
+  if (other != nullptr && other != this) {
+    refuse("the workbook already has a sheet named \"" + other->name_ +
+           "\" (letter case is ignored)");
   }
+  workbook_->RenameInIndex(*this, folded_name_, folded);
   name_ = name;
   folded_name_ = std::move(folded);
   workbook_->NotifyChanged();

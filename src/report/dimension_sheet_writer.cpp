@@ -26,10 +26,8 @@ void FormatSheet(sheet::Worksheet& sheet) {
 }
 
 const DimensionSheet* FindSheet(const SheetWriterMemory& memory, const sheet::Worksheet* sheet) {
-  const auto found =
-      std::find_if(memory.sheets.begin(), memory.sheets.end(),
-                   [&](const DimensionSheet& entry) { return entry.sheet == sheet; });
-  return found == memory.sheets.end() ? nullptr : &*found;
+  const auto found = memory.by_sheet.find(sheet);
+  return found == memory.by_sheet.end() ? nullptr : &memory.sheets[found->second];
 }
 
 // Sheets are found by the names of the dimensions that own them, not by the
@@ -45,23 +43,16 @@ const DimensionSheet* FindSheet(const SheetWriterMemory& memory, const sheet::Wo
 // added under it follow its other rows); the sheet of its own name.
 DimensionSheet* FindDimensionSheet(SheetWriterMemory& memory, std::string_view name,
                                    bool modified_pass) {
-  auto find = [&](auto&& matches) -> DimensionSheet* {
-    const auto found = std::find_if(memory.sheets.begin(), memory.sheets.end(), matches);
-    return found == memory.sheets.end() ? nullptr : &*found;
+  const std::string folded = common::FoldCase(name);
+  const auto at = [&](const std::unordered_map<std::string, size_t>& index) -> DimensionSheet* {
+    const auto found = index.find(folded);
+    return found == index.end() ? nullptr : &memory.sheets[found->second];
   };
-  auto owned_by = [&](const DimensionSheet& entry) {
-    return common::EqualNoCase(entry.dimension_name, name);
-  };
-  auto matched_to = [&](const DimensionSheet& entry) {
-    return common::EqualNoCase(entry.modified_dimension_name, name);
-  };
-  if (!modified_pass) return find(owned_by);
-  const auto matched_under_same_name = [&](const DimensionSheet& entry) {
-    return owned_by(entry) && matched_to(entry);
-  };
-  if (DimensionSheet* same = find(matched_under_same_name)) return same;
-  if (DimensionSheet* renamed = find(matched_to)) return renamed;
-  return find(owned_by);
+  DimensionSheet* owned = at(memory.by_dimension_name);
+  if (!modified_pass) return owned;
+  if (owned != nullptr && common::EqualNoCase(owned->modified_dimension_name, name)) return owned;
+  if (DimensionSheet* renamed = at(memory.by_modified_dimension_name)) return renamed;
+  return owned;
 }
 
 // The dimension's name when the spreadsheet takes it as a sheet name and no
@@ -69,10 +60,8 @@ DimensionSheet* FindDimensionSheet(SheetWriterMemory& memory, std::string_view n
 std::string SheetNameFor(sheet::Workbook& workbook, const sheet::Worksheet& named_sheet,
                          std::string_view dimension_name) {
   const auto taken = [&](std::string_view candidate) {
-    return std::any_of(
-        workbook.AllSheets().begin(), workbook.AllSheets().end(), [&](const auto& other) {
-          return other.get() != &named_sheet && common::EqualNoCase(other->Name(), candidate);
-        });
+    const sheet::Worksheet* other = workbook.FindSheet(candidate);
+    return other != nullptr && other != &named_sheet;
   };
   return sheet::MendSheetName(dimension_name, taken);
 }
@@ -82,8 +71,12 @@ std::string SheetNameFor(sheet::Workbook& workbook, const sheet::Worksheet& name
 void StartSheet(driver::RunState& run, sheet::Worksheet& sheet, std::string_view name,
                 std::string_view modified_name) {
   run.ReportSheet = &sheet;
-  run.SheetWriter.sheets.push_back(
-      {std::string(name), std::string(modified_name.empty() ? name : modified_name), &sheet});
+  SheetWriterMemory& memory = run.SheetWriter;
+  const std::string_view matched = modified_name.empty() ? name : modified_name;
+  memory.sheets.push_back({std::string(name), std::string(matched), &sheet});
+  memory.by_dimension_name.emplace(common::FoldCase(name), memory.sheets.size() - 1);
+  memory.by_modified_dimension_name.emplace(common::FoldCase(matched), memory.sheets.size() - 1);
+  memory.by_sheet.emplace(&sheet, memory.sheets.size() - 1);
   sheet.SetName(SheetNameFor(OpenReportWorkbook(run), sheet, name));
   sheet.Activate();
 }

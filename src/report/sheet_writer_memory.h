@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/sheet/spreadsheet.h"
@@ -19,6 +20,12 @@ struct SheetWriterMemory {
   };
   // In the order in which the dimensions started them.
   std::vector<DimensionSheet> sheets;
+  // Positions in `sheets` by case-folded dimension name and by case-folded
+  // modified dimension name (the first sheet matched to it), so that finding
+  // a dimension's sheet does not grow with the number of dimensions.
+  std::unordered_map<std::string, size_t> by_dimension_name;
+  std::unordered_map<std::string, size_t> by_modified_dimension_name;
+  std::unordered_map<const sheet::Worksheet*, size_t> by_sheet;
   // Set by the modified-side pass's first call.
   bool modified_pass_started = false;
 };
