@@ -1,7 +1,8 @@
 #include "src/compare/uda_attribute_comparison.h"
 
-#include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "src/common/text.h"
@@ -12,26 +13,33 @@
 namespace compare {
 namespace {
 
-// A UDA list as the occurrence test sees it: a tab, the UDAs joined with
-// tabs, a closing tab, all case-folded. A UDA occurs in the list when the
-// text holds a tab, the UDA and a tab; an empty UDA (a position a failed read
-// left empty) thus occurs in an empty list and in one with an empty position.
+// A UDA occurs in a list when the text made of a tab, the list's UDAs joined
+// with tabs and a closing tab holds, letter case ignored, a tab, the UDA and a
+// tab. UDAs hold no tab (outlines refuse control characters in them), so that
+// is a look-up among the folded UDAs, with one consequence of the joined
+// text kept: an empty UDA (a position a failed read left empty) occurs in an
+// empty list and in one with an empty position. Searching the joined text for
+// each UDA of a member with thousands of them would take minutes.
 class UdaOccurrences {
  public:
-  explicit UdaOccurrences(const std::vector<std::string>& udas) : joined_("\t") {
-    for (const std::string& uda : udas) {
-      joined_ += uda;
-      joined_ += '\t';
-    }
-    joined_ = common::FoldCase(joined_);
+  explicit UdaOccurrences(const std::vector<std::string>& udas) : empty_(udas.empty()) {
+    for (const std::string& uda : udas) folded_.insert(common::FoldCase(uda));
   }
   bool Holds(std::string_view uda) const {
-    return joined_.find(common::FoldCase("\t" + std::string(uda) + "\t")) != std::string::npos;
+    return (uda.empty() && empty_) || folded_.contains(common::FoldCase(uda));
   }
 
  private:
-  std::string joined_;
+  std::unordered_set<std::string> folded_;
+  bool empty_;
 };
+
+// The first position of each attribute dimension name, matched exactly.
+std::unordered_map<std::string_view, size_t> FirstPositions(const std::vector<std::string>& names) {
+  std::unordered_map<std::string_view, size_t> positions;
+  for (size_t i = 0; i < names.size(); ++i) positions.emplace(names[i], i);
+  return positions;
+}
 
 }  // namespace
 
@@ -64,20 +72,17 @@ void CompareAttributes(driver::RunState& run, std::string_view row_label,
   const std::vector<std::string>& original_dimensions = original.dimension_names;
   const std::vector<std::string>& modified_dimensions = modified.dimension_names;
   // Attribute dimension names are matched exactly: letter case counts.
+  const auto in_original = FirstPositions(original_dimensions);
+  const auto in_modified = FirstPositions(modified_dimensions);
   for (size_t i = 0; i < original_dimensions.size(); ++i) {
-    const auto match =
-        std::find(modified_dimensions.begin(), modified_dimensions.end(), original_dimensions[i]);
+    const auto match = in_modified.find(original_dimensions[i]);
     const std::string modified_value =
-        match == modified_dimensions.end()
-            ? std::string()
-            : modified.member_names[static_cast<size_t>(match - modified_dimensions.begin())];
+        match == in_modified.end() ? std::string() : modified.member_names[match->second];
     CompareTextProperty(run, row_label, AttributePropertyLabel(original_dimensions[i]),
                         original.member_names[i], modified_value);
   }
   for (size_t j = 0; j < modified_dimensions.size(); ++j) {
-    const bool in_original = std::find(original_dimensions.begin(), original_dimensions.end(),
-                                       modified_dimensions[j]) != original_dimensions.end();
-    if (!in_original) {
+    if (!in_original.contains(modified_dimensions[j])) {
       CompareTextProperty(run, row_label, AttributePropertyLabel(modified_dimensions[j]),
                           std::string(), modified.member_names[j]);
     }
