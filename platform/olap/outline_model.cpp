@@ -11,10 +11,17 @@ uint32_t Outline::NextShared(uint32_t member) const {
 }
 
 size_t Outline::DimensionIndex(uint32_t member) const {
+  const size_t last = last_dimension_.load(std::memory_order_relaxed);
+  if (last < dimensions_.size() && dimensions_[last].member <= member &&
+      (last + 1 == dimensions_.size() || member < dimensions_[last + 1].member)) {
+    return last;
+  }
   const auto after = std::upper_bound(
       dimensions_.begin(), dimensions_.end(), member,
       [](uint32_t index, const Dimension& dimension) { return index < dimension.member; });
-  return static_cast<size_t>(after - dimensions_.begin()) - 1;
+  const auto found = static_cast<size_t>(after - dimensions_.begin()) - 1;
+  last_dimension_.store(static_cast<uint32_t>(found), std::memory_order_relaxed);
+  return found;
 }
 
 uint32_t Outline::FindTable(std::string_view table) const {

@@ -161,6 +161,9 @@ class Outline {
   // of a similar outline, so the member after it is tried first: its record
   // and name are near in memory, where a probe of the index is a cache miss.
   mutable std::atomic<uint32_t> last_found_by_name_{kNoMember};
+  // The dimension asked for last: members are mostly asked for in outline
+  // order, so it usually holds the next member asked for too.
+  mutable std::atomic<uint32_t> last_dimension_{0};
 
   std::vector<MemberRecord> members_;
   std::vector<Dimension> dimensions_;

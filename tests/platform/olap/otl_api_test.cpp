@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -410,17 +409,33 @@ TEST_F(SampleOutlineTest, FindsByNameAndAliasWithoutRegardToLetterCase) {
 // The engine looks members up in the outline order of the other outline;
 // a shared occurrence next in line is never the answer, its base is.
 TEST_F(SampleOutlineTest, FindsByNameInOutlineOrder) {
-  const std::pair<const char*, const char*> lookups[] = {
-      {"Qtr2", "Qtr2"}, {"APR", "Apr"},           {"jan", "Jan"},     {"Qtr3", "Qtr3"},
-      {"JAN", "Jan"},   {"Measures", "Measures"}, {"Feb", "Feb"},     {"Feb", "Feb"},
-      {"Jan", "Jan"},   {"Profit2", "Profit2"},   {"Other", "Other"}, {"Year", "Year"},
+  struct OrderedLookup {
+    const char* text;
+    const char* name;
+    const char* dimension;
   };
-  for (const auto& [text, expected] : lookups) {
-    SCOPED_TRACE(text);
+  const OrderedLookup lookups[] = {
+      {"Qtr2", "Qtr2", "Year"},
+      {"APR", "Apr", "Year"},
+      {"jan", "Jan", "Year"},
+      {"Qtr3", "Qtr3", "Year"},
+      {"JAN", "Jan", "Year"},
+      {"Measures", "Measures", "Measures"},
+      {"Feb", "Feb", "Year"},
+      {"Feb", "Feb", "Year"},
+      {"Jan", "Jan", "Year"},
+      {"Profit2", "Profit2", "Other"},
+      {"Other", "Other", "Other"},
+      {"Year", "Year", "Year"},
+      {"Caffeinated", "Caffeinated", "Caffeinated"},
+  };
+  for (const OrderedLookup& lookup : lookups) {
+    SCOPED_TRACE(lookup.text);
     OlapHandle member = 0;
-    ASSERT_EQ(OlapOtlFindMember(handle_, text, &member), OLAP_OK);
+    ASSERT_EQ(OlapOtlFindMember(handle_, lookup.text, &member), OLAP_OK);
     const OlapMemberInfo info = InfoOf(handle_, member);
-    EXPECT_EQ(Field(info.MemberName, sizeof info.MemberName), expected);
+    EXPECT_EQ(Field(info.MemberName, sizeof info.MemberName), lookup.name);
+    EXPECT_EQ(Field(info.DimensionName, sizeof info.DimensionName), lookup.dimension);
     EXPECT_NE(info.StorageOption, 3);
   }
 }
