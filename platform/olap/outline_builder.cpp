@@ -580,70 +580,72 @@ void OutlineBuilder::ResolveAttributes() {
   }
   if (!error_message_.empty()) return;
 
-  // A member's associations come together unless its children's come between
-  // them; only then is sorting needed. Within a member they stay in file order.
-  const auto by_member = [](const PendingAttribute& a, const PendingAttribute& b) {
-    return a.member < b.member;
-  };
-  if (!std::is_sorted(attributes_.begin(), attributes_.end(), by_member)) {
-    std::stable_sort(attributes_.begin(), attributes_.end(), by_member);
-  }
-  CheckOneAssociationPerDimension(dimension_of_name);
-  if (!error_message_.empty()) return;
+  // Grouped by member with a counting sort, which keeps the file order within
+  // each member: a member's associations may be split by its children's.
+  const auto member_count = static_cast<uint32_t>(outline.members_.size());
+  std::vector<uint32_t>& starts = outline.attribute_starts_;
+  if (attributes_.empty()) return;
+  starts.assign(size_t{member_count} + 1, 0);
+  for (const PendingAttribute& pending : attributes_) ++starts[pending.member + 1];
+  for (uint32_t member = 0; member < member_count; ++member) starts[member + 1] += starts[member];
+  std::vector<uint32_t> grouped(attributes_.size());
+  // Each member's start moves on as its associations are placed...
+  for (uint32_t i = 0; i < attributes_.size(); ++i) grouped[starts[attributes_[i].member]++] = i;
+  // ...and so ends where the next member's began.
+  for (uint32_t member = member_count; member > 0; --member) starts[member] = starts[member - 1];
+  starts[0] = 0;
 
-  outline.attributes_.reserve(attributes_.size());
-  for (size_t i = 0; i < attributes_.size(); ++i) {
-    const uint32_t member = attributes_[i].member;
-    if (i == 0 || attributes_[i - 1].member != member) {
-      ExtrasFor(member).attribute_begin = static_cast<uint32_t>(i);
-    }
-    ++ExtrasFor(member).attribute_count;
-    outline.attributes_.push_back(attributes_[i].attribute_member);
+  CheckOneAssociationPerDimension(dimension_of_name, grouped);
+  if (!error_message_.empty()) return;
+  outline.attributes_.reserve(grouped.size());
+  for (const uint32_t pending : grouped) {
+    outline.attributes_.push_back(attributes_[pending].attribute_member);
   }
   attributes_ = {};
 }
 
-void OutlineBuilder::CheckOneAssociationPerDimension(
-    const std::vector<uint32_t>& dimension_of_name) {
+void OutlineBuilder::CheckOneAssociationPerDimension(const std::vector<uint32_t>& dimension_of_name,
+                                                     const std::vector<uint32_t>& grouped) {
   const Outline& outline = *outline_;
-  const auto dimension = [&](const PendingAttribute& pending) {
-    return dimension_of_name[pending.dimension_name];
+  const auto dimension = [&](uint32_t pending) {
+    return dimension_of_name[attributes_[pending].dimension_name];
   };
-  const auto fail = [&](const PendingAttribute& second) {
+  const auto fail = [&](uint32_t pending) {
+    const PendingAttribute& second = attributes_[pending];
     FailAt(second.offset, Describe(second.member) +
                               " has a second association with attribute dimension " +
-                              Quoted(outline.Name(dimension(second))) +
+                              Quoted(outline.Name(dimension(pending))) +
                               ": a member has at most one per attribute dimension");
   };
   // Members have few associations each, so each is compared with those before
   // it; a member with many has its own sorted.
   constexpr size_t kComparedInPairs = 16;
-  std::vector<const PendingAttribute*> sorted;
-  for (size_t begin = 0; begin < attributes_.size();) {
-    size_t end = begin + 1;
-    while (end < attributes_.size() && attributes_[end].member == attributes_[begin].member) ++end;
+  const std::vector<uint32_t>& starts = outline.attribute_starts_;
+  std::vector<uint32_t> sorted;
+  for (size_t member = 0; member + 1 < starts.size(); ++member) {
+    const size_t begin = starts[member];
+    const size_t end = starts[member + 1];
+    if (end - begin < 2) continue;
     if (end - begin <= kComparedInPairs) {
       for (size_t second = begin + 1; second < end; ++second) {
         for (size_t first = begin; first < second; ++first) {
-          if (dimension(attributes_[first]) == dimension(attributes_[second])) {
-            fail(attributes_[second]);
+          if (dimension(grouped[first]) == dimension(grouped[second])) {
+            fail(grouped[second]);
             break;
           }
         }
       }
-    } else {
-      sorted.clear();
-      for (size_t i = begin; i < end; ++i) sorted.push_back(&attributes_[i]);
-      std::sort(sorted.begin(), sorted.end(),
-                [&](const PendingAttribute* a, const PendingAttribute* b) {
-                  return std::tie(dimension_of_name[a->dimension_name], a->offset) <
-                         std::tie(dimension_of_name[b->dimension_name], b->offset);
-                });
-      for (size_t i = 1; i < sorted.size(); ++i) {
-        if (dimension(*sorted[i - 1]) == dimension(*sorted[i])) fail(*sorted[i]);
-      }
+      continue;
     }
-    begin = end;
+    // Pending associations are in file order, so their indexes are too.
+    sorted.assign(grouped.begin() + static_cast<ptrdiff_t>(begin),
+                  grouped.begin() + static_cast<ptrdiff_t>(end));
+    std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
+      return std::make_pair(dimension(a), a) < std::make_pair(dimension(b), b);
+    });
+    for (size_t i = 1; i < sorted.size(); ++i) {
+      if (dimension(sorted[i - 1]) == dimension(sorted[i])) fail(sorted[i]);
+    }
   }
 }
 

@@ -96,7 +96,8 @@ class OutlineBuilder final : public xml::Handler {
   void IndexNames();
   void ResolveSharedMembers();
   void ResolveAttributes();
-  void CheckOneAssociationPerDimension(const std::vector<uint32_t>& dimension_of_name);
+  void CheckOneAssociationPerDimension(const std::vector<uint32_t>& dimension_of_name,
+                                       const std::vector<uint32_t>& grouped);
   void GroupUdas();
   void GroupAliases();
   void ComputeLevels();

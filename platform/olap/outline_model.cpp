@@ -69,10 +69,10 @@ std::vector<std::string_view> Outline::Udas(uint32_t member) const {
 }
 
 std::span<const uint32_t> Outline::Attributes(uint32_t member) const {
-  const Extras* extras = ExtrasOf(member);
-  if (extras == nullptr) return {};
+  if (attribute_starts_.empty()) return {};
+  const uint32_t begin = attribute_starts_[member];
   return std::span<const uint32_t>(attributes_)
-      .subspan(extras->attribute_begin, extras->attribute_count);
+      .subspan(begin, attribute_starts_[member + 1] - begin);
 }
 
 uint32_t Outline::FindByName(std::string_view name) const {

@@ -122,8 +122,6 @@ class Outline {
     TextRef comment;
     uint32_t uda_begin = 0;
     uint32_t uda_count = 0;
-    uint32_t attribute_begin = 0;
-    uint32_t attribute_count = 0;
     uint32_t alias_begin = 0;
     uint32_t alias_count = 0;
     // Occurrence: its base. Base: its first occurrence. Otherwise kNoMember.
@@ -169,7 +167,11 @@ class Outline {
   std::vector<Dimension> dimensions_;
   std::vector<Extras> extras_;
   std::vector<TextRef> udas_;
+  // Associations grouped by member, in file order: member m's are
+  // attributes_[attribute_starts_[m]] up to attribute_starts_[m + 1]. Empty
+  // when no member has any; a few members' Extras would cost more than this.
   std::vector<uint32_t> attributes_;
+  std::vector<uint32_t> attribute_starts_;
   std::vector<ExtraAlias> extra_aliases_;
   std::vector<std::string> alias_tables_;  // [0] is "Default"
   TextArena texts_;
