@@ -11,6 +11,7 @@
 #include "src/compare/change_row.h"
 #include "src/compare/change_texts.h"
 #include "src/compare/member_info.h"
+#include "src/compare/shared_occurrence_chains.h"
 #include "src/compare/uda_attribute_comparison.h"
 #include "src/report/dimension_sheet_writer.h"
 
@@ -85,26 +86,12 @@ OlapHandle ReadHandle(driver::RunState& run, Call call) {
   return run.LastStatus == 0 ? handle : 0;
 }
 
-struct ParentNames {
-  std::string name;
-  std::string alias;
-};
-
 // The parent's information and alias, each read while the status is zero.
 ParentNames ReadParentNames(driver::RunState& run, OlapHandle outline, OlapHandle parent) {
   BlankMemberInfo parent_info;
   WhileStatusZero(run, [&] { return OlapOtlGetMemberInfo(outline, parent, &parent_info); });
   std::string alias = ReadAlias(run, outline, parent);
   return {NameOf(parent_info), std::move(alias)};
-}
-
-// A parent that was renamed but kept its old name as an alias, or whose alias
-// became its name, or that kept its (non-empty) alias, is the same parent.
-bool SameParent(const ParentNames& original, const ParentNames& modified) {
-  using common::EqualNoCase;
-  return EqualNoCase(modified.name, original.name) || EqualNoCase(modified.alias, original.name) ||
-         EqualNoCase(modified.name, original.alias) ||
-         (!original.alias.empty() && EqualNoCase(modified.alias, original.alias));
 }
 
 struct OriginalMember {
@@ -168,31 +155,69 @@ OlapHandle FindCounterpart(driver::RunState& run, const OriginalMember& original
   return found;
 }
 
-// The parent check: a member under another parent is reported as moved and
-// still compared; a shared member is matched to the occurrence that stands
-// under its parent, and without one it is reported as deleted (0 returned).
-OlapHandle CheckParent(driver::RunState& run, const OriginalMember& original,
-                       OlapHandle counterpart) {
+// The parent of one occurrence in the modified outline: the parent query is
+// made whatever the status, its information and alias while it is zero.
+ParentNames ReadNewParent(driver::RunState& run, OlapHandle occurrence) {
   const OlapHandle outline = run.hModifiedOutline;
-  for (;;) {
-    const OlapHandle new_parent = ReadHandle(
-        run, [&](OlapHandle* parent) { return OlapOtlGetParent(outline, counterpart, parent); });
-    const ParentNames new_parent_names = ReadParentNames(run, outline, new_parent);
-    if (SameParent(original.parent, new_parent_names)) return counterpart;
-    if (!original.shared) {
-      WriteChangeRow(run, original.row_label,
-                     MovedText(original.parent.name, new_parent_names.name));
-      return counterpart;
-    }
+  const OlapHandle parent = ReadHandle(
+      run, [&](OlapHandle* found) { return OlapOtlGetParent(outline, occurrence, found); });
+  return ReadParentNames(run, outline, parent);
+}
+
+// A shared member is matched to the occurrence of its counterpart that stands
+// under its parent; without one it is reported as deleted (0 returned). The
+// chain's occurrences already read for an earlier shared member are not read
+// again: they are what the same reads would give.
+OlapHandle CheckSharedParent(driver::RunState& run, const OriginalMember& original,
+                             OlapHandle counterpart) {
+  OccurrenceChain* chain = &run.SharedChains[counterpart];
+  const auto forget_chain = [&] {
+    run.SharedChains.erase(counterpart);
+    chain = nullptr;
+  };
+  if (const OlapHandle known = chain->FirstUnder(original.parent)) {
+    run.LastStatus = 0;
+    return known;
+  }
+  OlapHandle occurrence = counterpart;
+  const auto read_next = [&](OlapHandle after) {
     // A failed query counts as no further occurrence, so the search always ends.
-    counterpart = ReadHandle(run, [&](OlapHandle* next) {
-      return OlapOtlGetNextSharedMember(outline, counterpart, next);
+    const OlapHandle next = ReadHandle(run, [&](OlapHandle* found) {
+      return OlapOtlGetNextSharedMember(run.hModifiedOutline, after, found);
     });
-    if (counterpart == 0) {
-      WriteChangeRow(run, original.row_label, kSharedMemberNotFoundText);
-      return 0;
+    if (chain != nullptr && run.LastStatus != 0) forget_chain();
+    if (chain != nullptr && next == 0) chain->complete = true;
+    return next;
+  };
+  if (!chain->Empty()) {
+    if (chain->complete) {
+      run.LastStatus = 0;
+      occurrence = 0;
+    } else {
+      occurrence = read_next(chain->Last());
     }
   }
+  while (occurrence != 0) {
+    const ParentNames parent = ReadNewParent(run, occurrence);
+    if (chain != nullptr && run.LastStatus == 0) chain->Append(occurrence, parent);
+    if (chain != nullptr && run.LastStatus != 0) forget_chain();
+    if (SameParent(original.parent, parent)) return occurrence;
+    occurrence = read_next(occurrence);
+  }
+  WriteChangeRow(run, original.row_label, kSharedMemberNotFoundText);
+  return 0;
+}
+
+// The parent check: a member under another parent is reported as moved and
+// still compared.
+OlapHandle CheckParent(driver::RunState& run, const OriginalMember& original,
+                       OlapHandle counterpart) {
+  if (original.shared) return CheckSharedParent(run, original, counterpart);
+  const ParentNames parent = ReadNewParent(run, counterpart);
+  if (!SameParent(original.parent, parent)) {
+    WriteChangeRow(run, original.row_label, MovedText(original.parent.name, parent.name));
+  }
+  return counterpart;
 }
 
 void CompareProperties(driver::RunState& run, OlapHandle member, const OriginalMember& original,

@@ -8,6 +8,7 @@
 #include "platform/olap/olap_api.h"
 #include "platform/sheet/spreadsheet.h"
 #include "src/compare/matched_members.h"
+#include "src/compare/shared_occurrence_chains.h"
 #include "src/report/sheet_writer_memory.h"
 
 namespace driver {
@@ -27,6 +28,9 @@ struct RunState {
   OlapHandle hOriginalOutline = 0;
   OlapHandle hModifiedOutline = 0;
   std::unique_ptr<compare::MatchedMembers> MatchedMembers;
+  // The occurrence chains of the modified outline that the original-side
+  // pass has read.
+  compare::SharedOccurrenceChains SharedChains;
   std::unique_ptr<sheet::Application> SpreadsheetApp;
   sheet::Workbook* ReportWorkbook = nullptr;
   sheet::Worksheet* ReportSheet = nullptr;
