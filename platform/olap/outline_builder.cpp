@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "platform/olap/outline_attribute_codes.h"
+#include "platform/olap/outline_parallel.h"
 #include "platform/olap/outline_text_rules.h"
 
 namespace olap {
@@ -543,6 +544,48 @@ void OutlineBuilder::ResolveSharedMembers() {
   }
 }
 
+void OutlineBuilder::FirstFailure::Keep(size_t at, std::string text) {
+  if (message.empty() || at < offset) {
+    offset = at;
+    message = std::move(text);
+  }
+}
+
+void OutlineBuilder::ResolveAttribute(PendingAttribute& pending,
+                                      const std::vector<uint32_t>& dimension_of_name,
+                                      FirstFailure& failure) const {
+  const Outline& outline = *outline_;
+  const std::string_view dimension_name =
+      scratch_.View(attribute_dimension_names_[pending.dimension_name]);
+  const std::string_view value = scratch_.View(pending.value);
+  const auto owner = [&] { return Describe(pending.member); };
+  const uint32_t dimension = dimension_of_name[pending.dimension_name];
+  if (dimension == kNoMember || outline.Generation(dimension) != 1) {
+    failure.Keep(pending.offset, "<attribute> of " + owner() + " names dimension " +
+                                     Quoted(dimension_name) +
+                                     ", which is not a dimension of this outline");
+    return;
+  }
+  if (outline.dimensions_[outline.SearchDimension(dimension)].codes.category !=
+      kAttributeCategory) {
+    failure.Keep(pending.offset,
+                 "<attribute> of " + owner() + " names dimension " +
+                     Quoted(outline.Name(dimension)) +
+                     ", which is not an attribute dimension (category=\"attribute\")");
+    return;
+  }
+  FoldedKey& key = LookupKey();
+  const uint32_t attribute_member = key.Set(value) ? outline.FindInNameIndex(key) : kNoMember;
+  if (attribute_member == kNoMember || attribute_member == dimension ||
+      outline.dimensions_[outline.SearchDimension(attribute_member)].member != dimension) {
+    failure.Keep(pending.offset, "<attribute> of " + owner() + " names " + Quoted(value) +
+                                     ", which is not a member of attribute dimension " +
+                                     Quoted(outline.Name(dimension)));
+    return;
+  }
+  pending.attribute_member = attribute_member;
+}
+
 void OutlineBuilder::ResolveAttributes() {
   Outline& outline = *outline_;
   std::vector<uint32_t> dimension_of_name;
@@ -550,33 +593,17 @@ void OutlineBuilder::ResolveAttributes() {
   for (const TextRef name : attribute_dimension_names_) {
     dimension_of_name.push_back(outline.FindByName(scratch_.View(name)));
   }
-  for (PendingAttribute& pending : attributes_) {
-    const std::string_view dimension_name =
-        scratch_.View(attribute_dimension_names_[pending.dimension_name]);
-    const std::string_view value = scratch_.View(pending.value);
-    const auto owner = [&] { return Describe(pending.member); };
-    const uint32_t dimension = dimension_of_name[pending.dimension_name];
-    if (dimension == kNoMember || outline.Generation(dimension) != 1) {
-      FailAt(pending.offset, "<attribute> of " + owner() + " names dimension " +
-                                 Quoted(dimension_name) +
-                                 ", which is not a dimension of this outline");
-      continue;
+  // Each association is looked up on its own, so large outlines have theirs
+  // looked up by several threads, each keeping its first failure.
+  const size_t parts = attributes_.size() < kItemsWorthAThread ? 1 : kThreads;
+  std::vector<FirstFailure> failures(parts);
+  ForEachRange(attributes_.size(), parts, [&](size_t part, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      ResolveAttribute(attributes_[i], dimension_of_name, failures[part]);
     }
-    if (outline.DimensionCodesOf(dimension).category != kAttributeCategory) {
-      FailAt(pending.offset, "<attribute> of " + owner() + " names dimension " +
-                                 Quoted(outline.Name(dimension)) +
-                                 ", which is not an attribute dimension (category=\"attribute\")");
-      continue;
-    }
-    const uint32_t attribute_member = outline.FindByName(value);
-    if (attribute_member == kNoMember || attribute_member == dimension ||
-        outline.DimensionOf(attribute_member) != dimension) {
-      FailAt(pending.offset, "<attribute> of " + owner() + " names " + Quoted(value) +
-                                 ", which is not a member of attribute dimension " +
-                                 Quoted(outline.Name(dimension)));
-      continue;
-    }
-    pending.attribute_member = attribute_member;
+  });
+  for (FirstFailure& failure : failures) {
+    if (!failure.message.empty()) FailAt(failure.offset, std::move(failure.message));
   }
   if (!error_message_.empty()) return;
 
@@ -714,20 +741,26 @@ void OutlineBuilder::IndexNames() {
   Outline& outline = *outline_;
   const auto count = static_cast<uint32_t>(outline.members_.size());
   outline.names_.Reserve(count - shared_.size());
+  // The names are hashed by several threads first; only the index is filled
+  // in outline order, which decides which of two equal names is reported.
+  std::vector<uint64_t> hashes(count);
+  ForEachRange(count, count < kItemsWorthAThread ? 1 : kThreads,
+               [&](size_t, size_t begin, size_t end) {
+                 for (size_t member = begin; member < end; ++member) {
+                   hashes[member] = NameHash(static_cast<uint32_t>(member));
+                 }
+               });
   // In batches: the slots of a whole batch are fetched from memory at once.
   constexpr uint32_t kBatch = 16;
-  uint64_t hashes[kBatch];
   for (uint32_t first = 0; first < count; first += kBatch) {
     const uint32_t end = std::min(count, first + kBatch);
     for (uint32_t member = first; member < end; ++member) {
-      if (outline.IsShared(member)) continue;
-      hashes[member - first] = NameHash(member);
-      outline.names_.Prefetch(hashes[member - first]);
+      if (!outline.IsShared(member)) outline.names_.Prefetch(hashes[member]);
     }
     for (uint32_t member = first; member < end; ++member) {
       if (outline.IsShared(member)) continue;
       const uint32_t existing = outline.names_.FindOrInsert(
-          hashes[member - first], member,
+          hashes[member], member,
           [&](uint32_t kept) {
             FoldedKey key;
             key.Set(outline.Name(member));

@@ -77,6 +77,16 @@ class OutlineBuilder final : public xml::Handler {
     uint32_t attribute_member = kNoMember;
   };
 
+  // The failure first in the file among those of one thread's share of a step.
+  struct FirstFailure {
+    size_t offset = 0;
+    std::string message;
+    void Keep(size_t at, std::string text);
+  };
+  // Steps over a million items are shared between this many threads.
+  static constexpr size_t kThreads = 4;
+  static constexpr size_t kItemsWorthAThread = 65536;
+
   bool Fail(size_t offset, std::string message);
   // For Finish: keeps the failure that comes first in the file.
   void FailAt(size_t offset, std::string message);
@@ -95,6 +105,8 @@ class OutlineBuilder final : public xml::Handler {
   uint64_t NameHash(uint32_t member) const;
   void IndexNames();
   void ResolveSharedMembers();
+  void ResolveAttribute(PendingAttribute& pending, const std::vector<uint32_t>& dimension_of_name,
+                        FirstFailure& failure) const;
   void ResolveAttributes();
   void CheckOneAssociationPerDimension(const std::vector<uint32_t>& dimension_of_name,
                                        const std::vector<uint32_t>& grouped);

@@ -16,12 +16,16 @@ size_t Outline::DimensionIndex(uint32_t member) const {
       (last + 1 == dimensions_.size() || member < dimensions_[last + 1].member)) {
     return last;
   }
+  const size_t found = SearchDimension(member);
+  last_dimension_.store(static_cast<uint32_t>(found), std::memory_order_relaxed);
+  return found;
+}
+
+size_t Outline::SearchDimension(uint32_t member) const {
   const auto after = std::upper_bound(
       dimensions_.begin(), dimensions_.end(), member,
       [](uint32_t index, const Dimension& dimension) { return index < dimension.member; });
-  const auto found = static_cast<size_t>(after - dimensions_.begin()) - 1;
-  last_dimension_.store(static_cast<uint32_t>(found), std::memory_order_relaxed);
-  return found;
+  return static_cast<size_t>(after - dimensions_.begin()) - 1;
 }
 
 uint32_t Outline::FindTable(std::string_view table) const {
@@ -84,11 +88,15 @@ uint32_t Outline::FindByName(std::string_view name) const {
     last_found_by_name_.store(next, std::memory_order_relaxed);
     return next;
   }
+  const uint32_t found = FindInNameIndex(key);
+  if (found != kNoMember) last_found_by_name_.store(found, std::memory_order_relaxed);
+  return found;
+}
+
+uint32_t Outline::FindInNameIndex(const FoldedKey& key) const {
   const uint32_t found =
       names_.Find(key.hash, [&](uint32_t index) { return EqualsFolded(Name(index), key.folded); });
-  if (found == TextIndex::kEmpty) return kNoMember;
-  last_found_by_name_.store(found, std::memory_order_relaxed);
-  return found;
+  return found == TextIndex::kEmpty ? kNoMember : found;
 }
 
 std::string_view Outline::AliasText(uint32_t alias_ref) const {

@@ -146,6 +146,10 @@ class Outline {
   }
   // Dimensions hold contiguous ranges of members, in outline order.
   size_t DimensionIndex(uint32_t member) const;
+  // DimensionIndex and FindByName without the hints that they keep, for
+  // threads sharing the lookups of one step, which would contend for them.
+  size_t SearchDimension(uint32_t member) const;
+  uint32_t FindInNameIndex(const FoldedKey& key) const;
   uint32_t FindTable(std::string_view table) const;
   std::string_view DefaultAlias(uint32_t member) const {
     const MemberRecord& record = members_[member];
