@@ -151,7 +151,7 @@ OlapStatus OlapOtlGetMemberInfo(OlapHandle outline, OlapHandle member, OlapMembe
   // everything else is its base's.
   const olap::MemberCodes& own = model.Codes(index);
   const olap::MemberCodes& base = model.Codes(model.Base(index));
-  const olap::DimensionCodes& dimension = model.DimensionCodesOf(index);
+  const olap::Outline::Dimension& dimension = model.DimensionEntryOf(index);
   olap::CopyToField(model.Name(index), info->MemberName, sizeof info->MemberName);
   info->Level = static_cast<int16_t>(model.Level(index));
   info->Generation = static_cast<int16_t>(model.Generation(index));
@@ -161,11 +161,10 @@ OlapStatus OlapOtlGetMemberInfo(OlapHandle outline, OlapHandle member, OlapMembe
   info->TimeBalance = base.time_balance;
   info->TimeBalanceSkip = base.time_balance_skip;
   info->StorageOption = own.storage;
-  info->DimensionStorage = dimension.storage;
-  info->DimensionCategory = dimension.category;
+  info->DimensionStorage = dimension.codes.storage;
+  info->DimensionCategory = dimension.codes.category;
   olap::CopyToField(model.Comment(index), info->Comment, sizeof info->Comment);
-  olap::CopyToField(model.Name(model.DimensionOf(index)), info->DimensionName,
-                    sizeof info->DimensionName);
+  olap::CopyToField(model.Name(dimension.member), info->DimensionName, sizeof info->DimensionName);
   return OLAP_OK;
 }
 
@@ -238,15 +237,17 @@ OlapStatus OlapOtlGetUserAttributes(OlapHandle outline, OlapHandle member, int16
                                             HandleText(open->context) +
                                             " that opened the outline is closed");
   }
-  olap::ItemList list;
+  // The list is refilled in place: most members have no UDAs, and the
+  // engine asks for every member's.
+  olap::ItemList& list = context->items;
   list.type = OLAP_ITEM_UDA;
+  list.next = 0;
+  list.items.clear();
   for (const std::string_view uda : open->outline->Udas(index)) {
-    std::string item(OLAP_UDA_SIZE, '\0');
+    std::string& item = list.items.emplace_back(OLAP_UDA_SIZE, '\0');
     olap::CopyToField(uda, item.data(), item.size());
-    list.items.push_back(std::move(item));
   }
-  context->items = std::move(list);
-  *count = static_cast<int16_t>(context->items.items.size());
+  *count = static_cast<int16_t>(list.items.size());
   return OLAP_OK;
 }
 

@@ -64,10 +64,17 @@ class Outline {
   uint32_t Base(uint32_t member) const {
     return IsShared(member) ? ExtrasOf(member)->shared_link : member;
   }
+  struct Dimension {
+    uint32_t member = 0;
+    DimensionCodes codes;
+  };
   // The dimension in which the member stands.
-  uint32_t DimensionOf(uint32_t member) const { return dimensions_[DimensionIndex(member)].member; }
+  const Dimension& DimensionEntryOf(uint32_t member) const {
+    return dimensions_[DimensionIndex(member)];
+  }
+  uint32_t DimensionOf(uint32_t member) const { return DimensionEntryOf(member).member; }
   const DimensionCodes& DimensionCodesOf(uint32_t member) const {
-    return dimensions_[DimensionIndex(member)].codes;
+    return DimensionEntryOf(member).codes;
   }
 
   std::string_view Name(uint32_t member) const {
@@ -113,10 +120,6 @@ class Outline {
     MemberCodes codes;
   };
   static_assert(sizeof(MemberRecord) == 40);
-  struct Dimension {
-    uint32_t member = 0;
-    DimensionCodes codes;
-  };
   struct Extras {
     TextRef formula;
     TextRef comment;
