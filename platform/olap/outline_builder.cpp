@@ -35,6 +35,14 @@ OutlineBuilder::OutlineBuilder(size_t document_size) : outline_(std::make_unique
   InternTable(kDefaultAliasTable);
 }
 
+void OutlineBuilder::PushFrame(Element element, uint32_t member) {
+  // Written in place: a frame built aside and copied in is read back before
+  // its parts are stored, which stalls every element.
+  Frame& frame = frames_.emplace_back();
+  frame.element = element;
+  frame.member = member;
+}
+
 bool OutlineBuilder::Fail(size_t offset, std::string message) {
   error_offset_ = offset;
   error_message_ = std::move(message);
@@ -96,7 +104,7 @@ bool OutlineBuilder::StartRoot(std::string_view name, std::span<const xml::Attri
                                         " is not supported: only version \"1\" is");
     }
   }
-  frames_.push_back({Element::kOutline});
+  PushFrame(Element::kOutline, kNoMember);
   return true;
 }
 
@@ -208,7 +216,7 @@ bool OutlineBuilder::StartMember(Element element, std::span<const xml::Attribute
 
   member_offsets_.push_back(static_cast<uint32_t>(offset));
   if (shared) shared_.push_back(index);
-  frames_.push_back({element, index});
+  PushFrame(element, index);
   return true;
 }
 
@@ -317,7 +325,7 @@ bool OutlineBuilder::StartTextElement(Element element, std::span<const xml::Attr
   }
   text_.clear();
   text_offset_ = offset;
-  frames_.push_back({element, member});
+  PushFrame(element, member);
   return true;
 }
 

@@ -50,7 +50,7 @@ class OutlineBuilder final : public xml::Handler {
   // The elements from kAlias on hold text; the others hold only elements.
   static bool HoldsText(Element element);
   struct Frame {
-    Element element;
+    Element element = Element::kOutline;
     uint32_t member = kNoMember;  // dimension and member frames
     uint32_t last_child = kNoMember;
     uint32_t uda_count = 0;
@@ -87,6 +87,7 @@ class OutlineBuilder final : public xml::Handler {
   static constexpr size_t kThreads = 4;
   static constexpr size_t kItemsWorthAThread = 65536;
 
+  void PushFrame(Element element, uint32_t member);
   bool Fail(size_t offset, std::string message);
   // For Finish: keeps the failure that comes first in the file.
   void FailAt(size_t offset, std::string message);

@@ -1,6 +1,8 @@
 #include "platform/olap/outline_text_rules.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace olap {
 namespace {
@@ -19,8 +21,30 @@ size_t CountCharacters(std::string_view text) {
   return count;
 }
 
+namespace {
+
+constexpr uint64_t kEachByte = 0x0101010101010101ull;
+
+// True when all eight bytes are printable ASCII (0x20 to 0x7E). A byte of
+// 0x80 or more fails on its own high bit, so the carries that it may cause
+// into the next byte never decide the result.
+bool AllPrintableAscii(uint64_t word) {
+  const uint64_t at_least_space = word + 0x60 * kEachByte;
+  const uint64_t below_delete = ~(word + 0x01 * kEachByte);
+  return (at_least_space & below_delete & ~word & (0x80 * kEachByte)) == 0x80 * kEachByte;
+}
+
+}  // namespace
+
 std::optional<char32_t> FindControlCharacter(std::string_view text, LineBreaks line_breaks) {
-  for (size_t i = 0; i < text.size(); ++i) {
+  // Eight bytes at a time while they are printable ASCII, as nearly all are.
+  size_t start = 0;
+  for (; start + 8 <= text.size(); start += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + start, 8);
+    if (!AllPrintableAscii(word)) break;
+  }
+  for (size_t i = start; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte >= 0x20 && byte < 0x7F) continue;  // the common case: printable ASCII
     if (byte < 0x20) {
