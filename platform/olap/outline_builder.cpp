@@ -32,6 +32,10 @@ OutlineBuilder::OutlineBuilder(size_t document_size) : outline_(std::make_unique
   const size_t most_members = std::min<size_t>(kMaxMembers, document_size / 18 + 1);
   outline_->members_.reserve(most_members);
   member_offsets_.reserve(most_members);
+  // Likewise for associations (the shortest element takes 38 bytes), which
+  // are as many as the members in some outlines: growing by copying would
+  // touch twice their memory.
+  attributes_.reserve(document_size / 38 + 1);
   InternTable(kDefaultAliasTable);
 }
 
