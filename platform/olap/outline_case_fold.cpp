@@ -96,6 +96,11 @@ uint64_t Mix(uint64_t hash, uint64_t word) {
   return hash ^ (hash >> 29);
 }
 
+uint64_t Finalize(uint64_t hash) {
+  hash *= 0xBF58476D1CE4E5B9ull;
+  return hash ^ (hash >> 31);
+}
+
 // Eight bytes at a time; `lower` lower-cases ASCII text on the way.
 uint64_t HashBytes(std::string_view text, bool lower) {
   uint64_t hash = 0x243F6A8885A308D3ull ^ text.size();
@@ -110,8 +115,7 @@ uint64_t HashBytes(std::string_view text, bool lower) {
     std::memcpy(&word, text.data() + i, text.size() - i);
     hash = Mix(hash, lower ? LowerAsciiWord(word) : word);
   }
-  hash *= 0xBF58476D1CE4E5B9ull;
-  return hash ^ (hash >> 31);
+  return Finalize(hash);
 }
 
 }  // namespace
@@ -121,7 +125,24 @@ uint64_t HashFolded(std::string_view folded) {
 }
 
 uint64_t HashNoCase(std::string_view text) {
-  if (IsAscii(text)) return HashBytes(text, true);
+  // One pass for ASCII text, as nearly all is: hashed lower-cased while its
+  // high bits are gathered, and hashed again folded only if one is set.
+  uint64_t hash = 0x243F6A8885A308D3ull ^ text.size();
+  uint64_t high_bits = 0;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    high_bits |= word;
+    hash = Mix(hash, LowerAsciiWord(word));
+  }
+  if (i < text.size()) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, text.size() - i);
+    high_bits |= word;
+    hash = Mix(hash, LowerAsciiWord(word));
+  }
+  if ((high_bits & (0x80 * kOnes)) == 0) return Finalize(hash);
   std::string folded;
   return FoldWithIcu(text, folded) ? HashBytes(folded, false) : 0;
 }

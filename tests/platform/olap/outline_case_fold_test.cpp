@@ -26,6 +26,10 @@ TEST(CaseFold, ComparesWithoutRegardToLetterCase) {
       {"ΣΊΣΥΦΟΣ", "σίσυφος", true},  // final sigma
       {"İ", "i", false},             // no Turkic folding
       {"a-b_c 1", "A-B_C 1", true},
+      {"Quarterly Total 2024", "QUARTERLY total 2024", true},  // whole words and a tail
+      {"Quarterly Total 2024", "Quarterly Total 2025", false},
+      {"Abcdefgh\xC3\x84", "ABCDEFGH\xC3\xA4", true},         // "Ä" after a whole ASCII word
+      {"\xC3\x84pfel und Birnen", "äPFEL UND BIRNEN", true},  // only the first word not ASCII
   };
   for (const CasePair& pair : pairs) {
     SCOPED_TRACE(std::string(pair.a) + " / " + pair.b);
