@@ -132,4 +132,61 @@ TEST_P(AssociationTest, KeepsFileOrderOrRefusesTheSecond) {
 INSTANTIATE_TEST_SUITE_P(Outline, AssociationTest, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// Enough associations to be looked up by several threads: the failure first
+// in the file is reported, whichever thread found it.
+struct ManyMembersCase {
+  const char* label;
+  int wrong_dimension_at;  // -1: none
+  int wrong_value_at;
+  std::string message;
+};
+
+void PrintTo(const ManyMembersCase& c, std::ostream* out) {
+  *out << c.label;
+}
+
+class ManyMembersTest : public testing::TestWithParam<ManyMembersCase> {};
+
+TEST_P(ManyMembersTest, ReportsTheFirstFailureInTheFile) {
+  constexpr int kMembers = 70'000;
+  const ManyMembersCase& c = GetParam();
+  std::string document = "<outline>\n<dimension name=\"D\">\n";
+  for (int i = 0; i < kMembers; ++i) {
+    const char* dimension = i == c.wrong_dimension_at ? "Colour" : "Color";
+    const char* value = i == c.wrong_value_at ? "Green" : i % 2 == 0 ? "Red" : "Blue";
+    document += "<member name=\"m" + std::to_string(i) + "\">" + Association(dimension, value) +
+                "</member>\n";
+  }
+  document +=
+      "</dimension>\n<dimension name=\"Color\" category=\"attribute\"><member "
+      "name=\"Red\"/><member name=\"Blue\"/></dimension>\n</outline>\n";
+  const TempDir dir;
+  const std::string path = dir.Write("many.otl", document);
+  LoadError error;
+  const auto outline = olap::LoadOutlineFile(path, error);
+  if (!c.message.empty()) {
+    EXPECT_EQ(outline, nullptr);
+    EXPECT_EQ(error.message, path + ":" + c.message);
+    return;
+  }
+  ASSERT_NE(outline, nullptr) << error.message;
+  for (const int i : {0, 1, 17'499, 17'500, 69'999}) {
+    const std::vector<std::string> expected = {i % 2 == 0 ? "Red" : "Blue"};
+    EXPECT_EQ(Names(*outline, ("m" + std::to_string(i)).c_str()), expected) << i;
+  }
+}
+
+const ManyMembersCase kManyMembersCases[] = {
+    {"Valid", -1, -1, ""},
+    {"WrongValueBeforeAWrongDimension", 60'000, 20'000,
+     "40003:23: <attribute> of member \"m20000\" names \"Green\", which is not a member of "
+     "attribute dimension \"Color\""},
+    {"WrongDimensionBeforeAWrongValue", 20'000, 60'000,
+     "40003:23: <attribute> of member \"m20000\" names dimension \"Colour\", which is not a "
+     "dimension of this outline"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outline, ManyMembersTest, testing::ValuesIn(kManyMembersCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 }  // namespace
