@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "platform/olap/outline_builder.h"
 #include "platform/olap/outline_model.h"
+#include "platform/olap/outline_parallel.h"
 #include "platform/olap/xml_reader.h"
 
 namespace olap {
@@ -45,6 +47,31 @@ class FileDescriptor {
   int descriptor_;
 };
 
+// What reading one range of a file gave: its bytes up to the end of the file
+// or of the range, or the error that stopped it.
+struct RangeRead {
+  size_t length = 0;
+  size_t done = 0;
+  int error = 0;
+};
+
+RangeRead ReadRange(int file, char* bytes, size_t begin, size_t end) {
+  RangeRead read;
+  read.length = end - begin;
+  while (begin + read.done < end) {
+    const size_t at = begin + read.done;
+    const ssize_t got = pread(file, bytes + at, end - at, static_cast<off_t>(at));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      read.error = errno;
+      break;
+    }
+    if (got == 0) break;
+    read.done += static_cast<size_t>(got);
+  }
+  return read;
+}
+
 bool ReadWholeFile(const std::string& path, FileContents& contents, LoadError& error) {
   // O_NONBLOCK: opening a named pipe must not wait for a writer.
   const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -60,17 +87,27 @@ bool ReadWholeFile(const std::string& path, FileContents& contents, LoadError& e
   }
   contents.size = static_cast<size_t>(status.st_size);
   contents.bytes = std::make_unique_for_overwrite<char[]>(contents.size + 1);
-  size_t done = 0;
-  // One byte more than the size, to notice a file that grew meanwhile.
-  while (done <= contents.size) {
-    const ssize_t got = read(file.get(), contents.bytes.get() + done, contents.size + 1 - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0)
-      return Unreadable(path, std::string("cannot read: ") + std::strerror(errno), error);
-    if (got == 0) break;
-    done += static_cast<size_t>(got);
+  // One byte more than the size, to notice a file that grew meanwhile. A
+  // large file is read in parts at once: copying it in and faulting in the
+  // memory for it then go on in parallel.
+  constexpr size_t kBytesWorthAThread = size_t{16} << 20;
+  const size_t parts = contents.size < kBytesWorthAThread ? 1 : 4;
+  std::vector<RangeRead> reads(parts);
+  ForEachRange(contents.size + 1, parts, [&](size_t part, size_t begin, size_t end) {
+    reads[part] = ReadRange(file.get(), contents.bytes.get(), begin, end);
+  });
+  // Every part whole, and the end of the file right at its size: a part cut
+  // short and another one whole would otherwise leave a gap unread.
+  bool changed = false;
+  for (size_t part = 0; part < parts; ++part) {
+    const RangeRead& read = reads[part];
+    if (read.error != 0) {
+      return Unreadable(path, std::string("cannot read: ") + std::strerror(read.error), error);
+    }
+    const size_t whole = part + 1 == parts ? read.length - 1 : read.length;
+    if (read.done != whole) changed = true;
   }
-  if (done != contents.size) return Unreadable(path, "the file changed while it was read", error);
+  if (changed) return Unreadable(path, "the file changed while it was read", error);
   return true;
 }
 
