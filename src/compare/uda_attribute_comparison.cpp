@@ -1,5 +1,6 @@
 #include "src/compare/uda_attribute_comparison.h"
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -35,11 +36,32 @@ class UdaOccurrences {
 };
 
 // The first position of each attribute dimension name, matched exactly.
-std::unordered_map<std::string_view, size_t> FirstPositions(const std::vector<std::string>& names) {
-  std::unordered_map<std::string_view, size_t> positions;
-  for (size_t i = 0; i < names.size(); ++i) positions.emplace(names[i], i);
-  return positions;
-}
+// Members carry a few associations, searched in line; only a long list gets a
+// hashed index, where searching it for each name would grow with the square
+// of its length.
+class DimensionPositions {
+ public:
+  explicit DimensionPositions(const std::vector<std::string>& names) : names_(names) {
+    if (names.size() <= kSearchedInLine) return;
+    for (size_t i = 0; i < names.size(); ++i) index_.emplace(names[i], i);
+  }
+  std::optional<size_t> Find(std::string_view name) const {
+    if (names_.size() <= kSearchedInLine) {
+      for (size_t i = 0; i < names_.size(); ++i) {
+        if (names_[i] == name) return i;
+      }
+      return std::nullopt;
+    }
+    const auto found = index_.find(name);
+    if (found == index_.end()) return std::nullopt;
+    return found->second;
+  }
+
+ private:
+  static constexpr size_t kSearchedInLine = 16;
+  const std::vector<std::string>& names_;
+  std::unordered_map<std::string_view, size_t> index_;
+};
 
 }  // namespace
 
@@ -72,17 +94,17 @@ void CompareAttributes(driver::RunState& run, std::string_view row_label,
   const std::vector<std::string>& original_dimensions = original.dimension_names;
   const std::vector<std::string>& modified_dimensions = modified.dimension_names;
   // Attribute dimension names are matched exactly: letter case counts.
-  const auto in_original = FirstPositions(original_dimensions);
-  const auto in_modified = FirstPositions(modified_dimensions);
+  if (original_dimensions.empty() && modified_dimensions.empty()) return;
+  const DimensionPositions in_original(original_dimensions);
+  const DimensionPositions in_modified(modified_dimensions);
   for (size_t i = 0; i < original_dimensions.size(); ++i) {
-    const auto match = in_modified.find(original_dimensions[i]);
-    const std::string modified_value =
-        match == in_modified.end() ? std::string() : modified.member_names[match->second];
+    const std::optional<size_t> match = in_modified.Find(original_dimensions[i]);
+    const std::string modified_value = match ? modified.member_names[*match] : std::string();
     CompareTextProperty(run, row_label, AttributePropertyLabel(original_dimensions[i]),
                         original.member_names[i], modified_value);
   }
   for (size_t j = 0; j < modified_dimensions.size(); ++j) {
-    if (!in_original.contains(modified_dimensions[j])) {
+    if (!in_original.Find(modified_dimensions[j])) {
       CompareTextProperty(run, row_label, AttributePropertyLabel(modified_dimensions[j]),
                           std::string(), modified.member_names[j]);
     }

@@ -122,5 +122,31 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"NoneOnEitherSide", "", "", {}}),
     NameOf);
 
+// Many associations on one member: each is still paired with the association
+// of the same dimension, wherever it stands in the other list.
+TEST(ManyAttributes, ArePairedByDimensionInAnyOrder) {
+  std::string dimensions;
+  std::string original;
+  std::string modified;
+  for (int i = 0; i < 20; ++i) {
+    const std::string n = std::to_string(i);
+    dimensions += "<dimension name=\"A" + n + "\" category=\"attribute\"><member name=\"V" + n +
+                  "\"/><member name=\"W" + n + "\"/></dimension>";
+    original += "<attribute dimension=\"A" + n + "\">V" + n + "</attribute>";
+  }
+  for (int i = 18; i >= 0; --i) {
+    const std::string n = std::to_string(i);
+    modified += "<attribute dimension=\"A" + n + "\">" + (i == 5 ? "W" : "V") + n + "</attribute>";
+  }
+  EngineRun engine(Outline(original, dimensions.c_str()), Outline(modified, dimensions.c_str()));
+  engine.WalkOriginal();
+  const std::vector<ReportSheet> sheets = engine.Sheets();
+  ASSERT_FALSE(sheets.empty());
+  EXPECT_EQ(sheets.front().rows,
+            (std::vector<ReportRow>{
+                {"Sales", "Changed A5 Attribute\nOld Value: \"V5\"\nNew Value: \"W5\""},
+                {"Sales", "Removed A19 Attribute \"V19\""}}));
+}
+
 }  // namespace
 }  // namespace compare::testing
