@@ -126,7 +126,9 @@ TEST_P(AssociationTest, KeepsFileOrderOrRefusesTheSecond) {
   }
   ASSERT_NE(outline, nullptr) << error.message;
   EXPECT_EQ(Names(*outline, "M"), c.of_m);
-  if (!c.of_n.empty()) EXPECT_EQ(Names(*outline, "N"), c.of_n);
+  if (!c.of_n.empty()) {
+    EXPECT_EQ(Names(*outline, "N"), c.of_n);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Outline, AssociationTest, testing::ValuesIn(kCases),
