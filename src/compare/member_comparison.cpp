@@ -42,7 +42,20 @@ class TextBuffer {
   std::array<char, kSize> bytes_{};
 };
 
-using AliasBuffer = TextBuffer<OLAP_ALIAS_SIZE>;
+// An alias buffer that reads as empty until the API writes to it. Only its
+// first byte is cleared: the API ends what it writes with a NUL or fills the
+// buffer, so no byte after the first NUL is ever read, and clearing all of it
+// for the four aliases of every member would cost more than reading them.
+class AliasBuffer {
+ public:
+  AliasBuffer() { bytes_[0] = '\0'; }
+  char* data() { return bytes_; }
+  std::string Text() const { return common::TrimAtNul(std::string_view(bytes_, sizeof bytes_)); }
+
+ private:
+  char bytes_[OLAP_ALIAS_SIZE];
+};
+
 using FormulaBuffer = TextBuffer<OLAP_FORMULA_SIZE>;
 
 // Every formula read goes through this one buffer, which stays all NUL
