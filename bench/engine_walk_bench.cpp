@@ -20,6 +20,7 @@
 
 #include "platform/olap/olap_api.h"
 #include "src/compare/outline_walk.h"
+#include "src/driver/outline_descriptor.h"
 #include "src/driver/run_state.h"
 #include "src/report/dimension_sheet_writer.h"
 
@@ -42,13 +43,8 @@ OlapHandle LocalContext() {
 }
 
 OlapHandle OpenOutline(const std::filesystem::path& path) {
-  OlapObjectDescriptor descriptor{};
-  descriptor.Context = LocalContext();
-  descriptor.ObjectType = OLAP_OBJECT_OUTLINE;
-  std::memset(descriptor.FileName, ' ', sizeof descriptor.FileName);
-  const std::string file = path.string();
-  if (file.size() > sizeof descriptor.FileName) throw std::runtime_error("path too long: " + file);
-  std::memcpy(descriptor.FileName, file.data(), file.size());
+  const OlapObjectDescriptor descriptor =
+      driver::FillObjectDescriptor(LocalContext(), path.string());
   OlapHandle outline = 0;
   if (OlapOtlOpenOutline(LocalContext(), &descriptor, 0, 0, &outline) != 0) {
     throw std::runtime_error(OlapGetLastMessage());

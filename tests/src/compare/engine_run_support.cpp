@@ -10,6 +10,7 @@
 
 #include "platform/olap/olap_test_seam.h"
 #include "src/compare/outline_walk.h"
+#include "src/driver/outline_descriptor.h"
 #include "src/report/dimension_sheet_writer.h"
 
 namespace compare::testing {
@@ -72,16 +73,8 @@ OlapHandle OpenOutlineDocument(const std::string& document) {
       TemporaryFolder::Path() / ("outline" + std::to_string(++file_number) + ".otl");
   std::ofstream(path, std::ios::binary) << document;
 
-  OlapObjectDescriptor descriptor{};
-  descriptor.Context = LocalContext();
-  descriptor.ObjectType = OLAP_OBJECT_OUTLINE;
-  std::memset(descriptor.AppName, ' ', sizeof descriptor.AppName);
-  std::memset(descriptor.DbName, ' ', sizeof descriptor.DbName);
-  descriptor.AppName[0] = '\0';
-  descriptor.DbName[0] = '\0';
-  std::memset(descriptor.FileName, ' ', sizeof descriptor.FileName);
-  const std::string file = path.string();
-  std::memcpy(descriptor.FileName, file.data(), file.size());
+  const OlapObjectDescriptor descriptor =
+      driver::FillObjectDescriptor(LocalContext(), path.string());
 
   OlapHandle outline = 0;
   if (OlapOtlOpenOutline(LocalContext(), &descriptor, 0, 0, &outline) != 0) {
