@@ -21,13 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-std::string Content(const fs::path& file) {
-  std::ifstream input(file, std::ios::binary);
-  std::ostringstream text;
-  text << input.rdbuf();
-  return text.str();
-}
-
 class AtomicFileTest : public ::testing::Test {
  protected:
   AtomicFileTest() : folder_(open(temp_.path().c_str(), O_RDONLY | O_DIRECTORY)) {}
@@ -62,7 +55,7 @@ TEST_F(AtomicFileTest, ReplacesTheFileByANewOneWithExactlyTheModeAsked) {
   umask(saved_umask);
 
   ASSERT_EQ(error, "");
-  EXPECT_EQ(Content(target), "new content");
+  EXPECT_EQ(outline_test::FileContent(target), "new content");
   struct stat after {};
   ASSERT_EQ(stat(target.c_str(), &after), 0);
   EXPECT_EQ(after.st_mode & 07777, 0600u);
@@ -87,7 +80,7 @@ TEST_F(AtomicFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   std::signal(SIGXFSZ, saved_handler);
 
   EXPECT_THAT(error, HasSubstr("cannot write " + temp_.path().string() + "/users.ini"));
-  EXPECT_EQ(Content(temp_.path() / "users.ini"), "old");
+  EXPECT_EQ(outline_test::FileContent(temp_.path() / "users.ini"), "old");
   EXPECT_EQ(Entries(), std::vector<std::string>{"users.ini"});
 }
 
@@ -115,7 +108,7 @@ TEST_F(AtomicFileTest, CopiesAFileLargerThanItsBufferExactly) {
   AtomicFileWriter writer(folder_.get(), temp_.path().string(), "copy", 0600);
   EXPECT_TRUE(writer.CopyFrom(source.get(), source_path));
   ASSERT_TRUE(writer.Commit()) << writer.Error();
-  EXPECT_EQ(Content(temp_.path() / "copy"), large);
+  EXPECT_EQ(outline_test::FileContent(temp_.path() / "copy"), large);
 }
 
 }  // namespace

@@ -35,13 +35,6 @@ constexpr char kOtherOutline[] =
     "<outline><dimension name=\"Market\"><member name=\"East\"/></dimension></outline>\n";
 constexpr char kInvalidOutline[] = "<outline>\n  <dimension/>\n</outline>\n";
 
-std::string Content(const fs::path& file) {
-  std::ifstream input(file, std::ios::binary);
-  std::ostringstream text;
-  text << input.rdbuf();
-  return text.str();
-}
-
 struct Outcome {
   int status;
   std::string out;
@@ -85,7 +78,8 @@ class CatalogCommandTest : public ::testing::Test {
   }
   UsersFile Users() const {
     std::string error;
-    std::optional<UsersFile> users = UsersFile::Parse(Content(catalog() / "users.ini"), error);
+    std::optional<UsersFile> users =
+        UsersFile::Parse(outline_test::FileContent(catalog() / "users.ini"), error);
     EXPECT_TRUE(users) << error;
     return users ? *users : *UsersFile::Parse("", error);
   }
@@ -156,14 +150,14 @@ class CatalogCommandFailureTest : public CatalogCommandTest,
 
 TEST_P(CatalogCommandFailureTest, ExitsWithOneAndOneLineAndChangesNothing) {
   MakeCatalog();
-  const std::string users_before = Content(catalog() / "users.ini");
+  const std::string users_before = outline_test::FileContent(catalog() / "users.ini");
   const Outcome run = Run(GetParam().arguments);
   EXPECT_EQ(run.status, 1);
   EXPECT_THAT(run.err, StartsWith("outline-delta-catalog: "));
   EXPECT_THAT(run.err, HasSubstr(GetParam().message));
   EXPECT_THAT(run.err, EndsWith("\n"));
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-  EXPECT_EQ(Content(catalog() / "users.ini"), users_before);
+  EXPECT_EQ(outline_test::FileContent(catalog() / "users.ini"), users_before);
   EXPECT_FALSE(fs::exists(catalog() / "New"));
 }
 
@@ -227,7 +221,8 @@ TEST_F(CatalogCommandTest, InitMakesAnEmptyCatalogWithPrivateFiles) {
   }
   std::string error;
   EXPECT_TRUE(
-      CatalogSettingsFile::Parse(Content(catalog() / "catalog.ini"), error)->ConnectionsEnabled());
+      CatalogSettingsFile::Parse(outline_test::FileContent(catalog() / "catalog.ini"), error)
+          ->ConnectionsEnabled());
   // An empty folder is taken as it is.
   fs::create_directories(temp_.path() / "empty");
   EXPECT_EQ(Run({"init", (temp_.path() / "empty").string()}).status, 0);
@@ -236,9 +231,9 @@ TEST_F(CatalogCommandTest, InitMakesAnEmptyCatalogWithPrivateFiles) {
 TEST_F(CatalogCommandTest, AddDatabaseCopiesTheOutlineAndReplacesItLater) {
   MakeCatalog();
   const fs::path stored = catalog() / "Sample" / "Basic" / "Basic.otl";
-  EXPECT_EQ(Content(stored), kOutline);
+  EXPECT_EQ(outline_test::FileContent(stored), kOutline);
   ASSERT_EQ(Run({"add-database", "CAT", "Sample", "Basic", other_}).status, 0);
-  EXPECT_EQ(Content(stored), kOtherOutline);
+  EXPECT_EQ(outline_test::FileContent(stored), kOtherOutline);
   std::vector<std::string> entries;
   for (const auto& entry : fs::directory_iterator(stored.parent_path())) {
     entries.push_back(entry.path().filename());
@@ -248,7 +243,7 @@ TEST_F(CatalogCommandTest, AddDatabaseCopiesTheOutlineAndReplacesItLater) {
 
 TEST_F(CatalogCommandTest, AddUserStoresOnlyAHashAndReplacesAnEarlierPassword) {
   MakeCatalog();
-  const std::string users_text = Content(catalog() / "users.ini");
+  const std::string users_text = outline_test::FileContent(catalog() / "users.ini");
   EXPECT_THAT(users_text, Not(HasSubstr("ann-pw")));
   const std::string first_hash = Users().Find("ann")->password_hash;
   EXPECT_TRUE(PasswordMatches(first_hash, "ann-pw"));
@@ -282,10 +277,12 @@ TEST_F(CatalogCommandTest, MustChangeGrantAndConnectionsChangeTheirFiles) {
   std::string error;
   ASSERT_EQ(Run({"connections", "CAT", "disabled"}).status, 0);
   EXPECT_FALSE(
-      CatalogSettingsFile::Parse(Content(catalog() / "catalog.ini"), error)->ConnectionsEnabled());
+      CatalogSettingsFile::Parse(outline_test::FileContent(catalog() / "catalog.ini"), error)
+          ->ConnectionsEnabled());
   ASSERT_EQ(Run({"connections", "CAT", "enabled"}).status, 0);
   EXPECT_TRUE(
-      CatalogSettingsFile::Parse(Content(catalog() / "catalog.ini"), error)->ConnectionsEnabled());
+      CatalogSettingsFile::Parse(outline_test::FileContent(catalog() / "catalog.ini"), error)
+          ->ConnectionsEnabled());
 }
 
 }  // namespace

@@ -32,13 +32,6 @@ using ::testing::Not;
 
 const std::string kTool = BUILD_DIR "/outline-delta-catalog";
 
-std::string Content(const fs::path& file) {
-  std::ifstream input(file, std::ios::binary);
-  std::ostringstream text;
-  text << input.rdbuf();
-  return text.str();
-}
-
 struct Outcome {
   int status = -1;
   std::string out;
@@ -98,8 +91,8 @@ class CatalogToolTest : public ::testing::Test {
       waitpid(child, &wait_status, 0);
       outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
     }
-    outcome.out = Content(out);
-    outcome.err = Content(err);
+    outcome.out = outline_test::FileContent(out);
+    outcome.err = outline_test::FileContent(err);
     return outcome;
   }
   void MustRun(std::vector<std::string> operands, const std::string& input = "") {
@@ -132,7 +125,7 @@ class CatalogToolTest : public ::testing::Test {
     EXPECT_EQ(OlapGetObject(context, 1, application, database, database, target.c_str(), 0),
               OLAP_OK)
         << OlapGetLastMessage();
-    return Content(target);
+    return outline_test::FileContent(target);
   }
 
   outline_test::TempDir temp_;
@@ -147,13 +140,13 @@ TEST_F(CatalogToolTest, ACatalogItMakesServesLoginsAndOutlines) {
   MustRun({"add-database", catalog().string(), "Finance", "Ledger", ledger});
   MustRun({"add-user", catalog().string(), "ops"}, "first secret\n");
   MustRun({"grant", catalog().string(), "ops", "Sample"});
-  EXPECT_THAT(Content(catalog() / "users.ini"), Not(HasSubstr("first secret")));
+  EXPECT_THAT(outline_test::FileContent(catalog() / "users.ini"), Not(HasSubstr("first secret")));
   NameServer("made", catalog());
 
   OlapHandle context = 0;
   ASSERT_EQ(Login("made", "ops", "first secret", &context), OLAP_OK) << OlapGetLastMessage();
   EXPECT_THAT(Applications(context), ElementsAre("Sample"));
-  EXPECT_EQ(Fetch(context, "Sample", "Basic"), Content(basic));
+  EXPECT_EQ(Fetch(context, "Sample", "Basic"), outline_test::FileContent(basic));
 
   MustRun({"must-change", catalog().string(), "ops", "expired"});
   EXPECT_EQ(Login("made", "ops", "first secret", &context), OLAP_STATUS_PASSWORD_EXPIRED);
@@ -167,7 +160,7 @@ TEST_F(CatalogToolTest, ACatalogItMakesServesLoginsAndOutlines) {
   MustRun({"connections", catalog().string(), "enabled"});
   MustRun({"grant", catalog().string(), "ops", "Sample,Finance"});
   ASSERT_EQ(Login("made", "ops", "second secret", &context), OLAP_OK) << OlapGetLastMessage();
-  EXPECT_EQ(Fetch(context, "Finance", "Ledger"), Content(ledger));
+  EXPECT_EQ(Fetch(context, "Finance", "Ledger"), outline_test::FileContent(ledger));
 }
 
 TEST_F(CatalogToolTest, FailuresExitNonZeroWithOneLine) {
@@ -260,7 +253,7 @@ int ExitStatus(pid_t child) {
 
 TEST_F(CatalogToolTest, OnATerminalThePasswordIsAskedTwiceWithoutEcho) {
   MustRun({"init", catalog().string()});
-  const std::string users_before = Content(catalog() / "users.ini");
+  const std::string users_before = outline_test::FileContent(catalog() / "users.ini");
   {
     Terminal terminal;
     ASSERT_TRUE(terminal.ok());
@@ -272,7 +265,7 @@ TEST_F(CatalogToolTest, OnATerminalThePasswordIsAskedTwiceWithoutEcho) {
     EXPECT_TRUE(terminal.WaitFor("the two passwords differ")) << terminal.transcript();
     EXPECT_EQ(ExitStatus(child), 1);
   }
-  EXPECT_EQ(Content(catalog() / "users.ini"), users_before);
+  EXPECT_EQ(outline_test::FileContent(catalog() / "users.ini"), users_before);
 
   Terminal terminal;
   ASSERT_TRUE(terminal.ok());
@@ -302,7 +295,8 @@ TEST_F(CatalogToolTest, TheExampleSettingsServeTheExampleCatalog) {
   for (const auto& [application, database] :
        {std::pair{"Sample", "Basic"}, std::pair{"Sample", "Revised"}, std::pair{"Demo", "Plan"}}) {
     EXPECT_EQ(Fetch(context, application, database),
-              Content(catalog_folder / application / database / (std::string(database) + ".otl")));
+              outline_test::FileContent(catalog_folder / application / database /
+                                        (std::string(database) + ".otl")));
   }
 }
 

@@ -34,13 +34,6 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-std::string Content(const fs::path& file) {
-  std::ifstream input(file, std::ios::binary);
-  std::ostringstream text;
-  text << input.rdbuf();
-  return text.str();
-}
-
 std::string LastMessage() {
   return OlapGetLastMessage();
 }
@@ -131,7 +124,7 @@ class LoginApiTest : public ::testing::Test {
                          target.c_str(), 0);
   }
   std::string Outline(const std::string& application, const std::string& database) const {
-    return Content(catalog() / application / database / (database + ".otl"));
+    return outline_test::FileContent(catalog() / application / database / (database + ".otl"));
   }
 
   outline_test::TempDir temp_;
@@ -299,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LoginApiTest, PasswordChangeReplacesTheHashAndClearsMustChange) {
   const fs::path users = catalog() / "users.ini";
-  const std::string before = Content(users);
+  const std::string before = outline_test::FileContent(users);
   struct stat old_file {};
   ASSERT_EQ(stat(users.c_str(), &old_file), 0);
   OlapHandle context = 0;
@@ -311,7 +304,7 @@ TEST_F(LoginApiTest, PasswordChangeReplacesTheHashAndClearsMustChange) {
       OlapLoginSetPassword(instance_, "local", "carol", "carol-password", "", nullptr, &context),
       OLAP_STATUS_INVALID_ARGUMENT);
   EXPECT_THAT(LastMessage(), HasSubstr("the new password is empty"));
-  EXPECT_EQ(Content(users), before);
+  EXPECT_EQ(outline_test::FileContent(users), before);
 
   ASSERT_EQ(OlapLoginSetPassword(instance_, "local", "carol", "carol-password", "new-secret",
                                  nullptr, &context),
@@ -319,7 +312,7 @@ TEST_F(LoginApiTest, PasswordChangeReplacesTheHashAndClearsMustChange) {
       << LastMessage();
   EXPECT_NE(context, 0u);
 
-  const std::string after = Content(users);
+  const std::string after = outline_test::FileContent(users);
   EXPECT_THAT(after, Not(HasSubstr("new-secret")));
   EXPECT_THAT(after, Not(HasSubstr("carol-password")));
   struct stat new_file {};
@@ -338,7 +331,7 @@ TEST_F(LoginApiTest, PasswordChangeReplacesTheHashAndClearsMustChange) {
 }
 
 TEST_F(LoginApiTest, AFailedPasswordChangeKeepsUsersIniWhole) {
-  const std::string before = Content(catalog() / "users.ini");
+  const std::string before = outline_test::FileContent(catalog() / "users.ini");
   rlimit saved{};
   getrlimit(RLIMIT_FSIZE, &saved);
   auto saved_handler = std::signal(SIGXFSZ, SIG_IGN);
@@ -353,7 +346,7 @@ TEST_F(LoginApiTest, AFailedPasswordChangeKeepsUsersIniWhole) {
 
   EXPECT_EQ(status, OLAP_STATUS_WRITE_FAILED);
   EXPECT_EQ(context, 0u);
-  EXPECT_EQ(Content(catalog() / "users.ini"), before);
+  EXPECT_EQ(outline_test::FileContent(catalog() / "users.ini"), before);
   EXPECT_EQ(Login("carol", "carol-password", &context), OLAP_STATUS_PASSWORD_EXPIRED);
 }
 
@@ -428,7 +421,7 @@ TEST_F(LoginApiTest, ListingsShowOnlyWhatTheUserMaySee) {
 
 TEST_F(LoginApiTest, AChangedGrantCountsForLiveContexts) {
   const OlapHandle bob = LoginAs("bob");
-  std::string users = Content(catalog() / "users.ini");
+  std::string users = outline_test::FileContent(catalog() / "users.ini");
   const std::string granted = "[bob]";
   users.replace(users.find("applications = Sample", users.find(granted)),
                 std::string("applications = Sample").size(), "applications = Finance");
@@ -474,9 +467,9 @@ TEST_F(LoginApiTest, GetObjectCopiesTheOutlineReplacingTheLocalFile) {
   std::ofstream(target) << "a stale outline that is longer than the one fetched, to be replaced "
                            "entirely rather than overwritten from the start";
   ASSERT_EQ(Fetch(bob, "Sample", "Budget", target), OLAP_OK) << LastMessage();
-  EXPECT_EQ(Content(target), Outline("Sample", "Budget"));
+  EXPECT_EQ(outline_test::FileContent(target), Outline("Sample", "Budget"));
   ASSERT_EQ(Fetch(bob, "Sample", "Basic", target), OLAP_OK) << LastMessage();
-  EXPECT_EQ(Content(target), Outline("Sample", "Basic"));
+  EXPECT_EQ(outline_test::FileContent(target), Outline("Sample", "Basic"));
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(out())) left.push_back(entry.path().filename());
   EXPECT_THAT(left, ElementsAre("Outline1.otl"));
@@ -504,7 +497,7 @@ TEST_P(FetchRefusalTest, LeavesTheLocalFileAlone) {
                           tried.object_name, target.c_str(), 0),
             tried.status);
   EXPECT_THAT(LastMessage(), HasSubstr(tried.message));
-  EXPECT_EQ(Content(target), "kept");
+  EXPECT_EQ(outline_test::FileContent(target), "kept");
 }
 
 INSTANTIATE_TEST_SUITE_P(

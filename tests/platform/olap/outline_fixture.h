@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,14 @@
 #include "platform/olap/olap_api.h"
 
 namespace outline_test {
+
+// The whole content of a file ("" when it cannot be read).
+inline std::string FileContent(const std::filesystem::path& file) {
+  std::ifstream input(file, std::ios::binary);
+  std::ostringstream text;
+  text << input.rdbuf();
+  return text.str();
+}
 
 // A fresh directory, removed with everything in it.
 class TempDir {
