@@ -5,7 +5,7 @@
 //   engine_walk_bench [benchmark options]
 //
 // The pair is $OUTLINE_DELTA_BENCH_PAIR/original.otl and modified.otl when
-// that variable is set (bench/run_million.sh sets it); otherwise
+// that variable is set (to one of the folders bench/run keeps, say); otherwise
 // bench/generate_outline_pair.py writes a pair of 100,000 members into a
 // temporary folder.
 #include <benchmark/benchmark.h>

@@ -5,11 +5,15 @@ The original outline holds about --members members (1,000,000 by default):
 periods, accounts with formulas, a product dimension of SKUs with aliases,
 UDAs and attribute associations, a customer dimension with comments, shared
 members under alternate roll-ups, and two attribute dimensions. The modified
-outline is the same with about one member in a thousand renamed, moved,
-deleted, added or changed in one property. Both files are written in one pass,
-so memory stays small whatever the size.
+outline is the same with a fraction of the members (--changed, one in a
+thousand by default) renamed, moved, deleted, added or changed in one
+property. With --formula-bytes, every product and customer carries a formula
+of that many bytes. The output depends on the arguments alone, so the same
+arguments always give the same pair. Both files are written in one pass, so
+memory stays small whatever the size.
 
-Usage: generate_outline_pair.py FOLDER [--members N]
+Usage: generate_outline_pair.py FOLDER [--members N] [--changed FRACTION]
+                                [--formula-bytes BYTES]
 Writes FOLDER/original.otl and FOLDER/modified.otl.
 """
 
@@ -33,15 +37,31 @@ REGIONS = ['North', 'South', 'East', 'West', 'Central', 'Northeast', 'Northwest'
            'Southwest', 'Mountain', 'Pacific', 'Atlantic', 'Gulf', 'Lakes', 'Plains', 'Valley',
            'Coast', 'Highlands', 'Islands', 'Metro']
 
-# Change kinds, each applied to one member in ten thousand, by serial number.
+# Change kinds, taking turns by serial number: with one member in N changed,
+# the change of member 7 of each run of N is the kind (run number modulo 10).
 RENAMED, ALIAS_CHANGED, COMMENT_CHANGED, MOVED, DELETED, UDA_ADDED, ATTRIBUTE_CHANGED, \
     CONSOLIDATION_CHANGED, ADDED_AFTER, RENAMED_ALIAS_KEPT = range(10)
-CHANGE_PERIOD = 10000
+CHANGE_KINDS = 10
 
 
-def change_of(serial):
-    slot = serial % CHANGE_PERIOD
-    return slot // 1000 if slot % 1000 == 7 else None
+class Changes:
+    """Which members change, one in `every`."""
+
+    def __init__(self, fraction):
+        self.every = max(8, round(1 / fraction))
+
+    def of(self, serial):
+        if serial % self.every != 7:
+            return None
+        return (serial // self.every) % CHANGE_KINDS
+
+
+def formula_of(serial, size):
+    """A formula of exactly `size` bytes, different for every member."""
+    if not size:
+        return None
+    term = '"SKU-%07d" * 1.%03d + ' % (serial, serial % 1000)
+    return (term * (size // len(term) + 1))[:size - 1] + ';'
 
 
 class PairWriter:
@@ -123,7 +143,7 @@ def write_fixed_dimensions(out):
     out.modified_count = out.original_count
 
 
-def write_products(out, skus_per_line):
+def write_products(out, skus_per_line, changes, formula_bytes):
     out.both('<dimension name="Product" dimension-storage="sparse">\n')
     out.original_count += 1
     out.modified_count += 1
@@ -155,10 +175,12 @@ def write_products(out, skus_per_line):
                     udas = ['Seasonal'] if serial % 50 == 0 else []
                     comment = 'Supplier lead time %d days' % (serial % 90) if serial % 100 == 0 else None
                     attributes = [('Color', color), ('Size', size)]
-                    original = element('member', name, '', texts(alias, None, comment, udas, attributes))
+                    formula = formula_of(serial, formula_bytes)
+                    original = element('member', name, '',
+                                       texts(alias, formula, comment, udas, attributes))
                     out.member('original', original)
                     out.original_count += 1
-                    change = change_of(serial)
+                    change = changes.of(serial)
                     if change is None or (change == MOVED and l == 19):
                         out.member('modified', original)
                         out.modified_count += 1
@@ -169,26 +191,26 @@ def write_products(out, skus_per_line):
                     if change == RENAMED:
                         # Found again through its alias, which stays.
                         modified = element('member', name.replace('SKU-', 'SKU-R'), '',
-                                           texts(alias, None, comment, udas, attributes))
+                                           texts(alias, formula, comment, udas, attributes))
                     elif change == RENAMED_ALIAS_KEPT:
                         # Its old name becomes its alias.
                         modified = element('member', name.replace('SKU-', 'SKU-N'), '',
-                                           texts(name, None, comment, udas, attributes))
+                                           texts(name, formula, comment, udas, attributes))
                     elif change == ALIAS_CHANGED:
                         modified = element('member', name, '',
-                                           texts(alias + ' V2', None, comment, udas, attributes))
+                                           texts(alias + ' V2', formula, comment, udas, attributes))
                     elif change == COMMENT_CHANGED:
-                        modified = element('member', name, '',
-                                           texts(alias, None, 'Discontinued after review', udas, attributes))
+                        modified = element('member', name, '', texts(alias, formula, 'Discontinued after review',
+                                                                     udas, attributes))
                     elif change == UDA_ADDED:
                         modified = element('member', name, '',
-                                           texts(alias, None, comment, udas + ['Clearance'], attributes))
+                                           texts(alias, formula, comment, udas + ['Clearance'], attributes))
                     elif change == ATTRIBUTE_CHANGED:
                         recolored = [('Color', COLORS[(serial + 1) % len(COLORS)]), ('Size', size)]
-                        modified = element('member', name, '', texts(alias, None, comment, udas, recolored))
+                        modified = element('member', name, '', texts(alias, formula, comment, udas, recolored))
                     elif change == CONSOLIDATION_CHANGED:
                         modified = element('member', name, ' consolidation="~"',
-                                           texts(alias, None, comment, udas, attributes))
+                                           texts(alias, formula, comment, udas, attributes))
                     if change == MOVED:
                         moved_in.append(original)
                     elif change != DELETED:
@@ -196,7 +218,7 @@ def write_products(out, skus_per_line):
                         out.modified_count += 1
                     if change == ADDED_AFTER:
                         out.member('modified', element('member', 'SKU-A%07d' % serial, '',
-                                                       texts('New ' + alias, None, None, [], attributes)))
+                                                       texts('New ' + alias, formula, None, [], attributes)))
                         out.modified_count += 1
                 out.both('</member>\n')
             out.both('</member>\n')
@@ -226,7 +248,7 @@ def write_products(out, skus_per_line):
     out.modified_count += 3
 
 
-def write_customers(out, customers_per_territory):
+def write_customers(out, customers_per_territory, changes, formula_bytes):
     out.both('<dimension name="Customer" dimension-storage="sparse">\n')
     out.original_count += 1
     out.modified_count += 1
@@ -242,16 +264,18 @@ def write_customers(out, customers_per_territory):
                 alias = '%s %s Trading %d' % (ADJECTIVES[serial % len(ADJECTIVES)], region, serial)
                 udas = ['Key Account'] if serial % 500 == 0 else []
                 comment = 'Credit limit reviewed yearly' if serial % 250 == 0 else None
-                original = element('member', name, '', texts(alias, None, comment, udas))
+                formula = formula_of(serial, formula_bytes)
+                original = element('member', name, '', texts(alias, formula, comment, udas))
                 out.member('original', original)
                 out.original_count += 1
-                change = change_of(serial)
+                change = changes.of(serial)
                 if change == DELETED:
                     continue
                 if change == COMMENT_CHANGED:
-                    out.member('modified', element('member', name, '', texts(alias, None, 'On hold', udas)))
+                    out.member('modified', element('member', name, '', texts(alias, formula, 'On hold', udas)))
                 elif change == ALIAS_CHANGED:
-                    out.member('modified', element('member', name, '', texts(alias + ' Ltd', None, comment, udas)))
+                    out.member('modified', element('member', name, '', texts(alias + ' Ltd', formula, comment,
+                                                                       udas)))
                 else:
                     out.member('modified', original)
                 out.modified_count += 1
@@ -285,7 +309,17 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('folder')
     parser.add_argument('--members', type=int, default=1000000)
+    parser.add_argument('--changed', type=float, default=0.001,
+                        help='the fraction of members changed (default 0.001)')
+    parser.add_argument('--formula-bytes', type=int, default=0,
+                        help='a formula of this many bytes (at most 16383) on every product and '
+                             'customer')
     args = parser.parse_args()
+    if not 0 < args.changed <= 0.125:
+        parser.error('--changed must lie in (0, 0.125]')
+    if not 0 <= args.formula_bytes <= 16383:
+        parser.error('--formula-bytes must lie in [0, 16383]')
+    changes = Changes(args.changed)
     os.makedirs(args.folder, exist_ok=True)
     # Products take about 62 percent of the members, customers 37 percent.
     skus_per_line = max(1, round(args.members * 0.62 / (len(FAMILIES) * 20 * 20)))
@@ -294,8 +328,8 @@ def main():
     out = PairWriter(args.folder)
     out.both('<?xml version="1.0" encoding="UTF-8"?>\n<outline version="1">\n')
     write_fixed_dimensions(out)
-    write_products(out, skus_per_line)
-    write_customers(out, customers_per_territory)
+    write_products(out, skus_per_line, changes, args.formula_bytes)
+    write_customers(out, customers_per_territory, changes, args.formula_bytes)
     write_attribute_dimensions(out)
     out.both('</outline>\n')
     out.close()
