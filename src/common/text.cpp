@@ -65,22 +65,33 @@ std::string FoldCase(std::string_view text) {
 }
 
 std::string TrimAtNul(std::string_view text) {
+  return std::string(TrimAtNulView(text));
+}
+
+std::string_view TrimAtNulView(std::string_view text) {
   const size_t nul = text.find('\0');
-  if (nul != std::string_view::npos) return std::string(text.substr(0, nul));
+  if (nul != std::string_view::npos) return text.substr(0, nul);
   const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return std::string();
+  if (first == std::string_view::npos) return {};
   const size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
+  return text.substr(first, last - first + 1);
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin())) return true;
-  if (IsAscii(a) && IsAscii(b)) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-             return AsciiLower(x) == AsciiLower(y);
-           });
+  // ASCII folds byte for byte, so the texts compare in one pass while both
+  // are ASCII: a difference there decides. Only a byte beyond ASCII needs the
+  // full folding, which may fold a longer sequence into a shorter one.
+  const size_t common_length = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common_length; ++i) {
+    const char x = a[i];
+    const char y = b[i];
+    if (((static_cast<unsigned char>(x) | static_cast<unsigned char>(y)) & 0x80) != 0) {
+      return a.substr(i) == b.substr(i) || FoldCase(a.substr(i)) == FoldCase(b.substr(i));
+    }
+    if (x != y && AsciiLower(x) != AsciiLower(y)) return false;
   }
-  return FoldCase(a) == FoldCase(b);
+  // What the longer text has beyond the shorter never folds into nothing.
+  return a.size() == b.size();
 }
 
 int CompareTextNoCase(std::string_view a, std::string_view b) {

@@ -10,6 +10,8 @@ namespace common {
 // leading and trailing blanks removed. Used on every fixed-width buffer that
 // the client API fills: pass the whole buffer.
 std::string TrimAtNul(std::string_view text);
+// The same text as a view into `text`, for readers that keep the buffer.
+std::string_view TrimAtNulView(std::string_view text);
 
 // Whole-text equality without regard to letter case, by full Unicode case
 // folding ("Äpfel" equals "äpfel"). Texts are UTF-8; an ill-formed sequence

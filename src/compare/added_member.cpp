@@ -3,11 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "src/common/text.h"
-#include "src/compare/change_row.h"
 #include "src/compare/change_texts.h"
 #include "src/compare/member_info.h"
-#include "src/report/dimension_sheet_writer.h"
 
 namespace compare {
 namespace {
@@ -16,32 +13,31 @@ constexpr int16_t kSharedStorage = 3;
 
 // The parent under which a shared occurrence stands; empty when it cannot be
 // read, so that the row never names the member itself as its parent.
-std::string ParentName(driver::RunState& run, OlapHandle member) {
+std::string ParentName(PassScope& scope, OlapHandle member) {
+  const OlapHandle outline = scope.handles.modified_outline;
   OlapHandle parent = 0;
-  run.LastStatus = OlapOtlGetParent(run.hModifiedOutline, member, &parent);
-  if (run.LastStatus != 0) return std::string();
+  if (scope.Store(OlapOtlGetParent(outline, member, &parent)) != 0) return std::string();
   BlankMemberInfo parent_info;
-  run.LastStatus = OlapOtlGetMemberInfo(run.hModifiedOutline, parent, &parent_info);
-  if (run.LastStatus != 0) return std::string();
-  return NameOf(parent_info);
+  if (scope.Store(OlapOtlGetMemberInfo(outline, parent, &parent_info)) != 0) return std::string();
+  return std::string(NameOf(parent_info));
 }
 
 }  // namespace
 
-void CheckAddedMember(driver::RunState& run, OlapHandle member) {
+void CheckAddedMember(PassScope& scope, OlapHandle member) {
   BlankMemberInfo info;
   // A failed read is not reported: the member is judged on what was read.
-  run.LastStatus = OlapOtlGetMemberInfo(run.hModifiedOutline, member, &info);
-  const std::string name = NameOf(info);
+  scope.Store(OlapOtlGetMemberInfo(scope.handles.modified_outline, member, &info));
+  const std::string_view name = NameOf(info);
 
-  if (info.Generation == 1) report::WriteDimensionSheet(run, name, true);
+  if (info.Generation == 1) scope.StartDimensionSheet(name, true, {});
 
-  if (run.MatchedMembers && !run.MatchedMembers->Item(member).empty()) return;
+  if (scope.IsMatched(member)) return;
 
   if (info.StorageOption == kSharedStorage) {
-    WriteChangeRow(run, name, SharedMemberAddedText(ParentName(run, member)));
+    scope.WriteRow(name, SharedMemberAddedText(ParentName(scope, member)));
   } else {
-    WriteChangeRow(run, name, kMemberAddedText);
+    scope.WriteRow(name, kMemberAddedText);
   }
 }
 

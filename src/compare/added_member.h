@@ -3,10 +3,10 @@
 #pragma once
 
 #include "platform/olap/olap_api.h"
-#include "src/driver/run_state.h"
+#include "src/compare/pass_scope.h"
 
 namespace compare {
 
-void CheckAddedMember(driver::RunState& run, OlapHandle member);
+void CheckAddedMember(PassScope& scope, OlapHandle member);
 
 }  // namespace compare

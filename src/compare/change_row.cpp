@@ -12,30 +12,29 @@ void WriteChangeRow(driver::RunState& run, std::string_view row_label,
   report::WriteReportRow(run, row_label, change_text);
 }
 
-void CompareTextProperty(driver::RunState& run, std::string_view row_label,
+void CompareTextProperty(PassScope& scope, std::string_view row_label,
                          std::string_view property_label, std::string_view old_value,
                          std::string_view new_value) {
   if (old_value.empty() && !new_value.empty()) {
-    WriteChangeRow(run, row_label, AddedValueText(property_label, new_value));
+    scope.WriteRow(row_label, AddedValueText(property_label, new_value));
   } else if (!old_value.empty() && new_value.empty()) {
-    WriteChangeRow(run, row_label, RemovedValueText(property_label, old_value));
+    scope.WriteRow(row_label, RemovedValueText(property_label, old_value));
   } else if (!common::EqualNoCase(old_value, new_value)) {
-    WriteChangeRow(run, row_label, ChangedValueText(property_label, old_value, new_value));
+    scope.WriteRow(row_label, ChangedValueText(property_label, old_value, new_value));
   }
 }
 
-void CompareCodedProperty(driver::RunState& run, std::string_view row_label,
+void CompareCodedProperty(PassScope& scope, std::string_view row_label,
                           std::string_view property_label, int16_t old_code, int16_t new_code,
                           std::span<const std::string_view> code_labels) {
   if (old_code == new_code) return;
-  WriteChangeRow(run, row_label,
-                 ChangedValueText(property_label, CodeLabel(code_labels, old_code),
-                                  CodeLabel(code_labels, new_code)));
+  scope.WriteRow(row_label, ChangedValueText(property_label, CodeLabel(code_labels, old_code),
+                                             CodeLabel(code_labels, new_code)));
 }
 
-void CompareCodedProperty(driver::RunState& run, std::string_view row_label,
+void CompareCodedProperty(PassScope& scope, std::string_view row_label,
                           const CodedProperty& property, int16_t old_code, int16_t new_code) {
-  CompareCodedProperty(run, row_label, property.label, old_code, new_code, property.code_labels);
+  CompareCodedProperty(scope, row_label, property.label, old_code, new_code, property.code_labels);
 }
 
 }  // namespace compare

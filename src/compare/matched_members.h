@@ -1,13 +1,15 @@
-// The members of the modified outline that the original-side pass matched,
-// each with the name it had in the modified outline. Keyed by member handle
-// (the handle is the key's identity; its upper-case hexadecimal text is only
-// how the key is written). Built for outlines of millions of members: entries
-// live in pages of consecutive handles, so that a walk in outline order, whose
-// handles mostly follow one another, finds its page without a search, and the
-// names share one text arena.
+// The members of the modified outline that the original-side pass matched.
+// Keyed by member handle (the handle is the key's identity; its upper-case
+// hexadecimal text is only how the key is written). Of the item, the name
+// the member had in the modified outline, only whether it is empty is ever
+// read, so that is all that is kept: two bits a member, in pages of
+// consecutive handles, so that a walk in outline order, whose handles mostly
+// follow one another, finds its page without a search.
+//
+// Reading is safe from several threads at once while nothing is added.
 #pragma once
 
-#include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,9 +23,12 @@ namespace compare {
 class MatchedMembers {
  public:
   // Adds the entry; when the key is present already the first item stays.
-  void Add(OlapHandle member, std::string_view name);
-  // The recorded name; empty text when the key is absent.
-  std::string_view Item(OlapHandle member) const;
+  void Add(OlapHandle member, std::string_view name) { AddEntry(member, !name.empty()); }
+  // The same, with only what is kept of the name: whether it is empty.
+  void AddEntry(OlapHandle member, bool named);
+  // Whether the item recorded under the key is a non-empty name; false when
+  // the key is absent.
+  bool Matched(OlapHandle member) const;
   size_t Count() const { return count_; }
 
   // The key as written: upper-case hexadecimal without leading zeros.
@@ -31,19 +36,18 @@ class MatchedMembers {
 
  private:
   static constexpr unsigned kPageBits = 12;
-  struct Entry {
-    uint32_t name_offset = 0;
-    uint32_t name_length = 0;
-    bool present = false;
+  static constexpr size_t kPageSize = size_t{1} << kPageBits;
+  struct Page {
+    std::bitset<kPageSize> present;
+    std::bitset<kPageSize> named;
   };
-  using Page = std::array<Entry, size_t{1} << kPageBits>;
 
-  Page* FindPage(OlapHandle member) const;
+  const Page* FindPage(OlapHandle member) const;
 
   std::unordered_map<OlapHandle, std::unique_ptr<Page>> pages_;
-  mutable OlapHandle last_page_key_ = 0;
-  mutable Page* last_page_ = nullptr;
-  std::string names_;
+  // The page added to last: entries come mostly in handle order.
+  OlapHandle last_page_key_ = 0;
+  Page* last_page_ = nullptr;
   size_t count_ = 0;
 };
 

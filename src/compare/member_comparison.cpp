@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,34 +12,12 @@
 #include "src/compare/member_info.h"
 #include "src/compare/shared_occurrence_chains.h"
 #include "src/compare/uda_attribute_comparison.h"
-#include "src/report/dimension_sheet_writer.h"
 
 namespace compare {
 namespace {
 
 constexpr int16_t kSharedStorage = 3;
 constexpr const char* kDefaultAliasTable = "Default";
-
-// A fixed-width buffer for the client API, all NUL before the read: a read
-// that is skipped, or that leaves the buffer untouched, gives empty text.
-template <size_t kSize>
-class TextBuffer {
- public:
-  char* data() { return bytes_.data(); }
-  static constexpr uint32_t size() { return kSize; }
-  std::string Text() const { return common::TrimAtNul(std::string_view(bytes_.data(), kSize)); }
-  // The text, leaving the buffer all NUL again. The API writes a text and its
-  // NUL and nothing past them, so clearing up to the first NUL is enough.
-  std::string TakeText() {
-    std::string text = Text();
-    std::memset(bytes_.data(), 0,
-                std::min(std::string_view(bytes_.data(), kSize).find('\0'), kSize));
-    return text;
-  }
-
- private:
-  std::array<char, kSize> bytes_{};
-};
 
 // An alias buffer that reads as empty until the API writes to it. Only its
 // first byte is cleared: the API ends what it writes with a NUL or fills the
@@ -50,71 +27,131 @@ class AliasBuffer {
  public:
   AliasBuffer() { bytes_[0] = '\0'; }
   char* data() { return bytes_; }
-  std::string Text() const { return common::TrimAtNul(std::string_view(bytes_, sizeof bytes_)); }
+  std::string_view Text() const {
+    return common::TrimAtNulView(std::string_view(bytes_, sizeof bytes_));
+  }
 
  private:
   char bytes_[OLAP_ALIAS_SIZE];
 };
 
-using FormulaBuffer = TextBuffer<OLAP_FORMULA_SIZE>;
+// A formula buffer that stays all NUL between members: filling 16 KiB anew
+// twice for each member of a large outline would cost more than the rest of
+// the comparison. The API writes a text and its NUL and nothing past them, so
+// clearing up to the first NUL after the member leaves it all NUL again.
+class FormulaBuffer {
+ public:
+  char* data() { return bytes_.data(); }
+  static constexpr uint32_t size() { return OLAP_FORMULA_SIZE; }
+  std::string_view Text() const {
+    return common::TrimAtNulView(std::string_view(bytes_.data(), bytes_.size()));
+  }
+  void Clear() {
+    std::memset(bytes_.data(), 0,
+                std::min(std::string_view(bytes_.data(), bytes_.size()).find('\0'), bytes_.size()));
+  }
 
-// Every formula read goes through this one buffer, which stays all NUL
-// between reads: filling 16 KiB anew twice for each member of a large
-// outline would cost more than the rest of the comparison.
-FormulaBuffer& ReusedFormulaBuffer() {
-  thread_local FormulaBuffer buffer;
-  return buffer;
-}
+ private:
+  std::array<char, OLAP_FORMULA_SIZE> bytes_{};
+};
 
-// A read that depends on the reads before it: made only while the run's last
-// status is zero. Every call's status becomes the last status.
+// One buffer per side and thread; cleared when the member's comparison ends,
+// however it ends, since views of both formulas are compared until then.
+class FormulaRead {
+ public:
+  enum Side { kOriginal, kModified };
+  explicit FormulaRead(Side side) : buffer_(side == kOriginal ? Original() : Modified()) {}
+  ~FormulaRead() { buffer_.Clear(); }
+  FormulaRead(const FormulaRead&) = delete;
+  FormulaRead& operator=(const FormulaRead&) = delete;
+  FormulaBuffer& buffer() { return buffer_; }
+
+ private:
+  static FormulaBuffer& Original() {
+    thread_local FormulaBuffer buffer;
+    return buffer;
+  }
+  static FormulaBuffer& Modified() {
+    thread_local FormulaBuffer buffer;
+    return buffer;
+  }
+  FormulaBuffer& buffer_;
+};
+
+// A name or alias as the C string that the find calls take. The texts are
+// read from fields of at most 320 bytes, so they fit.
+class CText {
+ public:
+  explicit CText(std::string_view text) {
+    const size_t length = std::min(text.size(), sizeof bytes_ - 1);
+    std::memcpy(bytes_, text.data(), length);
+    bytes_[length] = '\0';
+  }
+  const char* c_str() const { return bytes_; }
+
+ private:
+  char bytes_[OLAP_MEMBER_NAME_SIZE + 1];
+};
+
+// A read that depends on the reads before it: made only while the last status
+// is zero.
 template <typename Call>
-void WhileStatusZero(driver::RunState& run, Call call) {
-  if (run.LastStatus == 0) run.LastStatus = call();
+void WhileStatusZero(PassScope& scope, Call call) {
+  if (scope.LastStatus() == 0) scope.Store(call());
 }
 
 // The member's alias in the "Default" table, read while the status is zero.
-std::string ReadAlias(driver::RunState& run, OlapHandle outline, OlapHandle member) {
-  AliasBuffer alias;
-  WhileStatusZero(run, [&] {
+std::string_view ReadAlias(PassScope& scope, OlapHandle outline, OlapHandle member,
+                           AliasBuffer& alias) {
+  WhileStatusZero(scope, [&] {
     return OlapOtlGetMemberAlias(outline, member, kDefaultAliasTable, alias.data());
   });
   return alias.Text();
 }
 
 // The member's formula, read while the status is zero.
-std::string ReadFormula(driver::RunState& run, OlapHandle outline, OlapHandle member) {
-  FormulaBuffer& formula = ReusedFormulaBuffer();
-  WhileStatusZero(run, [&] {
+std::string_view ReadFormula(PassScope& scope, OlapHandle outline, OlapHandle member,
+                             FormulaBuffer& formula) {
+  WhileStatusZero(scope, [&] {
     return OlapOtlGetMemberFormula(outline, member, formula.data(), FormulaBuffer::size());
   });
-  return formula.TakeText();
+  return formula.Text();
 }
 
 // A read made whatever the status; a failed one gives no member.
 template <typename Call>
-OlapHandle ReadHandle(driver::RunState& run, Call call) {
+OlapHandle ReadHandle(PassScope& scope, Call call) {
   OlapHandle handle = 0;
-  run.LastStatus = call(&handle);
-  return run.LastStatus == 0 ? handle : 0;
+  return scope.Store(call(&handle)) == 0 ? handle : 0;
 }
+
+// A parent's information and alias, as read.
+struct ParentRecord {
+  BlankMemberInfo info;
+  AliasBuffer alias;
+  ParentNames Names() const { return {NameOf(info), alias.Text()}; }
+};
 
 // The parent's information and alias, each read while the status is zero.
-ParentNames ReadParentNames(driver::RunState& run, OlapHandle outline, OlapHandle parent) {
-  BlankMemberInfo parent_info;
-  WhileStatusZero(run, [&] { return OlapOtlGetMemberInfo(outline, parent, &parent_info); });
-  std::string alias = ReadAlias(run, outline, parent);
-  return {NameOf(parent_info), std::move(alias)};
+ParentNames ReadParentNames(PassScope& scope, OlapHandle outline, OlapHandle parent,
+                            ParentRecord& record) {
+  WhileStatusZero(scope, [&] { return OlapOtlGetMemberInfo(outline, parent, &record.info); });
+  ReadAlias(scope, outline, parent, record.alias);
+  return record.Names();
 }
 
+// What is read of the original member; its texts are views into its records.
 struct OriginalMember {
   BlankMemberInfo info;
-  std::string name;
-  std::string alias;
-  std::string formula;
-  std::string comment;
+  AliasBuffer alias_buffer;
+  ParentRecord parent_record;
+  std::string_view name;
+  std::string_view alias;
+  std::string_view formula;
+  std::string_view comment;
   ParentNames parent;
-  std::string row_label;
+  std::string shared_row_label;
+  std::string_view row_label;
   bool is_dimension = false;
   bool has_parent = false;
   bool shared = false;
@@ -122,47 +159,55 @@ struct OriginalMember {
 
 // Its information is read whatever the status; the rest only while every
 // read before it succeeded.
-void ReadOriginalMember(driver::RunState& run, OlapHandle member, OriginalMember& original) {
-  const OlapHandle outline = run.hOriginalOutline;
-  run.LastStatus = OlapOtlGetMemberInfo(outline, member, &original.info);
+void ReadOriginalMember(PassScope& scope, OlapHandle member, FormulaBuffer& formula,
+                        OriginalMember& original) {
+  const OlapHandle outline = scope.handles.original_outline;
+  scope.Store(OlapOtlGetMemberInfo(outline, member, &original.info));
   original.name = NameOf(original.info);
-  original.alias = ReadAlias(run, outline, member);
-  original.formula = ReadFormula(run, outline, member);
+  original.alias = ReadAlias(scope, outline, member, original.alias_buffer);
+  original.formula = ReadFormula(scope, outline, member, formula);
   original.is_dimension = original.info.Generation == 1;
   original.has_parent = original.info.Generation > 1;
   original.shared = original.info.StorageOption == kSharedStorage;
   if (original.has_parent) {
     OlapHandle parent = 0;
-    WhileStatusZero(run, [&] { return OlapOtlGetParent(outline, member, &parent); });
-    original.parent = ReadParentNames(run, outline, parent);
+    WhileStatusZero(scope, [&] { return OlapOtlGetParent(outline, member, &parent); });
+    original.parent = ReadParentNames(scope, outline, parent, original.parent_record);
   }
   // Shared members appear under several parents: the label says which.
-  original.row_label = original.shared ? original.parent.name + ":" + original.name : original.name;
+  if (original.shared) {
+    original.shared_row_label.assign(original.parent.name).append(":").append(original.name);
+    original.row_label = original.shared_row_label;
+  } else {
+    original.row_label = original.name;
+  }
   original.comment = CommentOf(original.info);
 }
 
 // The same name, the name as an alias, the same alias, the alias as a name:
 // the first hit ends the search.
-OlapHandle FindCounterpart(driver::RunState& run, const OriginalMember& original) {
-  const OlapHandle outline = run.hModifiedOutline;
-  const char* name = original.name.c_str();
-  const char* alias = original.alias.c_str();
+OlapHandle FindCounterpart(PassScope& scope, const OriginalMember& original) {
+  const OlapHandle outline = scope.handles.modified_outline;
+  const CText name(original.name);
   OlapHandle found = 0;
-  if (run.LastStatus == 0) {
-    found = ReadHandle(run, [&](OlapHandle* hit) { return OlapOtlFindMember(outline, name, hit); });
+  if (scope.LastStatus() == 0) {
+    found = ReadHandle(
+        scope, [&](OlapHandle* hit) { return OlapOtlFindMember(outline, name.c_str(), hit); });
   }
   if (found == 0) {
-    found =
-        ReadHandle(run, [&](OlapHandle* hit) { return OlapOtlFindAlias(outline, name, "", hit); });
+    found = ReadHandle(
+        scope, [&](OlapHandle* hit) { return OlapOtlFindAlias(outline, name.c_str(), "", hit); });
   }
   if (!original.alias.empty()) {
+    const CText alias(original.alias);
     if (found == 0) {
-      found = ReadHandle(
-          run, [&](OlapHandle* hit) { return OlapOtlFindAlias(outline, alias, "", hit); });
+      found = ReadHandle(scope, [&](OlapHandle* hit) {
+        return OlapOtlFindAlias(outline, alias.c_str(), "", hit);
+      });
     }
     if (found == 0) {
-      found =
-          ReadHandle(run, [&](OlapHandle* hit) { return OlapOtlFindMember(outline, alias, hit); });
+      found = ReadHandle(
+          scope, [&](OlapHandle* hit) { return OlapOtlFindMember(outline, alias.c_str(), hit); });
     }
   }
   return found;
@@ -170,134 +215,138 @@ OlapHandle FindCounterpart(driver::RunState& run, const OriginalMember& original
 
 // The parent of one occurrence in the modified outline: the parent query is
 // made whatever the status, its information and alias while it is zero.
-ParentNames ReadNewParent(driver::RunState& run, OlapHandle occurrence) {
-  const OlapHandle outline = run.hModifiedOutline;
+ParentNames ReadNewParent(PassScope& scope, OlapHandle occurrence, ParentRecord& record) {
+  const OlapHandle outline = scope.handles.modified_outline;
   const OlapHandle parent = ReadHandle(
-      run, [&](OlapHandle* found) { return OlapOtlGetParent(outline, occurrence, found); });
-  return ReadParentNames(run, outline, parent);
+      scope, [&](OlapHandle* found) { return OlapOtlGetParent(outline, occurrence, found); });
+  return ReadParentNames(scope, outline, parent, record);
 }
 
 // A shared member is matched to the occurrence of its counterpart that stands
 // under its parent; without one it is reported as deleted (0 returned). The
 // chain's occurrences already read for an earlier shared member are not read
 // again: they are what the same reads would give.
-OlapHandle CheckSharedParent(driver::RunState& run, const OriginalMember& original,
+OlapHandle CheckSharedParent(PassScope& scope, const OriginalMember& original,
                              OlapHandle counterpart) {
-  OccurrenceChain* chain = &run.SharedChains[counterpart];
+  SharedOccurrenceChains& chains = scope.shared_chains;
+  OccurrenceChain* chain = &chains[counterpart];
   const auto forget_chain = [&] {
-    run.SharedChains.erase(counterpart);
+    chains.erase(counterpart);
     chain = nullptr;
   };
   if (const OlapHandle known = chain->FirstUnder(original.parent)) {
-    run.LastStatus = 0;
+    scope.Store(0);
     return known;
   }
   OlapHandle occurrence = counterpart;
   const auto read_next = [&](OlapHandle after) {
     // A failed query counts as no further occurrence, so the search always ends.
-    const OlapHandle next = ReadHandle(run, [&](OlapHandle* found) {
-      return OlapOtlGetNextSharedMember(run.hModifiedOutline, after, found);
+    const OlapHandle next = ReadHandle(scope, [&](OlapHandle* found) {
+      return OlapOtlGetNextSharedMember(scope.handles.modified_outline, after, found);
     });
-    if (chain != nullptr && run.LastStatus != 0) forget_chain();
+    if (chain != nullptr && scope.LastStatus() != 0) forget_chain();
     if (chain != nullptr && next == 0) chain->complete = true;
     return next;
   };
   if (!chain->Empty()) {
     if (chain->complete) {
-      run.LastStatus = 0;
+      scope.Store(0);
       occurrence = 0;
     } else {
       occurrence = read_next(chain->Last());
     }
   }
   while (occurrence != 0) {
-    const ParentNames parent = ReadNewParent(run, occurrence);
-    if (chain != nullptr && run.LastStatus == 0) chain->Append(occurrence, parent);
-    if (chain != nullptr && run.LastStatus != 0) forget_chain();
+    ParentRecord record;
+    const ParentNames parent = ReadNewParent(scope, occurrence, record);
+    if (chain != nullptr && scope.LastStatus() == 0) chain->Append(occurrence, parent);
+    if (chain != nullptr && scope.LastStatus() != 0) forget_chain();
     if (SameParent(original.parent, parent)) return occurrence;
     occurrence = read_next(occurrence);
   }
-  WriteChangeRow(run, original.row_label, kSharedMemberNotFoundText);
+  scope.WriteRow(original.row_label, kSharedMemberNotFoundText);
   return 0;
 }
 
 // The parent check: a member under another parent is reported as moved and
 // still compared.
-OlapHandle CheckParent(driver::RunState& run, const OriginalMember& original,
-                       OlapHandle counterpart) {
-  if (original.shared) return CheckSharedParent(run, original, counterpart);
-  const ParentNames parent = ReadNewParent(run, counterpart);
+OlapHandle CheckParent(PassScope& scope, const OriginalMember& original, OlapHandle counterpart) {
+  if (original.shared) return CheckSharedParent(scope, original, counterpart);
+  ParentRecord record;
+  const ParentNames parent = ReadNewParent(scope, counterpart, record);
   if (!SameParent(original.parent, parent)) {
-    WriteChangeRow(run, original.row_label, MovedText(original.parent.name, parent.name));
+    scope.WriteRow(original.row_label, MovedText(original.parent.name, parent.name));
   }
   return counterpart;
 }
 
-void CompareProperties(driver::RunState& run, OlapHandle member, const OriginalMember& original,
+void CompareProperties(PassScope& scope, OlapHandle member, const OriginalMember& original,
                        OlapHandle counterpart, const OlapMemberInfo& new_info,
-                       const std::string& new_name) {
-  const OlapHandle outline = run.hModifiedOutline;
+                       std::string_view new_name, FormulaBuffer& new_formula_buffer) {
+  const OlapHandle outline = scope.handles.modified_outline;
   const std::string_view label = original.row_label;
   const OlapMemberInfo& info = original.info;
-  const std::string new_alias = ReadAlias(run, outline, counterpart);
-  const std::string new_formula = ReadFormula(run, outline, counterpart);
+  AliasBuffer new_alias_buffer;
+  const std::string_view new_alias = ReadAlias(scope, outline, counterpart, new_alias_buffer);
+  const std::string_view new_formula = ReadFormula(scope, outline, counterpart, new_formula_buffer);
 
   if (original.is_dimension) {
     // The dimension's rows, and those of its members, land on its sheet.
-    report::WriteDimensionSheet(run, original.name, false, new_name);
-    CompareCodedProperty(run, label, kDimensionStorageOption, info.DimensionStorage,
+    scope.StartDimensionSheet(original.name, false, new_name);
+    CompareCodedProperty(scope, label, kDimensionStorageOption, info.DimensionStorage,
                          new_info.DimensionStorage);
-    CompareCodedProperty(run, label, kDimensionCategory, info.DimensionCategory,
+    CompareCodedProperty(scope, label, kDimensionCategory, info.DimensionCategory,
                          new_info.DimensionCategory);
   }
   if (!common::EqualNoCase(new_name, original.name)) {
-    WriteChangeRow(run, label, RenamedText(new_name));
+    scope.WriteRow(label, RenamedText(new_name));
   }
 
-  CompareTextProperty(run, label, kAliasLabel, original.alias, new_alias);
-  CompareTextProperty(run, label, kFormulaLabel, original.formula, new_formula);
-  CompareTextProperty(run, label, kCommentLabel, original.comment, CommentOf(new_info));
+  CompareTextProperty(scope, label, kAliasLabel, original.alias, new_alias);
+  CompareTextProperty(scope, label, kFormulaLabel, original.formula, new_formula);
+  CompareTextProperty(scope, label, kCommentLabel, original.comment, CommentOf(new_info));
 
-  CompareCodedProperty(run, label, kConsolidation, info.Consolidation, new_info.Consolidation);
-  CompareCodedProperty(run, label, kTwoPassFlag, info.TwoPass, new_info.TwoPass);
-  CompareCodedProperty(run, label, kExpenseFlag, info.Expense, new_info.Expense);
-  CompareCodedProperty(run, label, kTimeBalanceOption, info.TimeBalance, new_info.TimeBalance);
-  CompareCodedProperty(run, label, kTimeBalanceSkipOption, info.TimeBalanceSkip,
+  CompareCodedProperty(scope, label, kConsolidation, info.Consolidation, new_info.Consolidation);
+  CompareCodedProperty(scope, label, kTwoPassFlag, info.TwoPass, new_info.TwoPass);
+  CompareCodedProperty(scope, label, kExpenseFlag, info.Expense, new_info.Expense);
+  CompareCodedProperty(scope, label, kTimeBalanceOption, info.TimeBalance, new_info.TimeBalance);
+  CompareCodedProperty(scope, label, kTimeBalanceSkipOption, info.TimeBalanceSkip,
                        new_info.TimeBalanceSkip);
-  CompareCodedProperty(run, label, kStorageOption, info.StorageOption, new_info.StorageOption);
+  CompareCodedProperty(scope, label, kStorageOption, info.StorageOption, new_info.StorageOption);
 
-  CompareUdas(run, label, run.hOriginalOutline, member, outline, counterpart);
-  CompareAttributes(run, label, run.hOriginalOutline, member, outline, counterpart);
+  CompareUdas(scope, label, scope.handles.original_outline, member, outline, counterpart);
+  CompareAttributes(scope, label, scope.handles.original_outline, member, outline, counterpart);
 }
 
 }  // namespace
 
-void CompareMember(driver::RunState& run, OlapHandle member) {
+void CompareMember(PassScope& scope, OlapHandle member) {
+  FormulaRead original_formula(FormulaRead::kOriginal);
   OriginalMember original;
-  ReadOriginalMember(run, member, original);
+  ReadOriginalMember(scope, member, original_formula.buffer(), original);
 
-  OlapHandle counterpart = FindCounterpart(run, original);
+  OlapHandle counterpart = FindCounterpart(scope, original);
   // A failed last find passes the member over: the modified-side pass then
   // reports its counterpart, if any, as added.
-  if (run.LastStatus != 0) return;
+  if (scope.LastStatus() != 0) return;
   if (counterpart == 0) {
-    WriteChangeRow(run, original.row_label, kNotFoundText);
+    scope.WriteRow(original.row_label, kNotFoundText);
     return;
   }
   if (original.has_parent) {
-    counterpart = CheckParent(run, original, counterpart);
+    counterpart = CheckParent(scope, original, counterpart);
     if (counterpart == 0) return;
   }
 
   BlankMemberInfo new_info;
-  run.LastStatus = OlapOtlGetMemberInfo(run.hModifiedOutline, counterpart, &new_info);
-  const std::string new_name = NameOf(new_info);
-  if (!run.MatchedMembers) run.MatchedMembers = std::make_unique<MatchedMembers>();
-  run.MatchedMembers->Add(counterpart, new_name);
+  scope.Store(OlapOtlGetMemberInfo(scope.handles.modified_outline, counterpart, &new_info));
+  const std::string_view new_name = NameOf(new_info);
+  scope.RecordMatch(counterpart, new_name);
   // Shared members are located, not compared: their properties are their base's.
   if (original.shared) return;
 
-  CompareProperties(run, member, original, counterpart, new_info, new_name);
+  FormulaRead new_formula(FormulaRead::kModified);
+  CompareProperties(scope, member, original, counterpart, new_info, new_name, new_formula.buffer());
 }
 
 }  // namespace compare

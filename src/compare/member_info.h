@@ -1,7 +1,6 @@
 // The member-information record as the engine reads it.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "platform/olap/olap_api.h"
@@ -24,16 +23,17 @@ struct BlankMemberInfo : OlapMemberInfo {
   }
 };
 
-inline std::string NameOf(const OlapMemberInfo& info) {
-  return common::TrimAtNul(std::string_view(info.MemberName, sizeof info.MemberName));
+// The record's texts, as views into it.
+inline std::string_view NameOf(const OlapMemberInfo& info) {
+  return common::TrimAtNulView(std::string_view(info.MemberName, sizeof info.MemberName));
 }
 
-inline std::string CommentOf(const OlapMemberInfo& info) {
-  return common::TrimAtNul(std::string_view(info.Comment, sizeof info.Comment));
+inline std::string_view CommentOf(const OlapMemberInfo& info) {
+  return common::TrimAtNulView(std::string_view(info.Comment, sizeof info.Comment));
 }
 
-inline std::string DimensionNameOf(const OlapMemberInfo& info) {
-  return common::TrimAtNul(std::string_view(info.DimensionName, sizeof info.DimensionName));
+inline std::string_view DimensionNameOf(const OlapMemberInfo& info) {
+  return common::TrimAtNulView(std::string_view(info.DimensionName, sizeof info.DimensionName));
 }
 
 }  // namespace compare

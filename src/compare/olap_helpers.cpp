@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "src/common/text.h"
-#include "src/compare/member_info.h"
 
 namespace compare {
 
@@ -19,29 +18,33 @@ OlapStatus GetMemberUdas(OlapHandle context, OlapHandle outline, OlapHandle memb
     char buffer[OLAP_UDA_SIZE] = {};
     status = OlapGetNextItem(context, OLAP_ITEM_UDA, buffer);
     if (status != 0) break;
-    uda = common::TrimAtNul(std::string_view(buffer, sizeof buffer));
+    uda.assign(common::TrimAtNulView(std::string_view(buffer, sizeof buffer)));
   }
   return status;
 }
 
 OlapStatus GetMemberAttributes(OlapHandle outline, OlapHandle member,
                                AttributeAssociations& associations) {
-  associations = {};
+  associations.dimension_names_.clear();
+  associations.member_names_.clear();
   int16_t count = 0;
   const OlapHandle* handles = nullptr;
   OlapStatus status = OlapOtlGetAssociatedAttributes(outline, member, &count, &handles);
   if (count <= 0 || status != 0 || handles == nullptr) return status;
   // The handle array belongs to the outline and is replaced by its next
   // listing: copy it before anything else can list.
-  const std::vector<OlapHandle> members(handles, handles + count);
-  associations.dimension_names.resize(members.size());
-  associations.member_names.resize(members.size());
+  std::vector<OlapHandle>& members = associations.handles_;
+  members.assign(handles, handles + count);
+  // Sized before the first read, so that no record moves under a view.
+  associations.records_.resize(members.size());
+  associations.dimension_names_.resize(members.size());
+  associations.member_names_.resize(members.size());
   for (size_t i = 0; i < members.size(); ++i) {
-    BlankMemberInfo info;
+    BlankMemberInfo& info = associations.records_[i];
     status = OlapOtlGetMemberInfo(outline, members[i], &info);
     if (status != 0) return status;
-    associations.dimension_names[i] = DimensionNameOf(info);
-    associations.member_names[i] = NameOf(info);
+    associations.dimension_names_[i] = DimensionNameOf(info);
+    associations.member_names_[i] = NameOf(info);
   }
   return status;
 }

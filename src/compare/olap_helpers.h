@@ -1,12 +1,17 @@
 // Reading the lists a member carries: its user-defined attributes (UDAs) and
 // its associations with attribute members. A failure shows only as an empty
 // list, as empty texts at the positions not read, and in the status returned.
+//
+// Each list keeps its storage from one member to the next, so that reading
+// the lists of a million members does not allocate for each of them.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/olap/olap_api.h"
+#include "src/compare/member_info.h"
 
 namespace compare {
 
@@ -20,9 +25,22 @@ OlapStatus GetMemberUdas(OlapHandle context, OlapHandle outline, OlapHandle memb
 // A listing that fails fills neither list, even when it reports a count: the
 // member's associations are then compared as none, as after any failed
 // listing.
-struct AttributeAssociations {
-  std::vector<std::string> dimension_names;
-  std::vector<std::string> member_names;
+class AttributeAssociations {
+ public:
+  size_t size() const { return dimension_names_.size(); }
+  bool empty() const { return dimension_names_.empty(); }
+  const std::vector<std::string_view>& dimension_names() const { return dimension_names_; }
+  const std::vector<std::string_view>& member_names() const { return member_names_; }
+
+ private:
+  friend OlapStatus GetMemberAttributes(OlapHandle outline, OlapHandle member,
+                                        AttributeAssociations& associations);
+
+  // Views into records_, which hold the attribute members' information.
+  std::vector<std::string_view> dimension_names_;
+  std::vector<std::string_view> member_names_;
+  std::vector<BlankMemberInfo> records_;
+  std::vector<OlapHandle> handles_;
 };
 
 OlapStatus GetMemberAttributes(OlapHandle outline, OlapHandle member,

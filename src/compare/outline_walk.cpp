@@ -2,34 +2,17 @@
 
 #include <vector>
 
-#include "platform/sheet/spreadsheet.h"
 #include "src/compare/added_member.h"
-#include "src/compare/change_row.h"
-#include "src/compare/change_texts.h"
 #include "src/compare/member_comparison.h"
+#include "src/compare/row_limit.h"
+#include "src/compare/run_pass_scope.h"
+#include "src/compare/shared_walk.h"
 
 namespace compare {
 namespace {
 
-using Visitor = void (*)(driver::RunState&, OlapHandle);
-
-int ActiveRow(driver::RunState& run) {
-  if (!run.SpreadsheetApp) throw sheet::SheetError("the spreadsheet application is not running");
-  return run.SpreadsheetApp->ActiveCell().Row();
-}
-
-// Step 1 of every walk step. Rows are written only at or below the active
-// cell, so once it has passed the limit every later step of either walk
-// refuses too. The first refusal writes the report's last row, without a
-// label, saying that the report was cut short.
-bool RowLimitPassed(driver::RunState& run) {
-  if (ActiveRow(run) <= kLastVisitedRow) return false;
-  if (!run.RowLimitReached) {
-    run.RowLimitReached = true;
-    WriteChangeRow(run, "", kReportTruncatedText);
-  }
-  return true;
-}
+// Progress is raised every this many visits.
+constexpr uint64_t kVisitsCountedAtOnce = 4096;
 
 // Depth-first pre-order in outline order. A walk step visits its member,
 // walks the child's chain, then queries the next sibling and walks on from
@@ -38,11 +21,22 @@ bool RowLimitPassed(driver::RunState& run) {
 // sibling query waits for their children's chain to end: as deep as the
 // outline, on the heap, whatever the number of siblings.
 void Walk(driver::RunState& run, OlapHandle outline, OlapHandle first, Visitor visit) {
+  RunPassScope scope(run);
+  uint64_t uncounted = 0;
+  struct CountOnExit {
+    driver::RunState& run;
+    uint64_t& visits;
+    ~CountOnExit() { run.Progress.Add(visits); }
+  } count_on_exit{run, uncounted};
   std::vector<OlapHandle> awaiting_sibling_query;
   OlapHandle step = first;
   for (;;) {
     if (step != 0 && !RowLimitPassed(run)) {
-      visit(run, step);
+      visit(scope, step);
+      if (++uncounted == kVisitsCountedAtOnce) {
+        run.Progress.Add(uncounted);
+        uncounted = 0;
+      }
       OlapHandle child = 0;
       run.LastStatus = OlapOtlGetChild(outline, step, &child);
       awaiting_sibling_query.push_back(step);
@@ -59,14 +53,20 @@ void Walk(driver::RunState& run, OlapHandle outline, OlapHandle first, Visitor v
   }
 }
 
+void WalkEitherWay(driver::RunState& run, OlapHandle outline, OlapHandle first, Visitor visit,
+                   const MatchedMembers* matched) {
+  if (WalkShared(run, outline, first, visit, matched)) return;
+  Walk(run, outline, first, visit);
+}
+
 }  // namespace
 
 void WalkOriginal(driver::RunState& run, OlapHandle member) {
-  Walk(run, run.hOriginalOutline, member, CompareMember);
+  WalkEitherWay(run, run.hOriginalOutline, member, CompareMember, nullptr);
 }
 
 void WalkModified(driver::RunState& run, OlapHandle member) {
-  Walk(run, run.hModifiedOutline, member, CheckAddedMember);
+  WalkEitherWay(run, run.hModifiedOutline, member, CheckAddedMember, run.MatchedMembers.get());
 }
 
 }  // namespace compare

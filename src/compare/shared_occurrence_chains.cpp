@@ -14,7 +14,7 @@ bool SameParent(const ParentNames& original, const ParentNames& modified) {
 }
 
 size_t OccurrenceChain::FirstWith(const std::unordered_map<std::string, size_t>& index,
-                                  const std::string& text) const {
+                                  std::string_view text) const {
   const auto found = index.find(common::FoldCase(text));
   return found == index.end() ? occurrences_.size() : found->second;
 }

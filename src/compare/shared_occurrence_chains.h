@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -16,9 +17,10 @@
 
 namespace compare {
 
+// Views into the records they were read into.
 struct ParentNames {
-  std::string name;
-  std::string alias;
+  std::string_view name;
+  std::string_view alias;
 };
 
 // A parent that was renamed but kept its old name as an alias, or whose alias
@@ -38,7 +40,7 @@ class OccurrenceChain {
 
  private:
   size_t FirstWith(const std::unordered_map<std::string, size_t>& index,
-                   const std::string& text) const;
+                   std::string_view text) const;
 
   std::vector<OlapHandle> occurrences_;
   // Positions by folded parent name and folded parent alias (the first only).

@@ -41,7 +41,7 @@ class UdaOccurrences {
 // of its length.
 class DimensionPositions {
  public:
-  explicit DimensionPositions(const std::vector<std::string>& names) : names_(names) {
+  explicit DimensionPositions(const std::vector<std::string_view>& names) : names_(names) {
     if (names.size() <= kSearchedInLine) return;
     for (size_t i = 0; i < names.size(); ++i) index_.emplace(names[i], i);
   }
@@ -59,54 +59,58 @@ class DimensionPositions {
 
  private:
   static constexpr size_t kSearchedInLine = 16;
-  const std::vector<std::string>& names_;
+  const std::vector<std::string_view>& names_;
   std::unordered_map<std::string_view, size_t> index_;
 };
 
 }  // namespace
 
-void CompareUdas(driver::RunState& run, std::string_view row_label, OlapHandle original_outline,
+void CompareUdas(PassScope& scope, std::string_view row_label, OlapHandle original_outline,
                  OlapHandle original_member, OlapHandle modified_outline,
                  OlapHandle modified_member) {
-  std::vector<std::string> original_udas;
-  std::vector<std::string> modified_udas;
-  run.LastStatus = GetMemberUdas(run.hLocalCtx, original_outline, original_member, original_udas);
-  run.LastStatus = GetMemberUdas(run.hLocalCtx, modified_outline, modified_member, modified_udas);
+  // Kept by each thread from one member to the next: most lists are empty,
+  // and the others short.
+  thread_local std::vector<std::string> original_udas;
+  thread_local std::vector<std::string> modified_udas;
+  const OlapHandle context = scope.handles.local_context;
+  scope.Store(GetMemberUdas(context, original_outline, original_member, original_udas));
+  scope.Store(GetMemberUdas(context, modified_outline, modified_member, modified_udas));
   if (original_udas.empty() && modified_udas.empty()) return;
 
   const UdaOccurrences in_original(original_udas);
   const UdaOccurrences in_modified(modified_udas);
   for (const std::string& uda : original_udas) {
-    if (!in_modified.Holds(uda)) WriteChangeRow(run, row_label, UdaRemovedText(uda));
+    if (!in_modified.Holds(uda)) scope.WriteRow(row_label, UdaRemovedText(uda));
   }
   for (const std::string& uda : modified_udas) {
-    if (!in_original.Holds(uda)) WriteChangeRow(run, row_label, UdaAddedText(uda));
+    if (!in_original.Holds(uda)) scope.WriteRow(row_label, UdaAddedText(uda));
   }
 }
 
-void CompareAttributes(driver::RunState& run, std::string_view row_label,
-                       OlapHandle original_outline, OlapHandle original_member,
-                       OlapHandle modified_outline, OlapHandle modified_member) {
-  AttributeAssociations original;
-  AttributeAssociations modified;
-  run.LastStatus = GetMemberAttributes(original_outline, original_member, original);
-  run.LastStatus = GetMemberAttributes(modified_outline, modified_member, modified);
-  const std::vector<std::string>& original_dimensions = original.dimension_names;
-  const std::vector<std::string>& modified_dimensions = modified.dimension_names;
+void CompareAttributes(PassScope& scope, std::string_view row_label, OlapHandle original_outline,
+                       OlapHandle original_member, OlapHandle modified_outline,
+                       OlapHandle modified_member) {
+  thread_local AttributeAssociations original;
+  thread_local AttributeAssociations modified;
+  scope.Store(GetMemberAttributes(original_outline, original_member, original));
+  scope.Store(GetMemberAttributes(modified_outline, modified_member, modified));
+  const std::vector<std::string_view>& original_dimensions = original.dimension_names();
+  const std::vector<std::string_view>& modified_dimensions = modified.dimension_names();
   // Attribute dimension names are matched exactly: letter case counts.
   if (original_dimensions.empty() && modified_dimensions.empty()) return;
   const DimensionPositions in_original(original_dimensions);
   const DimensionPositions in_modified(modified_dimensions);
   for (size_t i = 0; i < original_dimensions.size(); ++i) {
     const std::optional<size_t> match = in_modified.Find(original_dimensions[i]);
-    const std::string modified_value = match ? modified.member_names[*match] : std::string();
-    CompareTextProperty(run, row_label, AttributePropertyLabel(original_dimensions[i]),
-                        original.member_names[i], modified_value);
+    const std::string_view modified_value =
+        match ? modified.member_names()[*match] : std::string_view();
+    CompareTextProperty(scope, row_label, AttributePropertyLabel(original_dimensions[i]),
+                        original.member_names()[i], modified_value);
   }
   for (size_t j = 0; j < modified_dimensions.size(); ++j) {
     if (!in_original.Find(modified_dimensions[j])) {
-      CompareTextProperty(run, row_label, AttributePropertyLabel(modified_dimensions[j]),
-                          std::string(), modified.member_names[j]);
+      CompareTextProperty(scope, row_label, AttributePropertyLabel(modified_dimensions[j]), {},
+                          modified.member_names()[j]);
     }
   }
 }

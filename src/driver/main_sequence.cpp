@@ -114,8 +114,11 @@ void RunSequence(RunState& run, const Invocation& invocation, RunServices& servi
     if (run.SpreadsheetApp) run.SpreadsheetApp->ProtectFiles(std::move(inputs));
   });
 
+  run.Progress.phase = common::RunPhase::kOpeningOriginal;
   if (!OpenOutline(run, run.OriginalFile, run.hOriginalOutline, "original")) return;
+  run.Progress.phase = common::RunPhase::kOpeningModified;
   if (!OpenOutline(run, run.ModifiedFile, run.hModifiedOutline, "modified")) return;
+  run.Progress.phase = common::RunPhase::kComparing;
 
   OlapHandle original_first = 0;
   if (!FirstMember(run, run.hOriginalOutline, run.OriginalFile, original_first, "original")) return;
@@ -137,6 +140,7 @@ void RunSequence(RunState& run, const Invocation& invocation, RunServices& servi
   TryStep(run, "the comparison of the modified outline stopped",
           [&] { compare::WalkModified(run, modified_first); });
 
+  run.Progress.phase = common::RunPhase::kSaving;
   TryStep(run, "cannot finish the last sheet", [&] { report::WriteDimensionSheet(run, "", true); });
   run.ReportFinished = TryStep(run, "cannot finish the report", [&] { report::FinishReport(run); });
 }
@@ -146,6 +150,7 @@ void RunSequence(RunState& run, const Invocation& invocation, RunServices& servi
 void Main(RunState& run, const Invocation& invocation, RunServices& services) {
   RunSequence(run, invocation, services);
   CleanUp(run, services);
+  run.Progress.phase = common::RunPhase::kIdle;
 }
 
 }  // namespace driver

@@ -7,7 +7,9 @@
 
 #include "platform/olap/olap_api.h"
 #include "platform/sheet/spreadsheet.h"
+#include "src/common/run_progress.h"
 #include "src/compare/matched_members.h"
+#include "src/compare/pass_threading.h"
 #include "src/compare/shared_occurrence_chains.h"
 #include "src/report/sheet_writer_memory.h"
 
@@ -42,6 +44,10 @@ struct RunState {
   bool ReportFinished = false;
   // Batch runs: what made the run fail, for the one line on standard error.
   std::string FailureMessage;
+  // How far the run has come, for another thread to show.
+  common::RunProgress Progress;
+  // How the passes share their work between threads.
+  compare::PassThreading Threading;
 };
 
 // Keeps the first failure: later ones are usually its consequences.

@@ -27,9 +27,18 @@ TEST(EqualNoCaseTest, IgnoresLetterCaseInEveryScript) {
     const char* b;
     bool equal;
   } cases[] = {
-      {"Sales", "SALES", true},       {"Äpfel", "äPFEL", true}, {"Straße", "STRASSE", true},
-      {"ΣΊΣΥΦΟΣ", "σίσυφος", true},   {"Sales", "Sale", false}, {"résumé", "resume", false},
-      {"\xff\xfe", "\xff\xfe", true}, {"\xff", "\xfe", false},
+      {"Sales", "SALES", true},
+      {"Äpfel", "äPFEL", true},
+      {"Straße", "STRASSE", true},
+      {"ΣΊΣΥΦΟΣ", "σίσυφος", true},
+      {"Sales", "Sale", false},
+      {"résumé", "resume", false},
+      {"\xff\xfe", "\xff\xfe", true},
+      {"\xff", "\xfe", false},
+      // ASCII first, then a sign that folds into ASCII (KELVIN SIGN into k).
+      {"K\xE2\x84\xAA", "kk", true},
+      {"Sales", "Sales Q1", false},
+      {"abc", "abd", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(common::EqualNoCase(c.a, c.b), c.equal) << c.a << " / " << c.b;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "src/compare/run_pass_scope.h"
 #include "src/report/cell_text_fit.h"
 #include "tests/src/compare/report_contents.h"
 
@@ -35,6 +36,7 @@ class ChangeRowTest : public ::testing::Test {
   }
 
   driver::RunState run_;
+  RunPassScope scope_{run_};
 };
 
 TEST_F(ChangeRowTest, WritesLabelAndTextSideBySideAndMovesDownOneRow) {
@@ -106,8 +108,9 @@ TEST_F(ChangeRowTest, CutsTextsAndLabelsTooLongForACell) {
 
 TEST(ChangeRowWithoutSpreadsheetTest, FailsLikeASpreadsheetCall) {
   driver::RunState run;
+  RunPassScope scope(run);
   EXPECT_THROW(WriteChangeRow(run, "Jan", kNotFoundText), sheet::SheetError);
-  EXPECT_THROW(CompareTextProperty(run, "Jan", kAliasLabel, "", "January"), sheet::SheetError);
+  EXPECT_THROW(CompareTextProperty(scope, "Jan", kAliasLabel, "", "January"), sheet::SheetError);
 }
 
 struct TextPropertyCase {
@@ -123,7 +126,7 @@ class TextPropertyTest : public ChangeRowTest,
                          public ::testing::WithParamInterface<TextPropertyCase> {};
 
 TEST_P(TextPropertyTest, WritesAtMostOneRow) {
-  CompareTextProperty(run_, "Sales", kAliasLabel, GetParam().old_value, GetParam().new_value);
+  CompareTextProperty(scope_, "Sales", kAliasLabel, GetParam().old_value, GetParam().new_value);
   const std::optional<ReportRow> row = OnlyRow();
   EXPECT_EQ(row ? std::optional(row->text) : std::nullopt, GetParam().text);
   if (row) {
@@ -162,7 +165,7 @@ class CodedPropertyTest : public ChangeRowTest,
 
 TEST_P(CodedPropertyTest, WritesTheLabelsOfTwoDifferentCodes) {
   const CodedPropertyCase& c = GetParam();
-  CompareCodedProperty(run_, "Jan", c.property, c.old_code, c.new_code);
+  CompareCodedProperty(scope_, "Jan", c.property, c.old_code, c.new_code);
   const std::optional<ReportRow> row = OnlyRow();
   EXPECT_EQ(row ? std::optional(row->text) : std::nullopt, c.text);
 }

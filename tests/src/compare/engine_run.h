@@ -21,12 +21,21 @@ OlapHandle LocalContext();
 
 // An open outline read from `document`, written to a file of its own.
 OlapHandle OpenOutlineDocument(const std::string& document);
+// An open outline read from the file.
+OlapHandle OpenOutlineFile(const std::string& path);
+
+struct OutlineFiles {
+  std::string original;
+  std::string modified;
+};
 
 class EngineRun {
  public:
   // Opens both outlines (each given as its dimension elements) and creates
   // the report workbook, as Main does before the passes.
   EngineRun(std::string_view original_dimensions, std::string_view modified_dimensions);
+  // The same for two outline files.
+  explicit EngineRun(const OutlineFiles& files);
   ~EngineRun();
   EngineRun(const EngineRun&) = delete;
   EngineRun& operator=(const EngineRun&) = delete;
@@ -46,6 +55,8 @@ class EngineRun {
   OlapHandle ModifiedMember(const std::string& name) const;
 
  private:
+  EngineRun(OlapHandle original, OlapHandle modified);
+
   driver::RunState run_;
 };
 

@@ -67,26 +67,34 @@ OlapHandle LocalContext() {
   return context;
 }
 
+OlapHandle OpenOutlineFile(const std::string& path) {
+  const OlapObjectDescriptor descriptor = driver::FillObjectDescriptor(LocalContext(), path);
+  OlapHandle outline = 0;
+  if (OlapOtlOpenOutline(LocalContext(), &descriptor, 0, 0, &outline) != 0) {
+    ADD_FAILURE() << "cannot open the outline " << path << ": " << OlapGetLastMessage();
+  }
+  return outline;
+}
+
 OlapHandle OpenOutlineDocument(const std::string& document) {
   static int file_number = 0;
   const std::filesystem::path path =
       TemporaryFolder::Path() / ("outline" + std::to_string(++file_number) + ".otl");
   std::ofstream(path, std::ios::binary) << document;
-
-  const OlapObjectDescriptor descriptor =
-      driver::FillObjectDescriptor(LocalContext(), path.string());
-
-  OlapHandle outline = 0;
-  if (OlapOtlOpenOutline(LocalContext(), &descriptor, 0, 0, &outline) != 0) {
-    ADD_FAILURE() << "cannot open the outline: " << OlapGetLastMessage();
-  }
-  return outline;
+  return OpenOutlineFile(path.string());
 }
 
-EngineRun::EngineRun(std::string_view original_dimensions, std::string_view modified_dimensions) {
+EngineRun::EngineRun(std::string_view original_dimensions, std::string_view modified_dimensions)
+    : EngineRun(OpenOutlineDocument(OutlineDocument(original_dimensions)),
+                OpenOutlineDocument(OutlineDocument(modified_dimensions))) {}
+
+EngineRun::EngineRun(const OutlineFiles& files)
+    : EngineRun(OpenOutlineFile(files.original), OpenOutlineFile(files.modified)) {}
+
+EngineRun::EngineRun(OlapHandle original, OlapHandle modified) {
   run_.hLocalCtx = LocalContext();
-  run_.hOriginalOutline = OpenOutlineDocument(OutlineDocument(original_dimensions));
-  run_.hModifiedOutline = OpenOutlineDocument(OutlineDocument(modified_dimensions));
+  run_.hOriginalOutline = original;
+  run_.hModifiedOutline = modified;
   run_.SpreadsheetApp = std::make_unique<sheet::Application>();
   run_.SpreadsheetApp->SetSheetsInNewWorkbook(1);
   run_.ReportWorkbook = &run_.SpreadsheetApp->AddWorkbook();

@@ -1,0 +1,123 @@
+#include "src/compare/range_recording.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "src/compare/change_row.h"
+#include "src/compare/row_limit.h"
+#include "src/report/dimension_sheet_writer.h"
+
+namespace compare {
+namespace {
+
+uint32_t Length(std::string_view text) {
+  if (text.size() > UINT32_MAX) throw std::length_error("a text of the report is too long");
+  return static_cast<uint32_t>(text.size());
+}
+
+}  // namespace
+
+RangeRecording::RangeRecording(const PassHandles& handles, SharedOccurrenceChains& shared_chains,
+                               const MatchedMembers* matched)
+    : PassScope(handles, last_status_, shared_chains), matched_(matched) {}
+
+void RangeRecording::EndVisit() {
+  if (visit_wrote_) return;
+  if (empty_visits_last_ && (events_.back() >> kDetailShift) < kMostEmptyVisits) {
+    events_.back() += 1u << kDetailShift;
+    return;
+  }
+  events_.push_back(kEmptyVisits | (1u << kDetailShift));
+  empty_visits_last_ = true;
+}
+
+void RangeRecording::Begin(Kind kind, uint32_t detail) {
+  uint32_t word = kind | (detail << kDetailShift);
+  if (!visit_wrote_) word |= kStartsVisit;
+  visit_wrote_ = true;
+  empty_visits_last_ = false;
+  events_.push_back(word);
+}
+
+void RangeRecording::AddText(std::string_view text) {
+  events_.push_back(Length(text));
+  texts_.append(text);
+}
+
+void RangeRecording::WriteRow(std::string_view label, std::string_view text) {
+  Begin(kRow, 0);
+  AddText(label);
+  AddText(text);
+}
+
+void RangeRecording::StartDimensionSheet(std::string_view name, bool check,
+                                         std::string_view matched_name) {
+  Begin(kSheet, check ? 1 : 0);
+  AddText(name);
+  AddText(matched_name);
+}
+
+void RangeRecording::RecordMatch(OlapHandle modified_member, std::string_view name) {
+  Begin(kMatch, name.empty() ? 0 : 1);
+  events_.push_back(modified_member);
+}
+
+bool RangeRecording::IsMatched(OlapHandle modified_member) const {
+  return matched_ != nullptr && matched_->Matched(modified_member);
+}
+
+bool RangeRecording::Replay(driver::RunState& run, ReplayState& state) const {
+  const auto visit_allowed = [&](uint64_t visits) {
+    if (state.row_may_have_moved) {
+      state.row_may_have_moved = false;
+      if (RowLimitPassed(run)) return false;
+    }
+    state.visits += visits;
+    return true;
+  };
+  size_t text = 0;
+  const auto next_text = [&](uint32_t length) {
+    const std::string_view piece = std::string_view(texts_).substr(text, length);
+    text += length;
+    return piece;
+  };
+  for (size_t at = 0; at < events_.size();) {
+    const uint32_t word = events_[at++];
+    const uint32_t detail = word >> kDetailShift;
+    const Kind kind = static_cast<Kind>(word & kKindMask);
+    if (kind == kEmptyVisits) {
+      // Visits that write nothing leave the active row where it is: only the
+      // first of them can find the limit passed.
+      if (!visit_allowed(detail)) return false;
+      continue;
+    }
+    if ((word & kStartsVisit) != 0 && !visit_allowed(1)) return false;
+    switch (kind) {
+      case kRow: {
+        const std::string_view label = next_text(events_[at]);
+        const std::string_view row_text = next_text(events_[at + 1]);
+        at += 2;
+        state.row_may_have_moved = true;
+        WriteChangeRow(run, label, row_text);
+        break;
+      }
+      case kSheet: {
+        const std::string_view name = next_text(events_[at]);
+        const std::string_view matched_name = next_text(events_[at + 1]);
+        at += 2;
+        state.row_may_have_moved = true;
+        report::WriteDimensionSheet(run, name, detail != 0, matched_name);
+        break;
+      }
+      case kMatch:
+        if (!run.MatchedMembers) run.MatchedMembers = std::make_unique<MatchedMembers>();
+        run.MatchedMembers->AddEntry(events_[at++], detail != 0);
+        break;
+      case kEmptyVisits:
+        break;
+    }
+  }
+  return true;
+}
+
+}  // namespace compare

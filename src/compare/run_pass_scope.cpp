@@ -1,0 +1,33 @@
+#include "src/compare/run_pass_scope.h"
+
+#include <memory>
+
+#include "src/compare/change_row.h"
+#include "src/report/dimension_sheet_writer.h"
+
+namespace compare {
+
+RunPassScope::RunPassScope(driver::RunState& run)
+    : PassScope({run.hOriginalOutline, run.hModifiedOutline, run.hLocalCtx}, run.LastStatus,
+                run.SharedChains),
+      run_(run) {}
+
+void RunPassScope::WriteRow(std::string_view label, std::string_view text) {
+  WriteChangeRow(run_, label, text);
+}
+
+void RunPassScope::StartDimensionSheet(std::string_view name, bool check,
+                                       std::string_view matched_name) {
+  report::WriteDimensionSheet(run_, name, check, matched_name);
+}
+
+void RunPassScope::RecordMatch(OlapHandle modified_member, std::string_view name) {
+  if (!run_.MatchedMembers) run_.MatchedMembers = std::make_unique<MatchedMembers>();
+  run_.MatchedMembers->Add(modified_member, name);
+}
+
+bool RunPassScope::IsMatched(OlapHandle modified_member) const {
+  return run_.MatchedMembers && run_.MatchedMembers->Matched(modified_member);
+}
+
+}  // namespace compare
