@@ -81,6 +81,7 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
   // ASCII folds byte for byte, so the texts compare in one pass while both
   // are ASCII: a difference there decides. Only a byte beyond ASCII needs the
   // full folding, which may fold a longer sequence into a shorter one.
+  if (a == b) return true;
   const size_t common_length = std::min(a.size(), b.size());
   for (size_t i = 0; i < common_length; ++i) {
     const char x = a[i];

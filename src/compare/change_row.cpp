@@ -12,6 +12,10 @@ void WriteChangeRow(driver::RunState& run, std::string_view row_label,
   report::WriteReportRow(run, row_label, change_text);
 }
 
+bool TextValuesDiffer(std::string_view old_value, std::string_view new_value) {
+  return !common::EqualNoCase(old_value, new_value);
+}
+
 void CompareTextProperty(PassScope& scope, std::string_view row_label,
                          std::string_view property_label, std::string_view old_value,
                          std::string_view new_value) {
@@ -19,7 +23,7 @@ void CompareTextProperty(PassScope& scope, std::string_view row_label,
     scope.WriteRow(row_label, AddedValueText(property_label, new_value));
   } else if (!old_value.empty() && new_value.empty()) {
     scope.WriteRow(row_label, RemovedValueText(property_label, old_value));
-  } else if (!common::EqualNoCase(old_value, new_value)) {
+  } else if (TextValuesDiffer(old_value, new_value)) {
     scope.WriteRow(row_label, ChangedValueText(property_label, old_value, new_value));
   }
 }

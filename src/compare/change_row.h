@@ -22,7 +22,9 @@ void WriteChangeRow(driver::RunState& run, std::string_view row_label,
                     std::string_view change_text);
 
 // At most one row: added (old empty), removed (new empty) or changed
-// (different without regard to letter case).
+// (different without regard to letter case); none exactly when the values
+// are equal without regard to letter case (TextValuesDiffer is false).
+bool TextValuesDiffer(std::string_view old_value, std::string_view new_value);
 void CompareTextProperty(PassScope& scope, std::string_view row_label,
                          std::string_view property_label, std::string_view old_value,
                          std::string_view new_value);

@@ -104,6 +104,8 @@ void CompareAttributes(PassScope& scope, std::string_view row_label, OlapHandle 
     const std::optional<size_t> match = in_modified.Find(original_dimensions[i]);
     const std::string_view modified_value =
         match ? modified.member_names()[*match] : std::string_view();
+    // The label is made only for a row: most associations stay as they were.
+    if (!TextValuesDiffer(original.member_names()[i], modified_value)) continue;
     CompareTextProperty(scope, row_label, AttributePropertyLabel(original_dimensions[i]),
                         original.member_names()[i], modified_value);
   }
