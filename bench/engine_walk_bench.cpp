@@ -21,8 +21,8 @@
 #include "platform/olap/olap_api.h"
 #include "src/compare/outline_walk.h"
 #include "src/driver/outline_descriptor.h"
-#include "src/driver/run_state.h"
 #include "src/report/dimension_sheet_writer.h"
+#include "src/run/run_state.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "src/compare/change_texts.h"
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 
 namespace compare {
 

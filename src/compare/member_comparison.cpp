@@ -11,9 +11,9 @@
 #include "src/compare/change_row.h"
 #include "src/compare/change_texts.h"
 #include "src/compare/member_info.h"
-#include "src/compare/shared_occurrence_chains.h"
 #include "src/compare/uda_attribute_comparison.h"
 #include "src/report/dimension_sheet_writer.h"
+#include "src/run/shared_occurrence_chains.h"
 
 namespace compare {
 namespace {

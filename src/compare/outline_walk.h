@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/olap/olap_api.h"
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 
 namespace compare {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/olap/olap_api.h"
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 
 namespace compare {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "src/driver/run_services.h"
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 
 namespace driver {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 
 namespace driver {
 

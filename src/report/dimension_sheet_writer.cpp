@@ -5,7 +5,6 @@
 
 #include "platform/sheet/sheet_names.h"
 #include "src/common/text.h"
-#include "src/compare/change_texts.h"
 #include "src/report/report_row.h"
 #include "src/report/running_spreadsheet.h"
 
@@ -86,7 +85,7 @@ void LeaveCurrentSheet(driver::RunState& run, bool check) {
   if (check && RunningApplication(run).ActiveCell().Row() == 1) {
     const DimensionSheet* entry = FindSheet(run.SheetWriter, &current);
     WriteReportRow(run, entry ? std::string_view(entry->dimension_name) : current.Name(),
-                   compare::kNoChangesText);
+                   kNoChangesText);
   }
   FormatSheet(current);
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/sheet/spreadsheet.h"
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 
 namespace report {
 

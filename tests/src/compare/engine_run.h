@@ -8,7 +8,7 @@
 
 #include "platform/olap/olap_api.h"
 #include "platform/sheet/spreadsheet.h"
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 #include "tests/src/compare/report_contents.h"
 
 namespace compare::testing {

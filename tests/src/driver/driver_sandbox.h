@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/olap/catalog_admin.h"
+#include "platform/olap/catalog/admin.h"
 #include "platform/olap/olap_test_seam.h"
 #include "tests/platform/desktop/test_environment.h"
 

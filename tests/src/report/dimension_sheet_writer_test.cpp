@@ -54,7 +54,7 @@ void Play(driver::RunState& run, const std::vector<Step>& script) {
   }
 }
 
-const std::string kNone(compare::kNoChangesText);
+const std::string kNone(kNoChangesText);
 const std::string kAdded(compare::kMemberAddedText);
 const std::string kDeleted(compare::kNotFoundText);
 const std::string kChanged = "Changed Formula\nOld Value: \"a\"\nNew Value: \"b\"";

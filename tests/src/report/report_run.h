@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 
 namespace report::testing {
 

@@ -1,0 +1,52 @@
+// The state of the one run of the process. Main owns it; every subsystem
+// reads and writes its fields directly.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/olap/olap_api.h"
+#include "platform/sheet/spreadsheet.h"
+#include "src/run/matched_members.h"
+#include "src/run/shared_occurrence_chains.h"
+#include "src/run/sheet_writer_memory.h"
+
+namespace driver {
+
+struct RunState {
+  std::string UserName;
+  std::string UserPassword;
+  std::string OriginalSpec;
+  std::string ModifiedSpec;
+  std::string OutputPath;
+  std::string OriginalFile;
+  std::string ModifiedFile;
+  bool Interactive = false;
+  OlapHandle hInst = 0;
+  OlapStatus LastStatus = 0;
+  OlapHandle hLocalCtx = 0;
+  OlapHandle hOriginalOutline = 0;
+  OlapHandle hModifiedOutline = 0;
+  std::unique_ptr<compare::MatchedMembers> MatchedMembers;
+  // The occurrence chains of the modified outline that the original-side
+  // pass has read.
+  compare::SharedOccurrenceChains SharedChains;
+  std::unique_ptr<sheet::Application> SpreadsheetApp;
+  sheet::Workbook* ReportWorkbook = nullptr;
+  sheet::Worksheet* ReportSheet = nullptr;
+  // What the sheet writer remembers between its calls.
+  report::SheetWriterMemory SheetWriter;
+  // Set when a walk stopped at the report's row limit.
+  bool RowLimitReached = false;
+  // Set when FinishReport ran to its end.
+  bool ReportFinished = false;
+  // Batch runs: what made the run fail, for the one line on standard error.
+  std::string FailureMessage;
+};
+
+// Keeps the first failure: later ones are usually its consequences.
+inline void RecordFailure(RunState& run, std::string message) {
+  if (run.FailureMessage.empty()) run.FailureMessage = std::move(message);
+}
+
+}  // namespace driver
