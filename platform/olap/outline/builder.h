@@ -2,7 +2,9 @@
 // the outline format on the way. Rules that depend on what comes later in the
 // file (shared members, attribute associations, aliases of other tables) are
 // checked by Finish, once the whole document has been read; so is the
-// uniqueness of names, which is cheaper to check in one pass.
+// uniqueness of names, which is cheaper to check in one pass. The three jobs
+// have a file each: builder_reading.cpp, builder_resolution.cpp and
+// builder_indexing.cpp.
 #pragma once
 
 #include <cstddef>
