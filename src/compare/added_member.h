@@ -7,6 +7,6 @@
 
 namespace compare {
 
-void CheckAddedMember(driver::RunState& run, OlapHandle member);
+void CheckAddedMember(run::RunState& run, OlapHandle member);
 
 }  // namespace compare

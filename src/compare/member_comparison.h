@@ -8,6 +8,6 @@
 
 namespace compare {
 
-void CompareMember(driver::RunState& run, OlapHandle member);
+void CompareMember(run::RunState& run, OlapHandle member);
 
 }  // namespace compare

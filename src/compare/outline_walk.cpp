@@ -11,9 +11,9 @@
 namespace compare {
 namespace {
 
-using Visitor = void (*)(driver::RunState&, OlapHandle);
+using Visitor = void (*)(run::RunState&, OlapHandle);
 
-int ActiveRow(driver::RunState& run) {
+int ActiveRow(run::RunState& run) {
   if (!run.SpreadsheetApp) throw sheet::SheetError("the spreadsheet application is not running");
   return run.SpreadsheetApp->ActiveCell().Row();
 }
@@ -22,7 +22,7 @@ int ActiveRow(driver::RunState& run) {
 // cell, so once it has passed the limit every later step of either walk
 // refuses too. The first refusal writes the report's last row, without a
 // label, saying that the report was cut short.
-bool RowLimitPassed(driver::RunState& run) {
+bool RowLimitPassed(run::RunState& run) {
   if (ActiveRow(run) <= kLastVisitedRow) return false;
   if (!run.RowLimitReached) {
     run.RowLimitReached = true;
@@ -37,7 +37,7 @@ bool RowLimitPassed(driver::RunState& run) {
 // step instead of nesting in it. What remains is a stack of the members whose
 // sibling query waits for their children's chain to end: as deep as the
 // outline, on the heap, whatever the number of siblings.
-void Walk(driver::RunState& run, OlapHandle outline, OlapHandle first, Visitor visit) {
+void Walk(run::RunState& run, OlapHandle outline, OlapHandle first, Visitor visit) {
   std::vector<OlapHandle> awaiting_sibling_query;
   OlapHandle step = first;
   for (;;) {
@@ -61,11 +61,11 @@ void Walk(driver::RunState& run, OlapHandle outline, OlapHandle first, Visitor v
 
 }  // namespace
 
-void WalkOriginal(driver::RunState& run, OlapHandle member) {
+void WalkOriginal(run::RunState& run, OlapHandle member) {
   Walk(run, run.hOriginalOutline, member, CompareMember);
 }
 
-void WalkModified(driver::RunState& run, OlapHandle member) {
+void WalkModified(run::RunState& run, OlapHandle member) {
   Walk(run, run.hModifiedOutline, member, CheckAddedMember);
 }
 

@@ -9,12 +9,12 @@
 
 namespace compare {
 
-void CompareUdas(driver::RunState& run, std::string_view row_label, OlapHandle original_outline,
+void CompareUdas(run::RunState& run, std::string_view row_label, OlapHandle original_outline,
                  OlapHandle original_member, OlapHandle modified_outline,
                  OlapHandle modified_member);
 
-void CompareAttributes(driver::RunState& run, std::string_view row_label,
-                       OlapHandle original_outline, OlapHandle original_member,
-                       OlapHandle modified_outline, OlapHandle modified_member);
+void CompareAttributes(run::RunState& run, std::string_view row_label, OlapHandle original_outline,
+                       OlapHandle original_member, OlapHandle modified_outline,
+                       OlapHandle modified_member);
 
 }  // namespace compare

@@ -2,7 +2,7 @@
 
 namespace driver {
 
-BatchOutcome DecideBatchOutcome(const RunState& run) {
+BatchOutcome DecideBatchOutcome(const run::RunState& run) {
   if (!run.FailureMessage.empty()) return {kExitRunFailed, run.FailureMessage};
   if (!run.ReportFinished) return {kExitRunFailed, "no report was saved"};
   return {run.RowLimitReached ? kExitReportTruncated : kExitReportSaved, std::string()};

@@ -23,6 +23,6 @@ struct BatchOutcome {
 
 // A recorded failure fails the run even when a report was saved, since that
 // report may lack what the failure kept out of it.
-BatchOutcome DecideBatchOutcome(const RunState& run);
+BatchOutcome DecideBatchOutcome(const run::RunState& run);
 
 }  // namespace driver

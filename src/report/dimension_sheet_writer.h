@@ -14,7 +14,7 @@ inline constexpr std::string_view kNoChangesText = "No changes found in this dim
 // `matched_name`: in the original-side pass, the name of the modified
 // dimension that the original dimension `name` was matched to; empty in the
 // modified-side pass and in the closing call.
-void WriteDimensionSheet(driver::RunState& run, std::string_view name, bool check,
+void WriteDimensionSheet(run::RunState& run, std::string_view name, bool check,
                          std::string_view matched_name = {});
 
 }  // namespace report

@@ -10,6 +10,6 @@ namespace report {
 
 // Writes the row and moves the active cell one row down. Throws
 // sheet::SheetError when the spreadsheet fails or is not running.
-void WriteReportRow(driver::RunState& run, std::string_view label, std::string_view text);
+void WriteReportRow(run::RunState& run, std::string_view label, std::string_view text);
 
 }  // namespace report

@@ -34,7 +34,7 @@ std::string FailureCause(std::string_view message, const std::string& path) {
   return std::string(message);
 }
 
-void OfferForSaving(driver::RunState& run) {
+void OfferForSaving(run::RunState& run) {
   TryStep([&] {
     sheet::Application& application = RunningApplication(run);
     if (application.WindowState() == sheet::kWindowMinimized) {
@@ -50,16 +50,16 @@ void OfferForSaving(driver::RunState& run) {
 
 // A batch run whose report cannot be saved has failed, and says why. The
 // workbook is closed and the application quits all the same.
-void SaveAndQuit(driver::RunState& run) {
+void SaveAndQuit(run::RunState& run) {
   TryStep([&] { RunningApplication(run).SetDisplayAlerts(false); });
   if (run.OutputPath.empty()) {
-    driver::RecordFailure(run, "cannot save the report: no output path was given (option -o)");
+    run::RecordFailure(run, "cannot save the report: no output path was given (option -o)");
   } else {
     try {
       OpenReportWorkbook(run).SaveAs(run.OutputPath, kAccessModeUnchanged, true);
     } catch (const sheet::SheetError& error) {
-      driver::RecordFailure(run, "cannot save the report to \"" + run.OutputPath +
-                                     "\": " + FailureCause(error.what(), run.OutputPath));
+      run::RecordFailure(run, "cannot save the report to \"" + run.OutputPath +
+                                  "\": " + FailureCause(error.what(), run.OutputPath));
     }
   }
   TryStep([&] { OpenReportWorkbook(run).Close(); });
@@ -74,7 +74,7 @@ void SaveAndQuit(driver::RunState& run) {
 
 }  // namespace
 
-void StartReportApplication(driver::RunState& run) {
+void StartReportApplication(run::RunState& run) {
   TryStep([&] { run.SpreadsheetApp = std::make_unique<sheet::Application>(); });
   TryStep([&] { RunningApplication(run).SetWindowState(sheet::kWindowMinimized); });
   TryStep([&] { RunningApplication(run).SetVisible(true); });
@@ -122,7 +122,7 @@ sheet::Workbook* CreateReportWorkbook(sheet::Application* application, const std
   return workbook;
 }
 
-void FinishReport(driver::RunState& run) {
+void FinishReport(run::RunState& run) {
   TryStep([&] { OpenReportWorkbook(run).GetSheets().Item(1).Activate(); });
   TryStep([&] { RunningApplication(run).SetScreenUpdating(true); });
   TryStep([&] { RunningApplication(run).SetEnableCancelKey(1); });

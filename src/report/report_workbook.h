@@ -10,8 +10,8 @@
 
 namespace report {
 
-void StartReportApplication(driver::RunState& run);
+void StartReportApplication(run::RunState& run);
 sheet::Workbook* CreateReportWorkbook(sheet::Application* application, const std::string& title);
-void FinishReport(driver::RunState& run);
+void FinishReport(run::RunState& run);
 
 }  // namespace report

@@ -2,12 +2,12 @@
 
 namespace report {
 
-sheet::Application& RunningApplication(driver::RunState& run) {
+sheet::Application& RunningApplication(run::RunState& run) {
   if (!run.SpreadsheetApp) throw sheet::SheetError("the spreadsheet application is not running");
   return *run.SpreadsheetApp;
 }
 
-sheet::Workbook& OpenReportWorkbook(driver::RunState& run) {
+sheet::Workbook& OpenReportWorkbook(run::RunState& run) {
   if (!run.ReportWorkbook) throw sheet::SheetError("there is no report workbook");
   return *run.ReportWorkbook;
 }

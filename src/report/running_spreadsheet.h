@@ -9,7 +9,7 @@
 namespace report {
 
 // Throw sheet::SheetError when the object is missing.
-sheet::Application& RunningApplication(driver::RunState& run);
-sheet::Workbook& OpenReportWorkbook(driver::RunState& run);
+sheet::Application& RunningApplication(run::RunState& run);
+sheet::Workbook& OpenReportWorkbook(run::RunState& run);
 
 }  // namespace report

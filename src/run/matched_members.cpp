@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace compare {
+namespace run {
 
 MatchedMembers::Page* MatchedMembers::FindPage(OlapHandle member) const {
   const OlapHandle page_key = member >> kPageBits;
@@ -44,4 +44,4 @@ std::string MatchedMembers::KeyText(OlapHandle member) {
   return text;
 }
 
-}  // namespace compare
+}  // namespace run

@@ -16,7 +16,7 @@
 
 #include "platform/olap/olap_api.h"
 
-namespace compare {
+namespace run {
 
 class MatchedMembers {
  public:
@@ -47,4 +47,4 @@ class MatchedMembers {
   size_t count_ = 0;
 };
 
-}  // namespace compare
+}  // namespace run

@@ -11,7 +11,7 @@
 #include "src/run/shared_occurrence_chains.h"
 #include "src/run/sheet_writer_memory.h"
 
-namespace driver {
+namespace run {
 
 struct RunState {
   std::string UserName;
@@ -27,15 +27,15 @@ struct RunState {
   OlapHandle hLocalCtx = 0;
   OlapHandle hOriginalOutline = 0;
   OlapHandle hModifiedOutline = 0;
-  std::unique_ptr<compare::MatchedMembers> MatchedMembers;
+  std::unique_ptr<run::MatchedMembers> MatchedMembers;
   // The occurrence chains of the modified outline that the original-side
   // pass has read.
-  compare::SharedOccurrenceChains SharedChains;
+  run::SharedOccurrenceChains SharedChains;
   std::unique_ptr<sheet::Application> SpreadsheetApp;
   sheet::Workbook* ReportWorkbook = nullptr;
   sheet::Worksheet* ReportSheet = nullptr;
   // What the sheet writer remembers between its calls.
-  report::SheetWriterMemory SheetWriter;
+  run::SheetWriterMemory SheetWriter;
   // Set when a walk stopped at the report's row limit.
   bool RowLimitReached = false;
   // Set when FinishReport ran to its end.
@@ -49,4 +49,4 @@ inline void RecordFailure(RunState& run, std::string message) {
   if (run.FailureMessage.empty()) run.FailureMessage = std::move(message);
 }
 
-}  // namespace driver
+}  // namespace run

@@ -4,7 +4,7 @@
 
 #include "src/common/text.h"
 
-namespace compare {
+namespace run {
 
 bool SameParent(const ParentNames& original, const ParentNames& modified) {
   using common::EqualNoCase;
@@ -34,4 +34,4 @@ void OccurrenceChain::Append(OlapHandle occurrence, const ParentNames& parent) {
   occurrences_.push_back(occurrence);
 }
 
-}  // namespace compare
+}  // namespace run

@@ -14,7 +14,7 @@
 
 #include "platform/olap/olap_api.h"
 
-namespace compare {
+namespace run {
 
 struct ParentNames {
   std::string name;
@@ -50,4 +50,4 @@ class OccurrenceChain {
 // alias). Only reads that all succeeded are kept.
 using SharedOccurrenceChains = std::unordered_map<OlapHandle, OccurrenceChain>;
 
-}  // namespace compare
+}  // namespace run

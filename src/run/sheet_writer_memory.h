@@ -7,7 +7,7 @@
 
 #include "platform/sheet/spreadsheet.h"
 
-namespace report {
+namespace run {
 
 struct SheetWriterMemory {
   // One sheet of the report, with the dimension that started it and the name
@@ -30,4 +30,4 @@ struct SheetWriterMemory {
   bool modified_pass_started = false;
 };
 
-}  // namespace report
+}  // namespace run

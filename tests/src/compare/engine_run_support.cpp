@@ -90,7 +90,7 @@ EngineRun::EngineRun(std::string_view original_dimensions, std::string_view modi
   run_.SpreadsheetApp = std::make_unique<sheet::Application>();
   run_.SpreadsheetApp->SetSheetsInNewWorkbook(1);
   run_.ReportWorkbook = &run_.SpreadsheetApp->AddWorkbook();
-  run_.MatchedMembers = std::make_unique<MatchedMembers>();
+  run_.MatchedMembers = std::make_unique<run::MatchedMembers>();
 }
 
 EngineRun::~EngineRun() {

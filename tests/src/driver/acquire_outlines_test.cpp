@@ -37,7 +37,7 @@ class AcquireOutlinesTest : public testing::Test {
   }
 
   DriverSandbox sandbox_;
-  driver::RunState run_;
+  run::RunState run_;
   driver::SessionHolder session_;
   driver::TemporaryOutlines files_{milliseconds(100)};
   driver::InteractiveAcquisition* interactive_ = nullptr;
@@ -86,7 +86,7 @@ TEST_F(AcquireOutlinesTest, PasswordFromTheEnvironmentOnlyWithoutDashP) {
   ASSERT_TRUE(Acquire(specs, kPassword));
   EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.FailureMessage;
 
-  driver::RunState second;
+  run::RunState second;
   run_ = std::move(second);
   ASSERT_TRUE(Acquire(specs + " -p wrong", kPassword));
   EXPECT_NE(run_.LastStatus, OLAP_OK);
@@ -105,7 +105,7 @@ TEST_F(AcquireOutlinesTest, EmptyCommandLineWithoutDialogsAcquiresNothing) {
 
 TEST_F(AcquireOutlinesTest, EmptyCommandLineLeavesTheChoiceToTheDialogs) {
   struct ChoosingDialogs : driver::InteractiveAcquisition {
-    bool AcquireOutlines(driver::RunState& run, driver::RunServices&) override {
+    bool AcquireOutlines(run::RunState& run, driver::RunServices&) override {
       run.Interactive = true;
       return true;
     }

@@ -20,7 +20,7 @@ TEST(DecideBatchOutcomeTest, SavedReportsOnlySucceedWithoutFailures) {
       {"", false, false, 1, "no report was saved"},
   };
   for (const auto& c : cases) {
-    driver::RunState run;
+    run::RunState run;
     run.FailureMessage = c.failure;
     run.ReportFinished = c.finished;
     run.RowLimitReached = c.truncated;

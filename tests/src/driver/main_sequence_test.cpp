@@ -26,7 +26,7 @@ class MainTest : public testing::Test {
   std::string Report() const { return sandbox_.Dir() / "report.xlsx"; }
 
   DriverSandbox sandbox_;
-  driver::RunState run_;
+  run::RunState run_;
   driver::SessionHolder session_;
   driver::TemporaryOutlines files_{milliseconds(100)};
 };
@@ -116,7 +116,7 @@ TEST_F(MainTest, ErrorDuringTheAcquisitionIsTheRunsFailure) {
     desktop::PreparePrivateFolder(sandbox_.PrivateFolder());
     desktop::FolderLock other =
         desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), milliseconds(0));
-    driver::RunState second;
+    run::RunState second;
     run_ = std::move(second);
     RunMain(servers);
     EXPECT_NE(run_.FailureMessage.find("another run"), std::string::npos) << run_.FailureMessage;

@@ -32,7 +32,7 @@ std::vector<SheetContents> Contents(const sheet::Workbook& workbook);
 class ReportRun {
  public:
   ReportRun();
-  driver::RunState run;
+  run::RunState run;
   std::vector<SheetContents> Contents() const { return testing::Contents(*run.ReportWorkbook); }
 };
 

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using testing::ReportRun;
 
 TEST(StartReportApplicationTest, StartsMinimizedAndVisible) {
-  driver::RunState run;
+  run::RunState run;
   StartReportApplication(run);
   ASSERT_NE(run.SpreadsheetApp, nullptr);
   EXPECT_EQ(run.SpreadsheetApp->WindowState(), sheet::kWindowMinimized);
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FailedSaveCase>& info) { return info.param.name; });
 
 TEST(BatchFinishWithoutApplicationTest, FailsTheRun) {
-  driver::RunState run;
+  run::RunState run;
   run.OutputPath = "/tmp/never-written.xlsx";
   FinishReport(run);
   EXPECT_TRUE(
@@ -220,7 +220,7 @@ TEST_P(InteractiveFinishTest, OffersTheReportForSavingAndLeavesItOpenMaximized) 
   const InteractiveCase& c = GetParam();
   if (!c.olap_path_variable.empty()) setenv(c.olap_path_variable.c_str(), "/opt/olap", 1);
   std::vector<std::string> log;
-  driver::RunState run;
+  run::RunState run;
   run.Interactive = true;
   run.ModifiedSpec = "srv:Sales.Next";
   run.SpreadsheetApp = std::make_unique<sheet::Application>(std::make_unique<RecordingWindow>(log));

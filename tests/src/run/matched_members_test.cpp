@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace compare {
+namespace run {
 namespace {
 
 TEST(MatchedMembers, KeepsTheFirstNameRecordedForAHandle) {
@@ -41,4 +41,4 @@ TEST(MatchedMembers, KeyTextIsUpperCaseHexadecimalWithoutLeadingZeros) {
 }
 
 }  // namespace
-}  // namespace compare
+}  // namespace run
