@@ -1,132 +1,149 @@
-#include "platform/desktop/ini_file.h"
+#include "platform/olap/catalog/ini.h"
 
-#include <fcntl.h>
 #include <ini.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cctype>
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
-#include <memory>
+#include <utility>
 
-namespace desktop {
+namespace olap {
 namespace {
 
-// The library reads lines into a buffer of fixed size and cuts a longer line
-// into pieces, each read as a line of its own: a long value would come back
-// cut short and its tail could pass for another key. So the reader hands the
-// library each line whole; a line too long for its buffer goes in shortened
-// to "key=" and the handler takes the value from the whole line instead.
-struct ReadState {
-  FILE* file = nullptr;
-  char* line = nullptr;
-  size_t line_capacity = 0;
-  std::optional<std::string> long_line_value;  // of the line handed out last
-  std::string_view section;
-  std::string_view key;
-  std::optional<std::string> found;
+struct ParseState {
+  std::string_view text;
+  size_t position = 0;
+  int line = 0;
+  int headers_seen = 0;
+  int header_line = 0;
+  std::string reader_error;
+  IniDocument document;
+  int current_header = -1;  // headers_seen when the current section began
 };
 
-bool IsBlank(char c) {
-  return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
-// What the library makes of a value: cut at an inline comment (";" after a
-// blank), blanks removed at both ends.
-std::string CleanValue(std::string_view raw) {
-  for (size_t i = 1; i < raw.size(); ++i) {
-    if (raw[i] == ';' && IsBlank(raw[i - 1])) {
-      raw = raw.substr(0, i);
-      break;
-    }
+// Feeds libinih one line at a time, so that this side knows the line number
+// and can refuse what libinih would silently cut or misread: an over-long
+// line (split into two lines by its fixed buffer) and an embedded NUL.
+char* ReadLine(char* buffer, int size, void* stream) {
+  auto& state = *static_cast<ParseState*>(stream);
+  if (state.position >= state.text.size() || !state.reader_error.empty()) return nullptr;
+  size_t end = state.text.find('\n', state.position);
+  if (end == std::string_view::npos) end = state.text.size();
+  std::string_view line = state.text.substr(state.position, end - state.position);
+  state.position = end + 1;
+  ++state.line;
+  const size_t first = line.find_first_not_of(" \t");
+  line.remove_prefix(first == std::string_view::npos ? line.size() : first);
+  if (line.find('\0') != std::string_view::npos) {
+    state.reader_error = "line " + std::to_string(state.line) + " holds a NUL character";
+    return nullptr;
   }
-  while (!raw.empty() && IsBlank(raw.front())) raw.remove_prefix(1);
-  while (!raw.empty() && IsBlank(raw.back())) raw.remove_suffix(1);
-  return std::string(raw);
-}
-
-// Fills `buffer` (of `size` bytes) with the shortened form of a line that does
-// not fit in it.
-void ShortenLongLine(std::string_view line, char* buffer, size_t size, ReadState& state) {
-  size_t start = 0;
-  while (start < line.size() && IsBlank(line[start])) ++start;
-  const char first = start < line.size() ? line[start] : '\0';
-  std::string shortened;
-  if (first == ';' || first == '#') {
-    shortened = ";";
-  } else if (first == '[') {
-    // A section that no caller names, so that the keys under it stay apart
-    // from those of the section before.
-    shortened = "[\x01]";
-  } else {
-    const size_t delimiter = line.find_first_of("=:");
-    if (delimiter == std::string_view::npos || delimiter + 3 > size) {
-      shortened = ";";
-    } else {
-      shortened = std::string(line.substr(0, delimiter + 1));
-      state.long_line_value = CleanValue(line.substr(delimiter + 1));
-    }
+  const size_t limit = std::min(kMaxIniLineBytes, static_cast<size_t>(size - 1));
+  if (line.size() > limit) {
+    state.reader_error = "line " + std::to_string(state.line) + " is longer than " +
+                         std::to_string(limit) + " characters";
+    return nullptr;
   }
-  shortened += '\n';
-  std::memcpy(buffer, shortened.c_str(), shortened.size() + 1);
-}
-
-char* ReadWholeLine(char* buffer, int size, void* stream) {
-  auto& state = *static_cast<ReadState*>(stream);
-  state.long_line_value.reset();
-  const ssize_t length = getline(&state.line, &state.line_capacity, state.file);
-  if (length < 0 || size < 8) return nullptr;
-  if (static_cast<size_t>(length) < static_cast<size_t>(size)) {
-    std::memcpy(buffer, state.line, static_cast<size_t>(length) + 1);
-  } else {
-    ShortenLongLine(std::string_view(state.line, static_cast<size_t>(length)), buffer,
-                    static_cast<size_t>(size), state);
+  if (!line.empty() && line.front() == '[') {
+    ++state.headers_seen;
+    state.header_line = state.line;
   }
+  std::memcpy(buffer, line.data(), line.size());
+  buffer[line.size()] = '\0';
   return buffer;
 }
 
-int TakeValue(void* user, const char* section, const char* name, const char* value) {
-  auto& state = *static_cast<ReadState*>(user);
-  if (state.found) return 1;
-  if (std::strlen(section) != state.section.size() ||
-      strncasecmp(section, state.section.data(), state.section.size()) != 0) {
-    return 1;
+int AddEntry(void* user, const char* section, const char* key, const char* value) {
+  auto& state = *static_cast<ParseState*>(user);
+  if (state.headers_seen > 0 && *section == '\0') {
+    // Only the keys before the first header belong to no section.
+    if (state.reader_error.empty()) {
+      state.reader_error =
+          "line " + std::to_string(state.header_line) + " has an empty section name";
+    }
+    return 0;
   }
-  if (std::strlen(name) != state.key.size() ||
-      strncasecmp(name, state.key.data(), state.key.size()) != 0) {
-    return 1;
+  auto& sections = state.document.sections;
+  if (sections.empty() || state.current_header != state.headers_seen ||
+      sections.back().name != section) {
+    sections.push_back(IniSection{section, state.headers_seen > 0 ? state.header_line : 0, {}});
+    state.current_header = state.headers_seen;
   }
-  state.found = state.long_line_value ? *state.long_line_value : std::string(value);
+  sections.back().entries.push_back(IniEntry{key, value, state.line});
   return 1;
 }
 
 }  // namespace
 
-std::optional<std::string> ReadIniValue(const std::string& path, std::string_view section,
-                                        std::string_view key) {
-  // Non-blocking, so that a pipe put in the file's place cannot stall the run.
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (descriptor < 0) return std::nullopt;
-  struct stat status;
-  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    close(descriptor);
-    return std::nullopt;
-  }
-  std::unique_ptr<FILE, int (*)(FILE*)> file(fdopen(descriptor, "r"), &std::fclose);
-  if (!file) {
-    close(descriptor);
-    return std::nullopt;
-  }
-  ReadState state;
-  state.file = file.get();
-  state.section = section;
-  state.key = key;
-  ini_parse_stream(&ReadWholeLine, &state, &TakeValue, &state);
-  std::free(state.line);
-  return state.found;
+const IniEntry* IniSection::Find(std::string_view key) const {
+  auto found = std::find_if(entries.begin(), entries.end(),
+                            [&](const IniEntry& entry) { return entry.key == key; });
+  return found == entries.end() ? nullptr : &*found;
 }
 
-}  // namespace desktop
+void IniSection::Set(std::string_view key, std::string_view value) {
+  for (IniEntry& entry : entries) {
+    if (entry.key == key) {
+      entry.value = value;
+      return;
+    }
+  }
+  entries.push_back(IniEntry{std::string(key), std::string(value), 0});
+}
+
+void IniSection::Remove(std::string_view key) {
+  std::erase_if(entries, [&](const IniEntry& entry) { return entry.key == key; });
+}
+
+const IniSection* IniDocument::Find(std::string_view name) const {
+  auto found = std::find_if(sections.begin(), sections.end(),
+                            [&](const IniSection& section) { return section.name == name; });
+  return found == sections.end() ? nullptr : &*found;
+}
+
+IniSection* IniDocument::Find(std::string_view name) {
+  return const_cast<IniSection*>(std::as_const(*this).Find(name));
+}
+
+IniSection& IniDocument::Section(std::string_view name) {
+  if (IniSection* found = Find(name)) return *found;
+  // The keys of no section must come first, before any header.
+  auto position = name.empty() ? sections.begin() : sections.end();
+  return *sections.insert(position, IniSection{std::string(name), 0, {}});
+}
+
+std::optional<IniDocument> ParseIni(std::string_view text, std::string& error) {
+  ParseState state;
+  state.text = text;
+  const int result = ini_parse_stream(&ReadLine, &state, &AddEntry, &state);
+  if (!state.reader_error.empty()) {
+    error = state.reader_error;
+    return std::nullopt;
+  }
+  if (result > 0) {
+    error = "line " + std::to_string(result) + " is neither a [section] header nor a key = value";
+    return std::nullopt;
+  }
+  if (result < 0) {
+    error = "out of memory";
+    return std::nullopt;
+  }
+  return std::move(state.document);
+}
+
+std::string FormatIni(const IniDocument& document) {
+  std::string text;
+  for (const IniSection& section : document.sections) {
+    if (section.entries.empty()) continue;
+    if (!text.empty()) text += '\n';
+    if (!section.name.empty()) text += "[" + section.name + "]\n";
+    for (const IniEntry& entry : section.entries) {
+      text += entry.key;
+      text += entry.value.empty() ? " =" : " = ";
+      text += entry.value;
+      text += '\n';
+    }
+  }
+  return text;
+}
+
+}  // namespace olap
