@@ -1,4 +1,4 @@
-#include "platform/olap/catalog/atomic_file.h"
+#include "platform/desktop/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-namespace olap {
+namespace desktop {
 namespace {
 
 std::string RandomSuffix() {
@@ -115,4 +115,4 @@ std::string ReplaceFile(int folder, const std::string& folder_label, const std::
   return writer.Error();
 }
 
-}  // namespace olap
+}  // namespace desktop

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/olap/catalog/fd.h"
+#include "platform/desktop/file_descriptor.h"
 
-namespace olap {
+namespace desktop {
 
 class AtomicFileWriter {
  public:
@@ -50,4 +50,4 @@ class AtomicFileWriter {
 std::string ReplaceFile(int folder, const std::string& folder_label, const std::string& name,
                         std::string_view content, unsigned mode);
 
-}  // namespace olap
+}  // namespace desktop

@@ -1,75 +1,40 @@
-#include "platform/olap/catalog/ini.h"
+#include "platform/desktop/ini_file.h"
 
-#include <ini.h>
+#include <strings.h>
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
-namespace olap {
+#include "platform/desktop/whole_file.h"
+
+namespace desktop {
 namespace {
 
-struct ParseState {
-  std::string_view text;
-  size_t position = 0;
-  int line = 0;
-  int headers_seen = 0;
-  int header_line = 0;
-  std::string reader_error;
-  IniDocument document;
-  int current_header = -1;  // headers_seen when the current section began
-};
+constexpr std::string_view kBlanks = " \t\r\v\f";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// Feeds libinih one line at a time, so that this side knows the line number
-// and can refuse what libinih would silently cut or misread: an over-long
-// line (split into two lines by its fixed buffer) and an embedded NUL.
-char* ReadLine(char* buffer, int size, void* stream) {
-  auto& state = *static_cast<ParseState*>(stream);
-  if (state.position >= state.text.size() || !state.reader_error.empty()) return nullptr;
-  size_t end = state.text.find('\n', state.position);
-  if (end == std::string_view::npos) end = state.text.size();
-  std::string_view line = state.text.substr(state.position, end - state.position);
-  state.position = end + 1;
-  ++state.line;
-  const size_t first = line.find_first_not_of(" \t");
-  line.remove_prefix(first == std::string_view::npos ? line.size() : first);
-  if (line.find('\0') != std::string_view::npos) {
-    state.reader_error = "line " + std::to_string(state.line) + " holds a NUL character";
-    return nullptr;
-  }
-  const size_t limit = std::min(kMaxIniLineBytes, static_cast<size_t>(size - 1));
-  if (line.size() > limit) {
-    state.reader_error = "line " + std::to_string(state.line) + " is longer than " +
-                         std::to_string(limit) + " characters";
-    return nullptr;
-  }
-  if (!line.empty() && line.front() == '[') {
-    ++state.headers_seen;
-    state.header_line = state.line;
-  }
-  std::memcpy(buffer, line.data(), line.size());
-  buffer[line.size()] = '\0';
-  return buffer;
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-int AddEntry(void* user, const char* section, const char* key, const char* value) {
-  auto& state = *static_cast<ParseState*>(user);
-  if (state.headers_seen > 0 && *section == '\0') {
-    // Only the keys before the first header belong to no section.
-    if (state.reader_error.empty()) {
-      state.reader_error =
-          "line " + std::to_string(state.header_line) + " has an empty section name";
-    }
-    return 0;
+// Where the first of `stops` stands, or a comment begins (";" after a blank);
+// the end of the text when neither does.
+size_t FindOutsideComment(std::string_view text, std::string_view stops) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (stops.find(text[i]) != std::string_view::npos) return i;
+    if (text[i] == ';' && i > 0 && kBlanks.find(text[i - 1]) != std::string_view::npos) return i;
   }
-  auto& sections = state.document.sections;
-  if (sections.empty() || state.current_header != state.headers_seen ||
-      sections.back().name != section) {
-    sections.push_back(IniSection{section, state.headers_seen > 0 ? state.header_line : 0, {}});
-    state.current_header = state.headers_seen;
-  }
-  sections.back().entries.push_back(IniEntry{key, value, state.line});
-  return 1;
+  return text.size();
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+std::string AtLine(int line, std::string_view problem) {
+  return "line " + std::to_string(line) + " " + std::string(problem);
 }
 
 }  // namespace
@@ -112,22 +77,48 @@ IniSection& IniDocument::Section(std::string_view name) {
 }
 
 std::optional<IniDocument> ParseIni(std::string_view text, std::string& error) {
-  ParseState state;
-  state.text = text;
-  const int result = ini_parse_stream(&ReadLine, &state, &AddEntry, &state);
-  if (!state.reader_error.empty()) {
-    error = state.reader_error;
-    return std::nullopt;
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  IniDocument document;
+  int line_number = 0;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = Trimmed(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++line_number;
+    if (line.find('\0') != std::string_view::npos) {
+      error = AtLine(line_number, "holds a NUL character");
+      return std::nullopt;
+    }
+    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+    if (line.front() == '[') {
+      const size_t close = FindOutsideComment(line.substr(1), "]") + 1;
+      if (close >= line.size() || line[close] != ']') {
+        error = AtLine(line_number, "is neither a [section] header nor a key = value");
+        return std::nullopt;
+      }
+      if (close == 1) {
+        error = AtLine(line_number, "has an empty section name");
+        return std::nullopt;
+      }
+      document.sections.push_back(
+          IniSection{std::string(line.substr(1, close - 1)), line_number, {}});
+      continue;
+    }
+    const size_t delimiter = FindOutsideComment(line, "=:");
+    if (delimiter == line.size() || line[delimiter] == ';') {
+      error = AtLine(line_number, "is neither a [section] header nor a key = value");
+      return std::nullopt;
+    }
+    std::string_view value = line.substr(delimiter + 1);
+    value = Trimmed(value.substr(0, FindOutsideComment(value, "")));
+    if (document.sections.empty()) document.sections.push_back(IniSection{});
+    document.sections.back().entries.push_back(
+        IniEntry{std::string(Trimmed(line.substr(0, delimiter))), std::string(value), line_number});
   }
-  if (result > 0) {
-    error = "line " + std::to_string(result) + " is neither a [section] header nor a key = value";
-    return std::nullopt;
-  }
-  if (result < 0) {
-    error = "out of memory";
-    return std::nullopt;
-  }
-  return std::move(state.document);
+  // A header without keys under it leaves no section, as if it were not there.
+  std::erase_if(document.sections,
+                [](const IniSection& section) { return section.entries.empty(); });
+  return document;
 }
 
 std::string FormatIni(const IniDocument& document) {
@@ -146,4 +137,20 @@ std::string FormatIni(const IniDocument& document) {
   return text;
 }
 
-}  // namespace olap
+std::optional<std::string> ReadIniValue(const std::string& path, std::string_view section,
+                                        std::string_view key) {
+  std::string content;
+  if (ReadWholeFile(path, content) != 0) return std::nullopt;
+  std::string error;
+  const std::optional<IniDocument> document = ParseIni(content, error);
+  if (!document) return std::nullopt;
+  for (const IniSection& candidate : document->sections) {
+    if (!EqualNoCase(candidate.name, section)) continue;
+    for (const IniEntry& entry : candidate.entries) {
+      if (EqualNoCase(entry.key, key)) return entry.value;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace desktop

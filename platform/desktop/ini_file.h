@@ -1,5 +1,9 @@
-// The INI files of the client settings and of a catalog, read with libinih
-// and written back in the same layout. A rewrite keeps every section and key
+// The INI files: the client settings, and the catalog files of a server. One
+// reader for all of them, so that every file follows the same syntax: lines
+// of any length; "[section]" headers; "key = value" or "key: value"; lines
+// that begin with ";" or "#", and the rest of a line from a ";" that follows
+// a blank, are comments; blanks around keys and values do not count, and an
+// indented line is a line of its own. A rewrite keeps every section and key
 // it read, in order, so that keys this program does not know survive it;
 // comments do not.
 #pragma once
@@ -9,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace olap {
+namespace desktop {
 
 struct IniEntry {
   std::string key;
@@ -42,17 +46,20 @@ struct IniDocument {
   IniSection& Section(std::string_view name);
 };
 
-// Lines are limited by libinih's line buffer.
-inline constexpr size_t kMaxIniLineBytes = 199;
-
-// Reads INI text. Leading blanks are ignored (an indented line is never taken
-// as the continuation of the line before). On a syntax error or a line longer
-// than kMaxIniLineBytes, returns nothing and fills `error` with the line
-// number and the problem.
+// Reads INI text. On a line that is none of the forms above, or that holds a
+// NUL character, returns nothing and fills `error` with the line number and
+// the problem.
 std::optional<IniDocument> ParseIni(std::string_view text, std::string& error);
 
 // The text of the document: "[name]" headers, "key = value" lines, a blank
 // line between sections.
 std::string FormatIni(const IniDocument& document);
 
-}  // namespace olap
+// The value of `key` in `section` of the file `path`, both matched without
+// regard to letter case; the first occurrence wins. None when the file is
+// missing, is not a regular file, cannot be read, breaks the syntax or holds
+// no such key.
+std::optional<std::string> ReadIniValue(const std::string& path, std::string_view section,
+                                        std::string_view key);
+
+}  // namespace desktop

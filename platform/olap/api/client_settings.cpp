@@ -10,8 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/olap/catalog/fd.h"
-#include "platform/olap/catalog/ini.h"
+#include "platform/desktop/file_descriptor.h"
+#include "platform/desktop/ini_file.h"
 
 namespace olap {
 namespace {
@@ -44,7 +44,7 @@ std::string MachineSettingsFolder() {
 
 // 0, or the errno of what failed.
 int ReadWholeFile(const std::string& path, std::string& content) {
-  FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  desktop::FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!file.valid()) return errno;
   struct stat status {};
   if (fstat(file.get(), &status) != 0) return errno;
@@ -70,13 +70,13 @@ Lookup LookUp(const std::string& file, std::string_view server, std::string& cat
     return Lookup::kBroken;
   }
   std::string error;
-  std::optional<IniDocument> settings = ParseIni(content, error);
+  std::optional<desktop::IniDocument> settings = desktop::ParseIni(content, error);
   if (!settings) {
     message = "the client settings file " + file + " cannot be read: " + error;
     return Lookup::kBroken;
   }
-  const IniSection* servers = settings->Find("Servers");
-  const IniEntry* entry = servers ? servers->Find(server) : nullptr;
+  const desktop::IniSection* servers = settings->Find("Servers");
+  const desktop::IniEntry* entry = servers ? servers->Find(server) : nullptr;
   if (entry == nullptr) return Lookup::kAbsent;
   if (entry->value.empty()) {
     message = "the client settings file " + file + " names no catalog folder for the server \"" +

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/atomic_file.h"
 #include "platform/olap/api/client_settings.h"
 #include "platform/olap/api/fault_seam.h"
 #include "platform/olap/api/registry.h"
 #include "platform/olap/catalog/access.h"
-#include "platform/olap/catalog/atomic_file.h"
 #include "platform/olap/catalog/names.h"
 #include "platform/olap/catalog/password_hash.h"
 #include "platform/olap/catalog/update.h"
@@ -120,7 +120,7 @@ OlapStatus CheckActivation(const olap::LoadedCatalog& catalog, const olap::Catal
     return OLAP_STATUS_INVALID_ARGUMENT;
   }
   if (OlapStatus status = CheckVisible(account, application, message)) return status;
-  olap::FileDescriptor folder;
+  desktop::FileDescriptor folder;
   return database.empty() ? catalog.directory.OpenApplication(application, folder, message)
                           : catalog.directory.OpenDatabase(application, database, folder, message);
 }
@@ -208,14 +208,14 @@ OlapStatus CopyOutline(const char* function, int outline, const std::string& out
     return Fail(OLAP_STATUS_INVALID_ARGUMENT,
                 std::string(function) + ": " + Quoted(local_path) + " does not name a file");
   }
-  olap::FileDescriptor folder(open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  desktop::FileDescriptor folder(open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folder.valid()) {
     const int error_number = errno;
     const std::string why = error_number == ENOENT ? "does not exist" : std::strerror(error_number);
     return Fail(OLAP_STATUS_WRITE_FAILED, std::string(function) + ": cannot write " + local_path +
                                               ": the folder " + folder_path + ": " + why);
   }
-  olap::AtomicFileWriter writer(folder.get(), folder_path, name, olap::kCatalogFileMode);
+  desktop::AtomicFileWriter writer(folder.get(), folder_path, name, olap::kCatalogFileMode);
   writer.CopyFrom(outline, outline_label);
   if (!writer.Commit()) {
     return Fail(OLAP_STATUS_WRITE_FAILED, std::string(function) + ": " + writer.Error());
@@ -405,7 +405,7 @@ OlapStatus OlapListDatabases(OlapHandle context, const char* application, int16_
   if (OlapStatus status = LoadForContext(__func__, *found, catalog, account)) return status;
   const std::string where = "OlapListDatabases: server " + Quoted(found->server) + ": ";
   std::string message;
-  olap::FileDescriptor folder;
+  desktop::FileDescriptor folder;
   if (OlapStatus status = CheckVisible(account, application, message)) {
     return Fail(status, where + message);
   }
@@ -454,7 +454,7 @@ OlapStatus OlapGetObject(OlapHandle context, int16_t objectType, const char* app
   if (OlapStatus status = CheckVisible(account, application, message)) {
     return Fail(status, where + message);
   }
-  olap::FileDescriptor outline;
+  desktop::FileDescriptor outline;
   if (OlapStatus status = catalog.directory.OpenOutline(application, database, outline, message)) {
     return Fail(status, where + message);
   }

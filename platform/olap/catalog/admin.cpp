@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/olap/catalog/atomic_file.h"
+#include "platform/desktop/atomic_file.h"
 #include "platform/olap/catalog/directory.h"
 #include "platform/olap/catalog/names.h"
 #include "platform/olap/catalog/password_hash.h"
@@ -88,7 +88,7 @@ OlapStatus CreateCatalog(const std::string& folder, std::string& message) {
     return Refuse(OLAP_STATUS_WRITE_FAILED,
                   "cannot make the folder " + folder + ": " + error_code.message(), message);
   }
-  FileDescriptor opened(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  desktop::FileDescriptor opened(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!opened.valid()) {
     const int error_number = errno;
     return Refuse(OLAP_STATUS_WRITE_FAILED,
@@ -109,7 +109,7 @@ OlapStatus CreateCatalog(const std::string& folder, std::string& message) {
   // failure in between leaves no catalog without its users.
   for (const auto& [name, content] : {std::pair<const char*, std::string>{"users.ini", ""},
                                       {"catalog.ini", settings->Format()}}) {
-    std::string error = ReplaceFile(opened.get(), folder, name, content, kCatalogFileMode);
+    std::string error = desktop::ReplaceFile(opened.get(), folder, name, content, kCatalogFileMode);
     if (!error.empty()) return Refuse(OLAP_STATUS_WRITE_FAILED, error, message);
   }
   return OLAP_OK;
@@ -130,7 +130,7 @@ OlapStatus AddDatabase(const std::string& catalog, std::string_view application,
   if (!ValidateOutlineFile(outline_file, invalid)) {
     return Refuse(OLAP_STATUS_OUTLINE_INVALID, invalid, message);
   }
-  FileDescriptor source(open(outline_file.c_str(), O_RDONLY | O_CLOEXEC));
+  desktop::FileDescriptor source(open(outline_file.c_str(), O_RDONLY | O_CLOEXEC));
   if (!source.valid()) {
     const int error_number = errno;
     return Refuse(OLAP_STATUS_OUTLINE_UNREADABLE,
@@ -143,7 +143,7 @@ OlapStatus AddDatabase(const std::string& catalog, std::string_view application,
           MakeFolder(directory.fd(), application_name, application_label, message)) {
     return status;
   }
-  FileDescriptor application_folder;
+  desktop::FileDescriptor application_folder;
   if (OlapStatus status = directory.OpenApplication(application, application_folder, message)) {
     return status;
   }
@@ -152,12 +152,12 @@ OlapStatus AddDatabase(const std::string& catalog, std::string_view application,
           MakeFolder(application_folder.get(), database_name, database_label, message)) {
     return status;
   }
-  FileDescriptor database_folder;
+  desktop::FileDescriptor database_folder;
   if (OlapStatus status = directory.OpenDatabase(application, database, database_folder, message)) {
     return status;
   }
-  AtomicFileWriter writer(database_folder.get(), database_label, database_name + ".otl",
-                          kCatalogFileMode);
+  desktop::AtomicFileWriter writer(database_folder.get(), database_label, database_name + ".otl",
+                                   kCatalogFileMode);
   writer.CopyFrom(source.get(), outline_file);
   if (!writer.Commit()) return Refuse(OLAP_STATUS_WRITE_FAILED, writer.Error(), message);
   return OLAP_OK;

@@ -25,13 +25,14 @@ bool IsLink(int folder, const char* name) {
 
 // Opens one level further down, never through a link.
 OlapStatus OpenSubfolder(int parent, std::string_view name, std::string_view what,
-                         const std::string& label, FileDescriptor& folder, std::string& message) {
+                         const std::string& label, desktop::FileDescriptor& folder,
+                         std::string& message) {
   if (auto refused = CheckObjectName(name, what)) {
     message = *refused;
     return OLAP_STATUS_INVALID_ARGUMENT;
   }
   const std::string name_text(name);
-  folder = FileDescriptor(
+  folder = desktop::FileDescriptor(
       openat(parent, name_text.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (folder.valid()) return OLAP_OK;
   const int error_number = errno;
@@ -52,7 +53,7 @@ OlapStatus OpenSubfolder(int parent, std::string_view name, std::string_view wha
 
 OlapStatus CatalogDirectory::Open(const std::string& path, std::string& message) {
   path_ = path;
-  folder_ = FileDescriptor(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  folder_ = desktop::FileDescriptor(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folder_.valid()) {
     const int error_number = errno;
     if (error_number == ENOENT) {
@@ -89,7 +90,7 @@ OlapStatus CatalogDirectory::ReadFile(std::string_view name, std::string& conten
   const std::string name_text(name);
   const std::string label = path_ + "/" + name_text;
   // O_NONBLOCK: opening a pipe planted under this name must not wait for a writer.
-  FileDescriptor file(
+  desktop::FileDescriptor file(
       openat(folder_.get(), name_text.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!file.valid()) {
     const int error_number = errno;
@@ -122,15 +123,17 @@ OlapStatus CatalogDirectory::ReadFile(std::string_view name, std::string& conten
   }
 }
 
-OlapStatus CatalogDirectory::OpenApplication(std::string_view application, FileDescriptor& folder,
+OlapStatus CatalogDirectory::OpenApplication(std::string_view application,
+                                             desktop::FileDescriptor& folder,
                                              std::string& message) const {
   return OpenSubfolder(folder_.get(), application, "application", "the catalog " + path_, folder,
                        message);
 }
 
 OlapStatus CatalogDirectory::OpenDatabase(std::string_view application, std::string_view database,
-                                          FileDescriptor& folder, std::string& message) const {
-  FileDescriptor application_folder;
+                                          desktop::FileDescriptor& folder,
+                                          std::string& message) const {
+  desktop::FileDescriptor application_folder;
   if (OlapStatus status = OpenApplication(application, application_folder, message)) {
     return status;
   }
@@ -140,15 +143,16 @@ OlapStatus CatalogDirectory::OpenDatabase(std::string_view application, std::str
 }
 
 OlapStatus CatalogDirectory::OpenOutline(std::string_view application, std::string_view database,
-                                         FileDescriptor& file, std::string& message) const {
-  FileDescriptor database_folder;
+                                         desktop::FileDescriptor& file,
+                                         std::string& message) const {
+  desktop::FileDescriptor database_folder;
   if (OlapStatus status = OpenDatabase(application, database, database_folder, message)) {
     return status;
   }
   const std::string name = std::string(database) + ".otl";
   const std::string what = "outline " + std::string(application) + "/" + std::string(database) +
                            "/" + name + " in the catalog " + path_;
-  file = FileDescriptor(
+  file = desktop::FileDescriptor(
       openat(database_folder.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!file.valid()) {
     const int error_number = errno;

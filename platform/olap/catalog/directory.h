@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/olap/catalog/fd.h"
+#include "platform/desktop/file_descriptor.h"
 #include "platform/olap/olap_api.h"
 
 namespace olap {
@@ -37,13 +37,13 @@ class CatalogDirectory {
   // The folder of an application, or of one of its databases. A name that
   // the catalog refuses gives OLAP_STATUS_INVALID_ARGUMENT, a missing folder
   // OLAP_STATUS_NOT_FOUND, a link OLAP_STATUS_ACCESS_DENIED.
-  OlapStatus OpenApplication(std::string_view application, FileDescriptor& folder,
+  OlapStatus OpenApplication(std::string_view application, desktop::FileDescriptor& folder,
                              std::string& message) const;
   OlapStatus OpenDatabase(std::string_view application, std::string_view database,
-                          FileDescriptor& folder, std::string& message) const;
+                          desktop::FileDescriptor& folder, std::string& message) const;
   // The database's outline file, <database>.otl, open for reading.
   OlapStatus OpenOutline(std::string_view application, std::string_view database,
-                         FileDescriptor& file, std::string& message) const;
+                         desktop::FileDescriptor& file, std::string& message) const;
 
   // The names of the real folders (no links) in an open folder whose names
   // the catalog accepts, in byte order.
@@ -51,7 +51,7 @@ class CatalogDirectory {
                                 std::string& message);
 
  private:
-  FileDescriptor folder_;
+  desktop::FileDescriptor folder_;
   std::string path_;
 };
 

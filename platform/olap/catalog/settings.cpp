@@ -11,11 +11,11 @@ constexpr std::string_view kDisabled = "disabled";
 
 std::optional<CatalogSettingsFile> CatalogSettingsFile::Parse(std::string_view text,
                                                               std::string& error) {
-  std::optional<IniDocument> document = ParseIni(text, error);
+  std::optional<desktop::IniDocument> document = desktop::ParseIni(text, error);
   if (!document) return std::nullopt;
-  if (const IniSection* settings = document->Find("")) {
+  if (const desktop::IniSection* settings = document->Find("")) {
     int seen_at = 0;
-    for (const IniEntry& entry : settings->entries) {
+    for (const desktop::IniEntry& entry : settings->entries) {
       if (entry.key != kConnectionsKey) continue;
       const std::string at = "line " + std::to_string(entry.line) + ": ";
       if (seen_at != 0) {
@@ -35,8 +35,8 @@ std::optional<CatalogSettingsFile> CatalogSettingsFile::Parse(std::string_view t
 }
 
 bool CatalogSettingsFile::ConnectionsEnabled() const {
-  const IniSection* settings = document_.Find("");
-  const IniEntry* connections = settings ? settings->Find(kConnectionsKey) : nullptr;
+  const desktop::IniSection* settings = document_.Find("");
+  const desktop::IniEntry* connections = settings ? settings->Find(kConnectionsKey) : nullptr;
   return connections == nullptr || connections->value != kDisabled;
 }
 
@@ -45,7 +45,7 @@ void CatalogSettingsFile::SetConnectionsEnabled(bool enabled) {
 }
 
 std::string CatalogSettingsFile::Format() const {
-  return FormatIni(document_);
+  return desktop::FormatIni(document_);
 }
 
 }  // namespace olap

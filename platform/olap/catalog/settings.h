@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/olap/catalog/ini.h"
+#include "platform/desktop/ini_file.h"
 
 namespace olap {
 
@@ -22,7 +22,7 @@ class CatalogSettingsFile {
   std::string Format() const;
 
  private:
-  IniDocument document_;
+  desktop::IniDocument document_;
 };
 
 }  // namespace olap

@@ -1,7 +1,7 @@
 #include "platform/olap/catalog/update.h"
 
+#include "platform/desktop/atomic_file.h"
 #include "platform/olap/catalog/access.h"
-#include "platform/olap/catalog/atomic_file.h"
 
 namespace olap {
 namespace {
@@ -9,7 +9,7 @@ namespace {
 OlapStatus WriteBack(const CatalogDirectory& directory, const char* name,
                      const std::string& content, std::string& message) {
   std::string error =
-      ReplaceFile(directory.fd(), directory.path(), name, content, kCatalogFileMode);
+      desktop::ReplaceFile(directory.fd(), directory.path(), name, content, kCatalogFileMode);
   if (error.empty()) return OLAP_OK;
   message = std::move(error);
   return OLAP_STATUS_WRITE_FAILED;

@@ -11,8 +11,9 @@ namespace {
 constexpr std::string_view kPasswordKey = "password";
 constexpr std::string_view kMustChangeKey = "must-change";
 constexpr std::string_view kApplicationsKey = "applications";
-// Room for "applications = " and one list on a line of users.ini.
-constexpr size_t kApplicationListWidth = kMaxIniLineBytes - 20;
+// A long list is spread over several lines of users.ini, each short enough to
+// read.
+constexpr size_t kApplicationListWidth = 179;
 
 std::string_view Trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t");
@@ -25,10 +26,10 @@ std::string AtLine(int line, std::string_view what) {
   return "line " + std::to_string(line) + ": " + std::string(what);
 }
 
-CatalogUser DecodeUser(const IniSection& section) {
+CatalogUser DecodeUser(const desktop::IniSection& section) {
   CatalogUser user;
   user.name = section.name;
-  for (const IniEntry& entry : section.entries) {
+  for (const desktop::IniEntry& entry : section.entries) {
     if (entry.key == kPasswordKey) {
       user.password_hash = entry.value;
     } else if (entry.key == kMustChangeKey) {
@@ -46,13 +47,13 @@ CatalogUser DecodeUser(const IniSection& section) {
   return user;
 }
 
-std::optional<std::string> CheckSection(const IniSection& section) {
+std::optional<std::string> CheckSection(const desktop::IniSection& section) {
   if (section.name.empty()) {
     return AtLine(section.entries.front().line, "a key outside any user section");
   }
   if (auto refused = CheckUserName(section.name)) return AtLine(section.line, *refused);
   std::map<std::string_view, int> first_line;
-  for (const IniEntry& entry : section.entries) {
+  for (const desktop::IniEntry& entry : section.entries) {
     if (entry.key == kApplicationsKey) continue;
     auto [where, added] = first_line.emplace(entry.key, entry.line);
     if (!added) {
@@ -107,10 +108,10 @@ std::vector<std::string> SplitApplicationList(std::string_view list) {
 }
 
 std::optional<UsersFile> UsersFile::Parse(std::string_view text, std::string& error) {
-  std::optional<IniDocument> document = ParseIni(text, error);
+  std::optional<desktop::IniDocument> document = desktop::ParseIni(text, error);
   if (!document) return std::nullopt;
   std::map<std::string_view, int> first_line;
-  for (const IniSection& section : document->sections) {
+  for (const desktop::IniSection& section : document->sections) {
     if (auto broken = CheckSection(section)) {
       error = *broken;
       return std::nullopt;
@@ -128,7 +129,7 @@ std::optional<UsersFile> UsersFile::Parse(std::string_view text, std::string& er
 }
 
 std::optional<CatalogUser> UsersFile::Find(std::string_view user) const {
-  const IniSection* section = document_.Find(user);
+  const desktop::IniSection* section = document_.Find(user);
   if (section == nullptr || user.empty()) return std::nullopt;
   return DecodeUser(*section);
 }
@@ -138,7 +139,7 @@ void UsersFile::SetPasswordHash(std::string_view user, std::string_view hash) {
 }
 
 bool UsersFile::SetMustChange(std::string_view user, MustChange value) {
-  IniSection* section = document_.Find(user);
+  desktop::IniSection* section = document_.Find(user);
   if (section == nullptr) return false;
   if (value == MustChange::kNo) {
     section->Remove(kMustChangeKey);
@@ -149,12 +150,12 @@ bool UsersFile::SetMustChange(std::string_view user, MustChange value) {
 }
 
 bool UsersFile::SetApplications(std::string_view user, std::string_view applications) {
-  IniSection* section = document_.Find(user);
+  desktop::IniSection* section = document_.Find(user);
   if (section == nullptr) return false;
   section->Remove(kApplicationsKey);
   std::string line;
   auto flush = [&] {
-    section->entries.push_back(IniEntry{std::string(kApplicationsKey), line, 0});
+    section->entries.push_back(desktop::IniEntry{std::string(kApplicationsKey), line, 0});
     line.clear();
   };
   for (const std::string& name : SplitApplicationList(applications)) {
@@ -166,7 +167,7 @@ bool UsersFile::SetApplications(std::string_view user, std::string_view applicat
 }
 
 std::string UsersFile::Format() const {
-  return FormatIni(document_);
+  return desktop::FormatIni(document_);
 }
 
 }  // namespace olap

@@ -3,7 +3,7 @@
 //   password     = the salted Argon2id hash string of the password
 //   must-change  = expired | first-login | no (absent: no)
 //   applications = * or a comma-separated list; the key may be repeated and
-//                  the lists are joined, so that a long list fits the lines
+//                  the lists are joined, so that a long list takes several lines
 // A file that breaks these rules is refused as a whole, with the line, so that
 // no login is decided on a misread entry. Other keys are kept as they are.
 #pragma once
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/olap/catalog/ini.h"
+#include "platform/desktop/ini_file.h"
 
 namespace olap {
 
@@ -52,7 +52,7 @@ class UsersFile {
   std::string Format() const;
 
  private:
-  IniDocument document_;
+  desktop::IniDocument document_;
 };
 
 // The names of a comma-separated application list, trimmed, empty entries

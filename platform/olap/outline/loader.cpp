@@ -1,6 +1,5 @@
 #include "platform/olap/outline/loader.h"
 
-#include <fcntl.h>
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/desktop/whole_file.h"
 #include "platform/olap/outline/builder.h"
 #include "platform/olap/outline/model.h"
 #include "platform/olap/outline/parallel.h"
@@ -32,20 +32,6 @@ bool Unreadable(const std::string& path, const std::string& why, LoadError& erro
   error.message = path + ": " + why;
   return false;
 }
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
-  ~FileDescriptor() {
-    if (descriptor_ >= 0) close(descriptor_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return descriptor_; }
-
- private:
-  int descriptor_;
-};
 
 // What reading one range of a file gave: its bytes up to the end of the file
 // or of the range, or the error that stopped it.
@@ -73,15 +59,17 @@ RangeRead ReadRange(int file, char* bytes, size_t begin, size_t end) {
 }
 
 bool ReadWholeFile(const std::string& path, FileContents& contents, LoadError& error) {
-  // O_NONBLOCK: opening a named pipe must not wait for a writer.
-  const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (file.get() < 0)
-    return Unreadable(path, std::string("cannot open: ") + std::strerror(errno), error);
-  struct stat status;
-  if (fstat(file.get(), &status) != 0) {
-    return Unreadable(path, std::string("cannot read: ") + std::strerror(errno), error);
+  desktop::FileDescriptor file;
+  struct stat status {};
+  if (const int error_number = desktop::OpenRegularFile(path, file, status)) {
+    if (!file.valid()) {
+      return Unreadable(path, std::string("cannot open: ") + std::strerror(error_number), error);
+    }
+    if (error_number == EISDIR || error_number == EINVAL) {
+      return Unreadable(path, "not a regular file", error);
+    }
+    return Unreadable(path, std::string("cannot read: ") + std::strerror(error_number), error);
   }
-  if (!S_ISREG(status.st_mode)) return Unreadable(path, "not a regular file", error);
   if (status.st_size >= kMaxFileSize) {
     return Unreadable(path, "the file is larger than 2 GiB, too large for an outline", error);
   }
@@ -125,11 +113,9 @@ bool Invalid(const std::string& path, std::string_view document, size_t offset,
 // file have changed size meanwhile, the message goes without its place.
 bool InvalidAfterReading(const std::string& path, size_t read_size, size_t offset,
                          const std::string& message, LoadError& error) {
-  FileContents contents;
-  LoadError reread_error;
-  if (ReadWholeFile(path, contents, reread_error) && contents.size == read_size) {
-    return Invalid(path, std::string_view(contents.bytes.get(), contents.size), offset, message,
-                   error);
+  std::string document;
+  if (desktop::ReadWholeFile(path, document) == 0 && document.size() == read_size) {
+    return Invalid(path, document, offset, message, error);
   }
   error.failure = LoadFailure::kInvalid;
   error.message = path + ": " + message;

@@ -1,4 +1,4 @@
-#include "platform/olap/catalog/atomic_file.h"
+#include "platform/desktop/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -13,9 +13,10 @@
 #include <sstream>
 #include <string>
 
-#include "tests/platform/olap/outline_fixture.h"
+#include "tests/support/file_content.h"
+#include "tests/support/temporary_folder.h"
 
-namespace olap {
+namespace desktop {
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,28 +24,28 @@ using ::testing::HasSubstr;
 
 class AtomicFileTest : public ::testing::Test {
  protected:
-  AtomicFileTest() : folder_(open(temp_.path().c_str(), O_RDONLY | O_DIRECTORY)) {}
+  AtomicFileTest() : folder_(open(temp_.Path().c_str(), O_RDONLY | O_DIRECTORY)) {}
 
   std::string Replace(const std::string& name, std::string_view content, unsigned mode = 0600) {
-    return ReplaceFile(folder_.get(), temp_.path().string(), name, content, mode);
+    return ReplaceFile(folder_.get(), temp_.Path().string(), name, content, mode);
   }
   // Everything in the folder: a failed replacement must leave no temporary file.
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(temp_.path())) {
+    for (const auto& entry : fs::directory_iterator(temp_.Path())) {
       names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
     return names;
   }
 
-  outline_test::TempDir temp_;
+  test_support::TemporaryFolder temp_;
   FileDescriptor folder_;
 };
 
 TEST_F(AtomicFileTest, ReplacesTheFileByANewOneWithExactlyTheModeAsked) {
   temp_.Write("users.ini", "old");
-  const fs::path target = temp_.path() / "users.ini";
+  const fs::path target = temp_.Path() / "users.ini";
   struct stat before {};
   ASSERT_EQ(stat(target.c_str(), &before), 0);
   // A reader that holds the old file keeps reading the old content whole.
@@ -55,7 +56,7 @@ TEST_F(AtomicFileTest, ReplacesTheFileByANewOneWithExactlyTheModeAsked) {
   umask(saved_umask);
 
   ASSERT_EQ(error, "");
-  EXPECT_EQ(outline_test::FileContent(target), "new content");
+  EXPECT_EQ(test_support::FileContent(target), "new content");
   struct stat after {};
   ASSERT_EQ(stat(target.c_str(), &after), 0);
   EXPECT_EQ(after.st_mode & 07777, 0600u);
@@ -79,22 +80,22 @@ TEST_F(AtomicFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, saved_handler);
 
-  EXPECT_THAT(error, HasSubstr("cannot write " + temp_.path().string() + "/users.ini"));
-  EXPECT_EQ(outline_test::FileContent(temp_.path() / "users.ini"), "old");
+  EXPECT_THAT(error, HasSubstr("cannot write " + temp_.Path().string() + "/users.ini"));
+  EXPECT_EQ(test_support::FileContent(temp_.Path() / "users.ini"), "old");
   EXPECT_EQ(Entries(), std::vector<std::string>{"users.ini"});
 }
 
 TEST_F(AtomicFileTest, AFolderInThePlaceOfTheTargetIsNotReplaced) {
-  fs::create_directories(temp_.path() / "target" / "inside");
+  fs::create_directories(temp_.Path() / "target" / "inside");
   const std::string error = Replace("target", "content");
-  EXPECT_THAT(error, HasSubstr("cannot replace " + temp_.path().string() + "/target"));
-  EXPECT_TRUE(fs::is_directory(temp_.path() / "target" / "inside"));
+  EXPECT_THAT(error, HasSubstr("cannot replace " + temp_.Path().string() + "/target"));
+  EXPECT_TRUE(fs::is_directory(temp_.Path() / "target" / "inside"));
   EXPECT_EQ(Entries(), std::vector<std::string>{"target"});
 }
 
 TEST_F(AtomicFileTest, AnUncommittedWriterLeavesNothingBehind) {
   {
-    AtomicFileWriter writer(folder_.get(), temp_.path().string(), "never.otl", 0600);
+    AtomicFileWriter writer(folder_.get(), temp_.Path().string(), "never.otl", 0600);
     EXPECT_TRUE(writer.Write("partial"));
   }
   EXPECT_TRUE(Entries().empty());
@@ -105,11 +106,11 @@ TEST_F(AtomicFileTest, CopiesAFileLargerThanItsBufferExactly) {
   for (int i = 0; large.size() < 2'500'000; ++i) large += std::to_string(i) + "\n";
   const std::string source_path = temp_.Write("source", large);
   FileDescriptor source(open(source_path.c_str(), O_RDONLY));
-  AtomicFileWriter writer(folder_.get(), temp_.path().string(), "copy", 0600);
+  AtomicFileWriter writer(folder_.get(), temp_.Path().string(), "copy", 0600);
   EXPECT_TRUE(writer.CopyFrom(source.get(), source_path));
   ASSERT_TRUE(writer.Commit()) << writer.Error();
-  EXPECT_EQ(outline_test::FileContent(temp_.path() / "copy"), large);
+  EXPECT_EQ(test_support::FileContent(temp_.Path() / "copy"), large);
 }
 
 }  // namespace
-}  // namespace olap
+}  // namespace desktop

@@ -46,7 +46,8 @@ class AcquireOutlinesTest : public testing::Test {
 TEST_F(AcquireOutlinesTest, FileSpecsAreUsedWhereTheyLieWithoutLogin) {
   OlapTestFailEveryCall("OlapAutoLogin", OLAP_STATUS_INVALID_LOGIN);
   const std::string original = DataFile("original.otl");
-  const std::string modified = sandbox_.Dir().Write("Next.OTL", ReadFile(DataFile("modified.otl")));
+  const std::string modified =
+      sandbox_.Dir().Write("Next.OTL", test_support::FileContent(DataFile("modified.otl")));
   ASSERT_TRUE(Acquire("-1" + original + " -2" + modified + " -o r.xlsx"));
   EXPECT_EQ(run_.LastStatus, OLAP_OK);
   EXPECT_EQ(run_.OriginalFile, original);
@@ -66,8 +67,10 @@ TEST_F(AcquireOutlinesTest, ServerOutlinesAreFetchedIntoTheLockedTemporaryFiles)
   EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.FailureMessage;
   EXPECT_EQ(run_.OriginalFile, sandbox_.TemporaryOutline(1));
   EXPECT_EQ(run_.ModifiedFile, sandbox_.TemporaryOutline(2));
-  EXPECT_EQ(ReadFile(run_.OriginalFile), ReadFile(DataFile("original.otl")));
-  EXPECT_EQ(ReadFile(run_.ModifiedFile), ReadFile(DataFile("modified.otl")));
+  EXPECT_EQ(test_support::FileContent(run_.OriginalFile),
+            test_support::FileContent(DataFile("original.otl")));
+  EXPECT_EQ(test_support::FileContent(run_.ModifiedFile),
+            test_support::FileContent(DataFile("modified.otl")));
   EXPECT_EQ(run_.UserPassword, kPassword);
   EXPECT_EQ(run_.FailureMessage, "");
   EXPECT_TRUE(files_.Locked());
@@ -78,7 +81,8 @@ TEST_F(AcquireOutlinesTest, ServerOutlinesAreFetchedIntoTheLockedTemporaryFiles)
 TEST_F(AcquireOutlinesTest, ModifiedSpecWithoutServerReusesTheOriginalsNames) {
   ASSERT_TRUE(Acquire("-1 srv:Sales.Plan -2 plain -o r.xlsx" + kLogin));
   EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.FailureMessage;
-  EXPECT_EQ(ReadFile(run_.ModifiedFile), ReadFile(DataFile("original.otl")));
+  EXPECT_EQ(test_support::FileContent(run_.ModifiedFile),
+            test_support::FileContent(DataFile("original.otl")));
 }
 
 TEST_F(AcquireOutlinesTest, PasswordFromTheEnvironmentOnlyWithoutDashP) {
@@ -122,7 +126,7 @@ TEST_F(AcquireOutlinesTest, AnotherRunsLockStopsBeforeTheFilesAreTouched) {
       desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), milliseconds(0));
   EXPECT_THROW(Acquire("-1 srv:Sales.Plan -2 srv:Sales.Next -o r.xlsx" + kLogin),
                desktop::DesktopError);
-  EXPECT_EQ(ReadFile(sandbox_.TemporaryOutline(1)), "stale");
+  EXPECT_EQ(test_support::FileContent(sandbox_.TemporaryOutline(1)), "stale");
 }
 
 TEST_F(AcquireOutlinesTest, UnsupportedClientApiPassesToTheCaller) {
@@ -185,7 +189,8 @@ TEST_P(FetchFailureTest, LeavesTheStatusAndRecordsWhatEndsTheRun) {
   }
   for (const std::string& used : {run_.OriginalFile, run_.ModifiedFile}) {
     if (used.rfind(sandbox_.PrivateFolder(), 0) == 0 && Exists(used)) {
-      EXPECT_NE(ReadFile(used), "stale") << "a leftover outline survived in " << used;
+      EXPECT_NE(test_support::FileContent(used), "stale")
+          << "a leftover outline survived in " << used;
     }
   }
 }

@@ -93,10 +93,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, MainFailureTest, testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainTest, NeverReplacesAnInput) {
-  const std::string original = sandbox_.Dir().Write("a.otl", ReadFile(DataFile("original.otl")));
+  const std::string original =
+      sandbox_.Dir().Write("a.otl", test_support::FileContent(DataFile("original.otl")));
   RunMain("-1" + original + " -2" + DataFile("modified.otl") + " -o" + original);
   EXPECT_NE(run_.FailureMessage, "");
-  EXPECT_EQ(ReadFile(original), ReadFile(DataFile("original.otl")));
+  EXPECT_EQ(test_support::FileContent(original),
+            test_support::FileContent(DataFile("original.otl")));
 }
 
 // An error that ends the acquisition does not end the run; the steps after it

@@ -15,6 +15,7 @@
 
 #include "src/report/report_row.h"
 #include "tests/src/report/report_run.h"
+#include "tests/support/temporary_folder.h"
 
 namespace report {
 namespace {
@@ -69,23 +70,14 @@ TEST(CreateReportWorkbookWithoutApplicationTest, MakesNothingAndRaisesNothing) {
 class BatchFinishTest : public ::testing::Test {
  protected:
   BatchFinishTest() {
-    std::string pattern = (fs::path(::testing::TempDir()) / "report-save-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    folder_ = pattern;
     WriteReportRow(report_.run, "Jan", "Added or unable to locate by name/alias.");
-  }
-  ~BatchFinishTest() override {
-    std::error_code ignored;
-    fs::permissions(folder_, fs::perms::owner_all, ignored);
-    for (const auto& entry : fs::recursive_directory_iterator(folder_, ignored)) {
-      fs::permissions(entry.path(), fs::perms::owner_all, ignored);
-    }
-    fs::remove_all(folder_, ignored);
   }
 
   std::set<fs::path> FolderEntries() const {
     std::set<fs::path> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder_)) entries.insert(entry);
+    for (const auto& entry : fs::recursive_directory_iterator(folder_.Path())) {
+      entries.insert(entry);
+    }
     return entries;
   }
 
@@ -97,11 +89,11 @@ class BatchFinishTest : public ::testing::Test {
   }
 
   ReportRun report_;
-  fs::path folder_;
+  test_support::TemporaryFolder folder_;
 };
 
 TEST_F(BatchFinishTest, SavesClosesAndQuits) {
-  const fs::path path = folder_ / "report.xlsx";
+  const fs::path path = folder_.Path() / "report.xlsx";
   std::ofstream(path) << "an older report";
   report_.run.OutputPath = path.string();
   FinishReport(report_.run);
@@ -128,7 +120,7 @@ TEST_P(FailedBatchSaveTest, FailsTheRunLeavesNoFileAndStillQuits) {
   if (GetParam().needs_permission_checks && geteuid() == 0) {
     GTEST_SKIP() << "permissions do not bind the superuser";
   }
-  report_.run.OutputPath = GetParam().prepare(folder_);
+  report_.run.OutputPath = GetParam().prepare(folder_.Path());
   const std::set<fs::path> before = FolderEntries();
   FinishReport(report_.run);
   EXPECT_EQ(FolderEntries(), before);

@@ -56,15 +56,15 @@ class ClientSettingsTest : public ::testing::Test {
     environment_.Set("XDG_CONFIG_DIRS", machine_folder().c_str());
   }
 
-  fs::path user_folder() const { return temp_.path() / "user"; }
-  fs::path machine_folder() const { return temp_.path() / "machine"; }
+  fs::path user_folder() const { return temp_.Path() / "user"; }
+  fs::path machine_folder() const { return temp_.Path() / "machine"; }
   std::string user_file() const { return (user_folder() / "olap" / "client.ini").string(); }
   std::string machine_file() const { return (machine_folder() / "olap.ini").string(); }
 
   void WriteUserSettings(const std::string& text) { temp_.Write("user/olap/client.ini", text); }
   void WriteMachineSettings(const std::string& text) { temp_.Write("machine/olap.ini", text); }
 
-  outline_test::TempDir temp_;
+  test_support::TemporaryFolder temp_;
   ScopedEnvironment environment_;
 };
 
@@ -90,14 +90,14 @@ TEST_F(ClientSettingsTest, AnUnknownServerIsNamedWithTheFilesLookedIn) {
 }
 
 TEST_F(ClientSettingsTest, ARelativePathIsTakenFromTheLinkedSettingsFilesFolder) {
-  fs::create_directories(temp_.path() / "checkout");
+  fs::create_directories(temp_.Path() / "checkout");
   temp_.Write("checkout/client.ini", "[Servers]\ndemo = catalog\nup = ../shared/cat\n");
-  fs::create_symlink(temp_.path() / "checkout" / "client.ini", user_file());
+  fs::create_symlink(temp_.Path() / "checkout" / "client.ini", user_file());
   std::string path, message;
   ASSERT_TRUE(FindServerCatalog("demo", path, message)) << message;
-  EXPECT_EQ(path, (fs::canonical(temp_.path()) / "checkout" / "catalog").string());
+  EXPECT_EQ(path, (fs::canonical(temp_.Path()) / "checkout" / "catalog").string());
   ASSERT_TRUE(FindServerCatalog("up", path, message)) << message;
-  EXPECT_EQ(path, (fs::canonical(temp_.path()) / "shared" / "cat").string());
+  EXPECT_EQ(path, (fs::canonical(temp_.Path()) / "shared" / "cat").string());
 }
 
 TEST_F(ClientSettingsTest, ABrokenSettingsFileIsReportedWithItsLine) {

@@ -42,12 +42,12 @@ class LoginApiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::copy(TEST_DATA_DIR "/catalog", catalog(), fs::copy_options::recursive);
-    fs::create_directories(temp_.path() / "config" / "olap");
-    fs::create_directories(temp_.path() / "machine");
+    fs::create_directories(temp_.Path() / "config" / "olap");
+    fs::create_directories(temp_.Path() / "machine");
     fs::create_directories(out());
     WriteSettings("[Servers]\nlocal = " + catalog().string() + "\n");
-    setenv("XDG_CONFIG_HOME", (temp_.path() / "config").c_str(), 1);
-    setenv("XDG_CONFIG_DIRS", (temp_.path() / "machine").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (temp_.Path() / "config").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", (temp_.Path() / "machine").c_str(), 1);
     OlapInitRecord init{};
     init.Version = OLAP_API_VERSION;
     ASSERT_EQ(OlapInit(&init, &instance_), OLAP_OK);
@@ -57,8 +57,8 @@ class LoginApiTest : public ::testing::Test {
     OlapTerm(instance_);
   }
 
-  fs::path catalog() const { return temp_.path() / "catalog"; }
-  fs::path out() const { return temp_.path() / "out"; }
+  fs::path catalog() const { return temp_.Path() / "catalog"; }
+  fs::path out() const { return temp_.Path() / "out"; }
   void WriteSettings(const std::string& text) { temp_.Write("config/olap/client.ini", text); }
 
   OlapStatus Login(const char* user, const char* password, OlapHandle* context,
@@ -124,10 +124,10 @@ class LoginApiTest : public ::testing::Test {
                          target.c_str(), 0);
   }
   std::string Outline(const std::string& application, const std::string& database) const {
-    return outline_test::FileContent(catalog() / application / database / (database + ".otl"));
+    return test_support::FileContent(catalog() / application / database / (database + ".otl"));
   }
 
-  outline_test::TempDir temp_;
+  test_support::TemporaryFolder temp_;
   OlapHandle instance_ = 0;
 };
 
@@ -195,7 +195,7 @@ TEST_F(LoginApiTest, AnUnknownServerIsNamed) {
   OlapHandle context = 0;
   EXPECT_EQ(Login("alice", "alice-password", &context, "elsewhere"), OLAP_STATUS_UNKNOWN_SERVER);
   EXPECT_THAT(LastMessage(), HasSubstr("no server named \"elsewhere\""));
-  EXPECT_THAT(LastMessage(), HasSubstr((temp_.path() / "config/olap/client.ini").string()));
+  EXPECT_THAT(LastMessage(), HasSubstr((temp_.Path() / "config/olap/client.ini").string()));
 }
 
 struct BrokenCatalog {
@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LoginApiTest, PasswordChangeReplacesTheHashAndClearsMustChange) {
   const fs::path users = catalog() / "users.ini";
-  const std::string before = outline_test::FileContent(users);
+  const std::string before = test_support::FileContent(users);
   struct stat old_file {};
   ASSERT_EQ(stat(users.c_str(), &old_file), 0);
   OlapHandle context = 0;
@@ -304,7 +304,7 @@ TEST_F(LoginApiTest, PasswordChangeReplacesTheHashAndClearsMustChange) {
       OlapLoginSetPassword(instance_, "local", "carol", "carol-password", "", nullptr, &context),
       OLAP_STATUS_INVALID_ARGUMENT);
   EXPECT_THAT(LastMessage(), HasSubstr("the new password is empty"));
-  EXPECT_EQ(outline_test::FileContent(users), before);
+  EXPECT_EQ(test_support::FileContent(users), before);
 
   ASSERT_EQ(OlapLoginSetPassword(instance_, "local", "carol", "carol-password", "new-secret",
                                  nullptr, &context),
@@ -312,7 +312,7 @@ TEST_F(LoginApiTest, PasswordChangeReplacesTheHashAndClearsMustChange) {
       << LastMessage();
   EXPECT_NE(context, 0u);
 
-  const std::string after = outline_test::FileContent(users);
+  const std::string after = test_support::FileContent(users);
   EXPECT_THAT(after, Not(HasSubstr("new-secret")));
   EXPECT_THAT(after, Not(HasSubstr("carol-password")));
   struct stat new_file {};
@@ -331,7 +331,7 @@ TEST_F(LoginApiTest, PasswordChangeReplacesTheHashAndClearsMustChange) {
 }
 
 TEST_F(LoginApiTest, AFailedPasswordChangeKeepsUsersIniWhole) {
-  const std::string before = outline_test::FileContent(catalog() / "users.ini");
+  const std::string before = test_support::FileContent(catalog() / "users.ini");
   rlimit saved{};
   getrlimit(RLIMIT_FSIZE, &saved);
   auto saved_handler = std::signal(SIGXFSZ, SIG_IGN);
@@ -346,7 +346,7 @@ TEST_F(LoginApiTest, AFailedPasswordChangeKeepsUsersIniWhole) {
 
   EXPECT_EQ(status, OLAP_STATUS_WRITE_FAILED);
   EXPECT_EQ(context, 0u);
-  EXPECT_EQ(outline_test::FileContent(catalog() / "users.ini"), before);
+  EXPECT_EQ(test_support::FileContent(catalog() / "users.ini"), before);
   EXPECT_EQ(Login("carol", "carol-password", &context), OLAP_STATUS_PASSWORD_EXPIRED);
 }
 
@@ -421,7 +421,7 @@ TEST_F(LoginApiTest, ListingsShowOnlyWhatTheUserMaySee) {
 
 TEST_F(LoginApiTest, AChangedGrantCountsForLiveContexts) {
   const OlapHandle bob = LoginAs("bob");
-  std::string users = outline_test::FileContent(catalog() / "users.ini");
+  std::string users = test_support::FileContent(catalog() / "users.ini");
   const std::string granted = "[bob]";
   users.replace(users.find("applications = Sample", users.find(granted)),
                 std::string("applications = Sample").size(), "applications = Finance");
@@ -467,9 +467,9 @@ TEST_F(LoginApiTest, GetObjectCopiesTheOutlineReplacingTheLocalFile) {
   std::ofstream(target) << "a stale outline that is longer than the one fetched, to be replaced "
                            "entirely rather than overwritten from the start";
   ASSERT_EQ(Fetch(bob, "Sample", "Budget", target), OLAP_OK) << LastMessage();
-  EXPECT_EQ(outline_test::FileContent(target), Outline("Sample", "Budget"));
+  EXPECT_EQ(test_support::FileContent(target), Outline("Sample", "Budget"));
   ASSERT_EQ(Fetch(bob, "Sample", "Basic", target), OLAP_OK) << LastMessage();
-  EXPECT_EQ(outline_test::FileContent(target), Outline("Sample", "Basic"));
+  EXPECT_EQ(test_support::FileContent(target), Outline("Sample", "Basic"));
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(out())) left.push_back(entry.path().filename());
   EXPECT_THAT(left, ElementsAre("Outline1.otl"));
@@ -497,7 +497,7 @@ TEST_P(FetchRefusalTest, LeavesTheLocalFileAlone) {
                           tried.object_name, target.c_str(), 0),
             tried.status);
   EXPECT_THAT(LastMessage(), HasSubstr(tried.message));
-  EXPECT_EQ(outline_test::FileContent(target), "kept");
+  EXPECT_EQ(test_support::FileContent(target), "kept");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -540,7 +540,7 @@ class TraversalTest : public LoginApiTest, public ::testing::WithParamInterface<
 // stands between these names and the files outside it.
 TEST_P(TraversalTest, NeverReachesOutsideTheCatalog) {
   const TraversalCase& tried = GetParam();
-  const fs::path outside = temp_.path() / "outside";
+  const fs::path outside = temp_.Path() / "outside";
   fs::create_directories(outside / "Secret" / "Secret");
   std::ofstream(outside / "Secret" / "Secret" / "Secret.otl") << "secret outline";
   std::ofstream(outside / "Secret.otl") << "secret outline";
@@ -588,7 +588,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(LoginApiTest, ALinkedOutlineFileIsNotCopied) {
-  const fs::path outside = temp_.path() / "secret.otl";
+  const fs::path outside = temp_.Path() / "secret.otl";
   std::ofstream(outside) << "secret outline";
   fs::remove(catalog() / "Sample" / "Basic" / "Basic.otl");
   fs::create_symlink(outside, catalog() / "Sample" / "Basic" / "Basic.otl");

@@ -17,7 +17,6 @@ namespace {
 
 using outline_test::ApiSession;
 using outline_test::OpenedOutline;
-using outline_test::TempDir;
 
 std::string Field(const char* field, size_t width) {
   return std::string(field, strnlen(field, width));
@@ -98,7 +97,7 @@ void PrintTo(const ValidDocument& document, std::ostream* out) {
 class ValidDocumentTest : public testing::TestWithParam<ValidDocument> {};
 
 TEST_P(ValidDocumentTest, OpensAsThisTree) {
-  const TempDir dir;
+  const test_support::TemporaryFolder dir;
   const ApiSession session;
   const OpenedOutline outline(session, dir.Write("valid.otl", GetParam().document));
   ASSERT_EQ(outline.status(), OLAP_OK) << OlapGetLastMessage();
@@ -239,7 +238,7 @@ class SampleOutlineTest : public testing::Test {
     return next;
   }
 
-  TempDir dir_;
+  test_support::TemporaryFolder dir_;
   ApiSession session_;
   std::unique_ptr<OpenedOutline> outline_;
   OlapHandle handle_ = 0;
@@ -323,7 +322,7 @@ TEST_F(SampleOutlineTest, OneRecordReadAgainHoldsOnlyTheLastMember) {
 }
 
 TEST(SharedMemberInfo, CarriesTheBaseTextsAndCodes) {
-  const TempDir dir;
+  const test_support::TemporaryFolder dir;
   const ApiSession session;
   const OpenedOutline outline(session, dir.Write("s.otl", R"(<outline>
 <dimension name="D" dimension-storage="dense" category="accounts">
@@ -626,7 +625,7 @@ TEST_F(SampleOutlineTest, AClosedOutlineRefusesEveryCall) {
 }
 
 TEST(OutlineContext, UdasNeedTheOpeningContextAlive) {
-  const TempDir dir;
+  const test_support::TemporaryFolder dir;
   auto session = std::make_unique<ApiSession>();
   OlapHandle outline = 0;
   ASSERT_EQ(session->Open(dir.Write("s.otl", kSample), outline), OLAP_OK);
@@ -663,7 +662,7 @@ TEST_F(SampleOutlineTest, TheTestSeamFailsChosenCalls) {
 }
 
 TEST(OpenOutline, AtMost255OutlinesAreOpenAtOnce) {
-  const TempDir dir;
+  const test_support::TemporaryFolder dir;
   const ApiSession session;
   const std::string path = dir.Write("small.otl", "<outline><dimension name=\"D\"/></outline>");
   std::vector<OlapHandle> outlines;
@@ -695,10 +694,10 @@ void PrintTo(const OpenFailure& failure, std::ostream* out) {
 class OpenFailureTest : public testing::TestWithParam<OpenFailure> {};
 
 TEST_P(OpenFailureTest, RefusesTheFileWithItsPathInTheMessage) {
-  const TempDir dir;
+  const test_support::TemporaryFolder dir;
   const ApiSession session;
   const OpenFailure& failure = GetParam();
-  const std::string path = (dir.path() / "broken.otl").string();
+  const std::string path = (dir.Path() / "broken.otl").string();
   if (failure.contents != nullptr) dir.Write("broken.otl", failure.contents);
   OlapHandle outline = 9;
   EXPECT_EQ(session.Open(path, outline), failure.status);
@@ -728,7 +727,7 @@ INSTANTIATE_TEST_SUITE_P(Outline, OpenFailureTest, testing::ValuesIn(kOpenFailur
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(OpenOutline, RefusesBadArgumentsAndFilesThatAreNoOutlines) {
-  const TempDir dir;
+  const test_support::TemporaryFolder dir;
   const ApiSession session;
   const std::string path = dir.Write("good.otl", kSample);
   OlapObjectDescriptor descriptor = outline_test::DescriptorFor(session.context(), path);
@@ -745,11 +744,11 @@ TEST(OpenOutline, RefusesBadArgumentsAndFilesThatAreNoOutlines) {
   EXPECT_EQ(OlapOtlOpenOutline(session.context(), &descriptor, 0, 0, &outline),
             OLAP_STATUS_INVALID_ARGUMENT);
 
-  descriptor = outline_test::DescriptorFor(session.context(), dir.path().string());
+  descriptor = outline_test::DescriptorFor(session.context(), dir.Path().string());
   EXPECT_EQ(OlapOtlOpenOutline(session.context(), &descriptor, 0, 0, &outline),
             OLAP_STATUS_OUTLINE_UNREADABLE);
-  EXPECT_EQ(std::string(OlapGetLastMessage()), dir.path().string() + ": not a regular file");
-  const std::string fifo = (dir.path() / "pipe.otl").string();
+  EXPECT_EQ(std::string(OlapGetLastMessage()), dir.Path().string() + ": not a regular file");
+  const std::string fifo = (dir.Path() / "pipe.otl").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   descriptor = outline_test::DescriptorFor(session.context(), fifo);
   EXPECT_EQ(OlapOtlOpenOutline(session.context(), &descriptor, 0, 0, &outline),

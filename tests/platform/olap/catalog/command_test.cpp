@@ -79,14 +79,14 @@ class CatalogCommandTest : public ::testing::Test {
   UsersFile Users() const {
     std::string error;
     std::optional<UsersFile> users =
-        UsersFile::Parse(outline_test::FileContent(catalog() / "users.ini"), error);
+        UsersFile::Parse(test_support::FileContent(catalog() / "users.ini"), error);
     EXPECT_TRUE(users) << error;
     return users ? *users : *UsersFile::Parse("", error);
   }
 
-  fs::path catalog() const { return temp_.path() / "catalog"; }
+  fs::path catalog() const { return temp_.Path() / "catalog"; }
 
-  outline_test::TempDir temp_;
+  test_support::TemporaryFolder temp_;
   std::string good_, other_, invalid_;
 };
 
@@ -150,14 +150,14 @@ class CatalogCommandFailureTest : public CatalogCommandTest,
 
 TEST_P(CatalogCommandFailureTest, ExitsWithOneAndOneLineAndChangesNothing) {
   MakeCatalog();
-  const std::string users_before = outline_test::FileContent(catalog() / "users.ini");
+  const std::string users_before = test_support::FileContent(catalog() / "users.ini");
   const Outcome run = Run(GetParam().arguments);
   EXPECT_EQ(run.status, 1);
   EXPECT_THAT(run.err, StartsWith("outline-delta-catalog: "));
   EXPECT_THAT(run.err, HasSubstr(GetParam().message));
   EXPECT_THAT(run.err, EndsWith("\n"));
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-  EXPECT_EQ(outline_test::FileContent(catalog() / "users.ini"), users_before);
+  EXPECT_EQ(test_support::FileContent(catalog() / "users.ini"), users_before);
   EXPECT_FALSE(fs::exists(catalog() / "New"));
 }
 
@@ -221,19 +221,19 @@ TEST_F(CatalogCommandTest, InitMakesAnEmptyCatalogWithPrivateFiles) {
   }
   std::string error;
   EXPECT_TRUE(
-      CatalogSettingsFile::Parse(outline_test::FileContent(catalog() / "catalog.ini"), error)
+      CatalogSettingsFile::Parse(test_support::FileContent(catalog() / "catalog.ini"), error)
           ->ConnectionsEnabled());
   // An empty folder is taken as it is.
-  fs::create_directories(temp_.path() / "empty");
-  EXPECT_EQ(Run({"init", (temp_.path() / "empty").string()}).status, 0);
+  fs::create_directories(temp_.Path() / "empty");
+  EXPECT_EQ(Run({"init", (temp_.Path() / "empty").string()}).status, 0);
 }
 
 TEST_F(CatalogCommandTest, AddDatabaseCopiesTheOutlineAndReplacesItLater) {
   MakeCatalog();
   const fs::path stored = catalog() / "Sample" / "Basic" / "Basic.otl";
-  EXPECT_EQ(outline_test::FileContent(stored), kOutline);
+  EXPECT_EQ(test_support::FileContent(stored), kOutline);
   ASSERT_EQ(Run({"add-database", "CAT", "Sample", "Basic", other_}).status, 0);
-  EXPECT_EQ(outline_test::FileContent(stored), kOtherOutline);
+  EXPECT_EQ(test_support::FileContent(stored), kOtherOutline);
   std::vector<std::string> entries;
   for (const auto& entry : fs::directory_iterator(stored.parent_path())) {
     entries.push_back(entry.path().filename());
@@ -243,7 +243,7 @@ TEST_F(CatalogCommandTest, AddDatabaseCopiesTheOutlineAndReplacesItLater) {
 
 TEST_F(CatalogCommandTest, AddUserStoresOnlyAHashAndReplacesAnEarlierPassword) {
   MakeCatalog();
-  const std::string users_text = outline_test::FileContent(catalog() / "users.ini");
+  const std::string users_text = test_support::FileContent(catalog() / "users.ini");
   EXPECT_THAT(users_text, Not(HasSubstr("ann-pw")));
   const std::string first_hash = Users().Find("ann")->password_hash;
   EXPECT_TRUE(PasswordMatches(first_hash, "ann-pw"));
@@ -277,11 +277,11 @@ TEST_F(CatalogCommandTest, MustChangeGrantAndConnectionsChangeTheirFiles) {
   std::string error;
   ASSERT_EQ(Run({"connections", "CAT", "disabled"}).status, 0);
   EXPECT_FALSE(
-      CatalogSettingsFile::Parse(outline_test::FileContent(catalog() / "catalog.ini"), error)
+      CatalogSettingsFile::Parse(test_support::FileContent(catalog() / "catalog.ini"), error)
           ->ConnectionsEnabled());
   ASSERT_EQ(Run({"connections", "CAT", "enabled"}).status, 0);
   EXPECT_TRUE(
-      CatalogSettingsFile::Parse(outline_test::FileContent(catalog() / "catalog.ini"), error)
+      CatalogSettingsFile::Parse(test_support::FileContent(catalog() / "catalog.ini"), error)
           ->ConnectionsEnabled());
 }
 

@@ -49,22 +49,22 @@ class CatalogToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fs::exists(kTool)) << kTool << " is not built";
-    fs::create_directories(temp_.path() / "config" / "olap");
-    fs::create_directories(temp_.path() / "machine");
-    setenv("XDG_CONFIG_HOME", (temp_.path() / "config").c_str(), 1);
-    setenv("XDG_CONFIG_DIRS", (temp_.path() / "machine").c_str(), 1);
+    fs::create_directories(temp_.Path() / "config" / "olap");
+    fs::create_directories(temp_.Path() / "machine");
+    setenv("XDG_CONFIG_HOME", (temp_.Path() / "config").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", (temp_.Path() / "machine").c_str(), 1);
     OlapInitRecord init{};
     init.Version = OLAP_API_VERSION;
     ASSERT_EQ(OlapInit(&init, &instance_), OLAP_OK);
   }
   void TearDown() override { OlapTerm(instance_); }
 
-  fs::path catalog() const { return temp_.path() / "catalog"; }
+  fs::path catalog() const { return temp_.Path() / "catalog"; }
 
   // Runs the program with `input` piped into its standard input.
   Outcome Run(std::vector<std::string> operands, const std::string& input = "") {
-    const std::string out = (temp_.path() / "stdout").string();
-    const std::string err = (temp_.path() / "stderr").string();
+    const std::string out = (temp_.Path() / "stdout").string();
+    const std::string err = (temp_.Path() / "stderr").string();
     int pipe_ends[2];
     EXPECT_EQ(pipe(pipe_ends), 0);
     // Written before the program starts: the input is far smaller than the
@@ -91,8 +91,8 @@ class CatalogToolTest : public ::testing::Test {
       waitpid(child, &wait_status, 0);
       outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
     }
-    outcome.out = outline_test::FileContent(out);
-    outcome.err = outline_test::FileContent(err);
+    outcome.out = test_support::FileContent(out);
+    outcome.err = test_support::FileContent(err);
     return outcome;
   }
   void MustRun(std::vector<std::string> operands, const std::string& input = "") {
@@ -121,14 +121,14 @@ class CatalogToolTest : public ::testing::Test {
     return names;
   }
   std::string Fetch(OlapHandle context, const char* application, const char* database) {
-    const fs::path target = temp_.path() / "fetched.otl";
+    const fs::path target = temp_.Path() / "fetched.otl";
     EXPECT_EQ(OlapGetObject(context, 1, application, database, database, target.c_str(), 0),
               OLAP_OK)
         << OlapGetLastMessage();
-    return outline_test::FileContent(target);
+    return test_support::FileContent(target);
   }
 
-  outline_test::TempDir temp_;
+  test_support::TemporaryFolder temp_;
   OlapHandle instance_ = 0;
 };
 
@@ -140,13 +140,13 @@ TEST_F(CatalogToolTest, ACatalogItMakesServesLoginsAndOutlines) {
   MustRun({"add-database", catalog().string(), "Finance", "Ledger", ledger});
   MustRun({"add-user", catalog().string(), "ops"}, "first secret\n");
   MustRun({"grant", catalog().string(), "ops", "Sample"});
-  EXPECT_THAT(outline_test::FileContent(catalog() / "users.ini"), Not(HasSubstr("first secret")));
+  EXPECT_THAT(test_support::FileContent(catalog() / "users.ini"), Not(HasSubstr("first secret")));
   NameServer("made", catalog());
 
   OlapHandle context = 0;
   ASSERT_EQ(Login("made", "ops", "first secret", &context), OLAP_OK) << OlapGetLastMessage();
   EXPECT_THAT(Applications(context), ElementsAre("Sample"));
-  EXPECT_EQ(Fetch(context, "Sample", "Basic"), outline_test::FileContent(basic));
+  EXPECT_EQ(Fetch(context, "Sample", "Basic"), test_support::FileContent(basic));
 
   MustRun({"must-change", catalog().string(), "ops", "expired"});
   EXPECT_EQ(Login("made", "ops", "first secret", &context), OLAP_STATUS_PASSWORD_EXPIRED);
@@ -160,7 +160,7 @@ TEST_F(CatalogToolTest, ACatalogItMakesServesLoginsAndOutlines) {
   MustRun({"connections", catalog().string(), "enabled"});
   MustRun({"grant", catalog().string(), "ops", "Sample,Finance"});
   ASSERT_EQ(Login("made", "ops", "second secret", &context), OLAP_OK) << OlapGetLastMessage();
-  EXPECT_EQ(Fetch(context, "Finance", "Ledger"), outline_test::FileContent(ledger));
+  EXPECT_EQ(Fetch(context, "Finance", "Ledger"), test_support::FileContent(ledger));
 }
 
 TEST_F(CatalogToolTest, FailuresExitNonZeroWithOneLine) {
@@ -253,7 +253,7 @@ int ExitStatus(pid_t child) {
 
 TEST_F(CatalogToolTest, OnATerminalThePasswordIsAskedTwiceWithoutEcho) {
   MustRun({"init", catalog().string()});
-  const std::string users_before = outline_test::FileContent(catalog() / "users.ini");
+  const std::string users_before = test_support::FileContent(catalog() / "users.ini");
   {
     Terminal terminal;
     ASSERT_TRUE(terminal.ok());
@@ -265,7 +265,7 @@ TEST_F(CatalogToolTest, OnATerminalThePasswordIsAskedTwiceWithoutEcho) {
     EXPECT_TRUE(terminal.WaitFor("the two passwords differ")) << terminal.transcript();
     EXPECT_EQ(ExitStatus(child), 1);
   }
-  EXPECT_EQ(outline_test::FileContent(catalog() / "users.ini"), users_before);
+  EXPECT_EQ(test_support::FileContent(catalog() / "users.ini"), users_before);
 
   Terminal terminal;
   ASSERT_TRUE(terminal.ok());
@@ -287,7 +287,7 @@ TEST_F(CatalogToolTest, OnATerminalThePasswordIsAskedTwiceWithoutEcho) {
 // The README points the settings at examples/client.ini by a link; the
 // example catalog must serve its demo user through it.
 TEST_F(CatalogToolTest, TheExampleSettingsServeTheExampleCatalog) {
-  fs::create_symlink(EXAMPLES_DIR "/client.ini", temp_.path() / "config" / "olap" / "client.ini");
+  fs::create_symlink(EXAMPLES_DIR "/client.ini", temp_.Path() / "config" / "olap" / "client.ini");
   OlapHandle context = 0;
   ASSERT_EQ(Login("demo", "demo", "demo-password", &context), OLAP_OK) << OlapGetLastMessage();
   EXPECT_THAT(Applications(context), ElementsAre("Demo", "Sample"));
@@ -295,7 +295,7 @@ TEST_F(CatalogToolTest, TheExampleSettingsServeTheExampleCatalog) {
   for (const auto& [application, database] :
        {std::pair{"Sample", "Basic"}, std::pair{"Sample", "Revised"}, std::pair{"Demo", "Plan"}}) {
     EXPECT_EQ(Fetch(context, application, database),
-              outline_test::FileContent(catalog_folder / application / database /
+              test_support::FileContent(catalog_folder / application / database /
                                         (std::string(database) + ".otl")));
   }
 }

@@ -13,7 +13,6 @@
 namespace {
 
 using olap::LoadError;
-using outline_test::TempDir;
 
 // Attribute dimensions A0 .. A<count-1>, each with the members V<i> and W<i>.
 std::string AttributeDimensions(int count) {
@@ -113,7 +112,7 @@ class AssociationTest : public testing::TestWithParam<AssociationCase> {};
 
 TEST_P(AssociationTest, KeepsFileOrderOrRefusesTheSecond) {
   const AssociationCase& c = GetParam();
-  const TempDir dir;
+  const test_support::TemporaryFolder dir;
   const std::string path = dir.Write(
       "associations.otl", "<outline>\n<dimension name=\"D\">" + c.members + "</dimension>\n" +
                               AttributeDimensions(c.attribute_dimensions) + "</outline>");
@@ -162,7 +161,7 @@ TEST_P(ManyMembersTest, ReportsTheFirstFailureInTheFile) {
   document +=
       "</dimension>\n<dimension name=\"Color\" category=\"attribute\"><member "
       "name=\"Red\"/><member name=\"Blue\"/></dimension>\n</outline>\n";
-  const TempDir dir;
+  const test_support::TemporaryFolder dir;
   const std::string path = dir.Write("many.otl", document);
   LoadError error;
   const auto outline = olap::LoadOutlineFile(path, error);

@@ -11,7 +11,6 @@ namespace {
 
 using outline_test::ApiSession;
 using outline_test::OpenedOutline;
-using outline_test::TempDir;
 
 TEST(LargeOutline, AMillionSiblingsOpenAndWalk) {
   constexpr int kMembers = 1'000'000;
@@ -22,7 +21,7 @@ TEST(LargeOutline, AMillionSiblingsOpenAndWalk) {
     document += "<member name=\"m" + number + "\"><alias>a" + number + "</alias></member>";
   }
   document += "</dimension></outline>";
-  const TempDir dir;
+  const test_support::TemporaryFolder dir;
   const ApiSession session;
   const OpenedOutline outline(session, dir.Write("flat.otl", document));
   document = std::string();
@@ -58,7 +57,7 @@ TEST(LargeOutline, AChainTenThousandGenerationsDeepOpensAndWalks) {
   }
   for (int generation = 2; generation <= kDepth; ++generation) document += "</member>";
   document += "</dimension></outline>";
-  const TempDir dir;
+  const test_support::TemporaryFolder dir;
   const ApiSession session;
   const OpenedOutline outline(session, dir.Write("deep.otl", document));
   ASSERT_EQ(outline.status(), OLAP_OK) << OlapGetLastMessage();

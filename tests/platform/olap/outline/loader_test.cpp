@@ -13,7 +13,6 @@ namespace {
 
 using olap::LoadError;
 using olap::LoadFailure;
-using outline_test::TempDir;
 
 struct BrokenDocument {
   const char* label;
@@ -28,7 +27,7 @@ void PrintTo(const BrokenDocument& document, std::ostream* out) {
 class BrokenDocumentTest : public testing::TestWithParam<BrokenDocument> {};
 
 TEST_P(BrokenDocumentTest, IsRefusedWithThisMessage) {
-  const TempDir dir;
+  const test_support::TemporaryFolder dir;
   const std::string path = dir.Write("broken.otl", GetParam().document);
   LoadError error;
   EXPECT_EQ(olap::LoadOutlineFile(path, error), nullptr);
@@ -227,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Outline, BrokenDocumentTest, testing::ValuesIn(kBrokenD
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(OutlineLimits, TextsAtTheirLongestAreAccepted) {
-  const TempDir dir;
+  const test_support::TemporaryFolder dir;
   const std::string name = Repeat("Ä", 80);  // 80 characters, 160 bytes
   const std::string document =
       Outline("<dimension name=\"" + Repeat("n", 80) + "\"><member name=\"" + name + "\">" +
@@ -245,7 +244,7 @@ TEST(OutlineLimits, TextsAtTheirLongestAreAccepted) {
 }
 
 TEST(OutlineLimits, GenerationsStopAt32767) {
-  const TempDir dir;
+  const test_support::TemporaryFolder dir;
   for (const uint32_t depth : {32767u, 32768u}) {
     std::string document = "<outline><dimension name=\"m1\">";
     for (uint32_t generation = 2; generation <= depth; ++generation) {
@@ -274,7 +273,7 @@ TEST(OutlineLimits, GenerationsStopAt32767) {
 
 // Counts of UDAs and associations are 16-bit in the client API.
 TEST(OutlineLimits, AMemberHoldsAtMost32767Udas) {
-  const TempDir dir;
+  const test_support::TemporaryFolder dir;
   for (const int udas : {32767, 32768}) {
     std::string document = "<outline><dimension name=\"D\">";
     for (int i = 0; i < udas; ++i) document += "<uda>u</uda>";
@@ -294,7 +293,7 @@ TEST(OutlineLimits, AMemberHoldsAtMost32767Udas) {
 }
 
 TEST(OutlineFiles, ValidationNamesNoProblemForAGoodFile) {
-  const TempDir dir;
+  const test_support::TemporaryFolder dir;
   std::string message = "stale";
   EXPECT_TRUE(olap::ValidateOutlineFile(dir.Write("good.otl", Outline(R"(<dimension name="D"/>)")),
                                         message));
