@@ -3,18 +3,14 @@
 // of its catalog folder. A relative path is taken from the folder of the
 // settings file that holds it, after following links to that file, so that a
 // settings file linked into the settings folder may name a catalog beside
-// itself. The user's settings file is read first, then the machine's.
+// itself. The settings files are desktop::ClientSettingsFiles(): the user's
+// first, then the machine's.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace olap {
-
-// $XDG_CONFIG_HOME/olap/client.ini (default ~/.config/olap/client.ini), then
-// olap.ini in the first folder of $XDG_CONFIG_DIRS (default /etc/xdg).
-std::vector<std::string> ClientSettingsFiles();
 
 // True with the catalog's path when a settings file names the server. False
 // with a message that names the server and the files looked in, or the file

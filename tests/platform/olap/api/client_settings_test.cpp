@@ -1,59 +1,27 @@
 #include "platform/olap/api/client_settings.h"
 
-#include <stdlib.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 
-#include "tests/platform/olap/outline_fixture.h"
+#include "tests/platform/desktop/test_environment.h"
 
 namespace olap {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-
-// Sets environment variables for one test and puts the old values back.
-class ScopedEnvironment {
- public:
-  ~ScopedEnvironment() {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-  void Set(const std::string& name, const char* value) {
-    if (!saved_.count(name)) {
-      const char* old = getenv(name.c_str());
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    if (value) {
-      setenv(name.c_str(), value, 1);
-    } else {
-      unsetenv(name.c_str());
-    }
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
-};
 
 class ClientSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directories(user_folder() / "olap");
     fs::create_directories(machine_folder());
-    environment_.Set("XDG_CONFIG_HOME", user_folder().c_str());
-    environment_.Set("XDG_CONFIG_DIRS", machine_folder().c_str());
+    config_home_.emplace("XDG_CONFIG_HOME", user_folder().string());
+    config_dirs_.emplace("XDG_CONFIG_DIRS", machine_folder().string());
   }
 
   fs::path user_folder() const { return temp_.Path() / "user"; }
@@ -65,7 +33,8 @@ class ClientSettingsTest : public ::testing::Test {
   void WriteMachineSettings(const std::string& text) { temp_.Write("machine/olap.ini", text); }
 
   test_support::TemporaryFolder temp_;
-  ScopedEnvironment environment_;
+  std::optional<ScopedEnvironmentVariable> config_home_;
+  std::optional<ScopedEnvironmentVariable> config_dirs_;
 };
 
 TEST_F(ClientSettingsTest, UserSettingsComeBeforeTheMachineSettings) {
@@ -121,36 +90,6 @@ TEST_F(ClientSettingsTest, AFolderInPlaceOfTheSettingsFileIsReported) {
   EXPECT_FALSE(FindServerCatalog("demo", path, message));
   EXPECT_THAT(message, HasSubstr("cannot read the client settings file " + user_file()));
 }
-
-struct LocationCase {
-  const char* label;
-  const char* config_home;
-  const char* config_dirs;
-  const char* user_file;
-  const char* machine_file;
-  friend void PrintTo(const LocationCase& tried, std::ostream* os) { *os << tried.label; }
-};
-
-class ClientSettingsLocationTest : public ::testing::TestWithParam<LocationCase> {};
-
-TEST_P(ClientSettingsLocationTest, FollowsTheBaseDirectoryVariables) {
-  ScopedEnvironment environment;
-  environment.Set("HOME", "/home/ann");
-  environment.Set("XDG_CONFIG_HOME", GetParam().config_home);
-  environment.Set("XDG_CONFIG_DIRS", GetParam().config_dirs);
-  EXPECT_THAT(ClientSettingsFiles(), ElementsAre(GetParam().user_file, GetParam().machine_file));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Variables, ClientSettingsLocationTest,
-    ::testing::Values(
-        LocationCase{"Unset", nullptr, nullptr, "/home/ann/.config/olap/client.ini",
-                     "/etc/xdg/olap.ini"},
-        LocationCase{"Set", "/cfg", "/one:/two", "/cfg/olap/client.ini", "/one/olap.ini"},
-        LocationCase{"Empty", "", "", "/home/ann/.config/olap/client.ini", "/etc/xdg/olap.ini"},
-        LocationCase{"Relative", "cfg", "etc:/two", "/home/ann/.config/olap/client.ini",
-                     "/etc/xdg/olap.ini"}),
-    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace olap
