@@ -12,8 +12,6 @@
 namespace compare {
 namespace {
 
-constexpr int16_t kSharedStorage = 3;
-
 // The parent under which a shared occurrence stands; empty when it cannot be
 // read, so that the row never names the member itself as its parent.
 std::string ParentName(run::RunState& run, OlapHandle member) {
@@ -38,7 +36,7 @@ void CheckAddedMember(run::RunState& run, OlapHandle member) {
 
   if (run.MatchedMembers && !run.MatchedMembers->Item(member).empty()) return;
 
-  if (info.StorageOption == kSharedStorage) {
+  if (info.StorageOption == OLAP_STORAGE_SHARED) {
     WriteChangeRow(run, name, SharedMemberAddedText(ParentName(run, member)));
   } else {
     WriteChangeRow(run, name, kMemberAddedText);

@@ -18,7 +18,6 @@
 namespace compare {
 namespace {
 
-constexpr int16_t kSharedStorage = 3;
 constexpr const char* kDefaultAliasTable = "Default";
 
 // A fixed-width buffer for the client API, all NUL before the read: a read
@@ -130,7 +129,7 @@ void ReadOriginalMember(run::RunState& run, OlapHandle member, OriginalMember& o
   original.formula = ReadFormula(run, outline, member);
   original.is_dimension = original.info.Generation == 1;
   original.has_parent = original.info.Generation > 1;
-  original.shared = original.info.StorageOption == kSharedStorage;
+  original.shared = original.info.StorageOption == OLAP_STORAGE_SHARED;
   if (original.has_parent) {
     OlapHandle parent = 0;
     WhileStatusZero(run, [&] { return OlapOtlGetParent(outline, member, &parent); });

@@ -7,6 +7,7 @@
 #include "src/compare/change_row.h"
 #include "src/compare/change_texts.h"
 #include "src/compare/member_comparison.h"
+#include "src/report/running_spreadsheet.h"
 
 namespace compare {
 namespace {
@@ -14,8 +15,7 @@ namespace {
 using Visitor = void (*)(run::RunState&, OlapHandle);
 
 int ActiveRow(run::RunState& run) {
-  if (!run.SpreadsheetApp) throw sheet::SheetError("the spreadsheet application is not running");
-  return run.SpreadsheetApp->ActiveCell().Row();
+  return report::RunningApplication(run).ActiveCell().Row();
 }
 
 // Step 1 of every walk step. Rows are written only at or below the active

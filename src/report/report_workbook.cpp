@@ -19,7 +19,7 @@ constexpr int kAccessModeUnchanged = 1;
 // Spreadsheet failures in the report's lifecycle end only the step they
 // happen in; the next step runs.
 template <class Step>
-void TryStep(Step&& step) {
+void SkipOnSheetError(Step&& step) {
   try {
     step();
   } catch (const sheet::SheetError&) {
@@ -35,14 +35,14 @@ std::string FailureCause(std::string_view message, const std::string& path) {
 }
 
 void OfferForSaving(run::RunState& run) {
-  TryStep([&] {
+  SkipOnSheetError([&] {
     sheet::Application& application = RunningApplication(run);
     if (application.WindowState() == sheet::kWindowMinimized) {
       application.SetWindowState(sheet::kWindowNormal);
     }
   });
-  TryStep([&] { RunningApplication(run).ActivateActiveWindow(); });
-  TryStep([&] {
+  SkipOnSheetError([&] { RunningApplication(run).ActivateActiveWindow(); });
+  SkipOnSheetError([&] {
     RunningApplication(run).ShowSaveAsDialog(desktop::OlapPath() + "/Client/" + run.ModifiedSpec +
                                              "_changes.xls");
   });
@@ -51,7 +51,7 @@ void OfferForSaving(run::RunState& run) {
 // A batch run whose report cannot be saved has failed, and says why. The
 // workbook is closed and the application quits all the same.
 void SaveAndQuit(run::RunState& run) {
-  TryStep([&] { RunningApplication(run).SetDisplayAlerts(false); });
+  SkipOnSheetError([&] { RunningApplication(run).SetDisplayAlerts(false); });
   if (run.OutputPath.empty()) {
     run::RecordFailure(run, "cannot save the report: no output path was given (option -o)");
   } else {
@@ -62,9 +62,9 @@ void SaveAndQuit(run::RunState& run) {
                                   "\": " + FailureCause(error.what(), run.OutputPath));
     }
   }
-  TryStep([&] { OpenReportWorkbook(run).Close(); });
-  TryStep([&] { RunningApplication(run).SetDisplayAlerts(true); });
-  TryStep([&] { RunningApplication(run).Quit(); });
+  SkipOnSheetError([&] { OpenReportWorkbook(run).Close(); });
+  SkipOnSheetError([&] { RunningApplication(run).SetDisplayAlerts(true); });
+  SkipOnSheetError([&] { RunningApplication(run).Quit(); });
   // The workbook and its sheets go with the application.
   run.ReportSheet = nullptr;
   run.ReportWorkbook = nullptr;
@@ -75,19 +75,16 @@ void SaveAndQuit(run::RunState& run) {
 }  // namespace
 
 void StartReportApplication(run::RunState& run) {
-  TryStep([&] { run.SpreadsheetApp = std::make_unique<sheet::Application>(); });
-  TryStep([&] { RunningApplication(run).SetWindowState(sheet::kWindowMinimized); });
-  TryStep([&] { RunningApplication(run).SetVisible(true); });
-  TryStep([&] { RunningApplication(run).SetEnableCancelKey(2); });
+  SkipOnSheetError([&] { run.SpreadsheetApp = std::make_unique<sheet::Application>(); });
+  SkipOnSheetError([&] { RunningApplication(run).SetWindowState(sheet::kWindowMinimized); });
+  SkipOnSheetError([&] { RunningApplication(run).SetVisible(true); });
+  SkipOnSheetError([&] { RunningApplication(run).SetEnableCancelKey(2); });
   common::CurrentScreen().ProcessPendingEvents();
 }
 
 sheet::Workbook* CreateReportWorkbook(sheet::Application* application, const std::string& title) {
   const auto with_application = [&](auto&& step) {
-    TryStep([&] {
-      if (!application) throw sheet::SheetError("the spreadsheet application is not running");
-      step(*application);
-    });
+    SkipOnSheetError([&] { step(RunningApplication(application)); });
   };
   // Restored only when they could be read.
   std::optional<bool> display_alerts;
@@ -111,7 +108,7 @@ sheet::Workbook* CreateReportWorkbook(sheet::Application* application, const std
         {"Author", "Orlesk"},
         {"Company", "Fenmarrow"},
         {"Comments", comments}}) {
-    TryStep([&] {
+    SkipOnSheetError([&] {
       if (!workbook) throw sheet::SheetError("there is no report workbook");
       workbook->SetBuiltinDocumentProperty(property, value);
     });
@@ -123,16 +120,16 @@ sheet::Workbook* CreateReportWorkbook(sheet::Application* application, const std
 }
 
 void FinishReport(run::RunState& run) {
-  TryStep([&] { OpenReportWorkbook(run).GetSheets().Item(1).Activate(); });
-  TryStep([&] { RunningApplication(run).SetScreenUpdating(true); });
-  TryStep([&] { RunningApplication(run).SetEnableCancelKey(1); });
+  SkipOnSheetError([&] { OpenReportWorkbook(run).GetSheets().Item(1).Activate(); });
+  SkipOnSheetError([&] { RunningApplication(run).SetScreenUpdating(true); });
+  SkipOnSheetError([&] { RunningApplication(run).SetEnableCancelKey(1); });
   if (run.Interactive) {
     OfferForSaving(run);
   } else {
     SaveAndQuit(run);
   }
   if (run.SpreadsheetApp) {
-    TryStep([&] { run.SpreadsheetApp->SetWindowState(sheet::kWindowMaximized); });
+    SkipOnSheetError([&] { run.SpreadsheetApp->SetWindowState(sheet::kWindowMaximized); });
   }
 }
 

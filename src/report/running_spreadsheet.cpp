@@ -2,9 +2,13 @@
 
 namespace report {
 
+sheet::Application& RunningApplication(sheet::Application* application) {
+  if (!application) throw sheet::SheetError("the spreadsheet application is not running");
+  return *application;
+}
+
 sheet::Application& RunningApplication(run::RunState& run) {
-  if (!run.SpreadsheetApp) throw sheet::SheetError("the spreadsheet application is not running");
-  return *run.SpreadsheetApp;
+  return RunningApplication(run.SpreadsheetApp.get());
 }
 
 sheet::Workbook& OpenReportWorkbook(run::RunState& run) {

@@ -9,6 +9,7 @@
 namespace report {
 
 // Throw sheet::SheetError when the object is missing.
+sheet::Application& RunningApplication(sheet::Application* application);
 sheet::Application& RunningApplication(run::RunState& run);
 sheet::Workbook& OpenReportWorkbook(run::RunState& run);
 

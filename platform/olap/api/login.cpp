@@ -18,17 +18,15 @@
 #include "platform/olap/catalog/names.h"
 #include "platform/olap/catalog/password_hash.h"
 #include "platform/olap/catalog/update.h"
+#include "platform/olap/outline/text_rules.h"
 
 using olap::Fail;
+using olap::Quoted;
 using olap::Registry;
 
 namespace {
 
 constexpr int16_t kMaxListedItems = 32767;
-
-std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
-}
 
 void SetAccess(int16_t* access) {
   if (access != nullptr) *access = 0;

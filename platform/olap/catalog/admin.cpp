@@ -16,15 +16,12 @@
 #include "platform/olap/catalog/settings.h"
 #include "platform/olap/catalog/update.h"
 #include "platform/olap/outline/loader.h"
+#include "platform/olap/outline/text_rules.h"
 
 namespace olap {
 namespace {
 
 constexpr unsigned kFolderMode = 0755;
-
-std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
-}
 
 OlapStatus Refuse(OlapStatus status, std::string why, std::string& message) {
   message = std::move(why);

@@ -1,27 +1,13 @@
 #include "platform/olap/catalog/names.h"
 
+#include "platform/olap/outline/text_rules.h"
+
 namespace olap {
 namespace {
 
 bool IsControl(char c) {
   const auto code = static_cast<unsigned char>(c);
   return code < 0x20 || code == 0x7F;
-}
-
-std::string Quoted(std::string_view name) {
-  std::string text = "\"";
-  for (char c : name) {
-    if (IsControl(c)) {
-      static const char kHex[] = "0123456789abcdef";
-      const auto code = static_cast<unsigned char>(c);
-      text += "\\x";
-      text += kHex[code >> 4];
-      text += kHex[code & 0xF];
-    } else {
-      text += c;
-    }
-  }
-  return text + "\"";
 }
 
 std::optional<std::string> CheckName(std::string_view name, std::string_view what,

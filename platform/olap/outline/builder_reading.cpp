@@ -174,7 +174,7 @@ bool OutlineBuilder::StartMember(Element element, std::span<const xml::Attribute
   }
   if (!has_name) return Fail(offset, std::string(tag) + " has no name attribute");
   if (!CheckName(name, is_dimension, offset)) return false;
-  const bool shared = codes.storage == kSharedStorage;
+  const bool shared = codes.storage == OLAP_STORAGE_SHARED;
   if (shared && is_dimension) {
     return Fail(offset, "dimension " + Quoted(name) + " cannot be shared");
   }

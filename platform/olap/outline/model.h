@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/olap/olap_api.h"
 #include "platform/olap/outline/text_arena.h"
 #include "platform/olap/outline/text_index.h"
 
@@ -26,7 +27,6 @@ inline constexpr uint32_t kMaxMembers = 0x00FFFFFFu;
 inline constexpr uint32_t kMaxGeneration = 32767;
 // UDA and association counts are 16-bit in the API.
 inline constexpr uint32_t kMaxListedItems = 32767;
-inline constexpr int16_t kSharedStorage = 3;
 inline constexpr int16_t kAttributeCategory = 6;
 inline constexpr std::string_view kDefaultAliasTable = "Default";
 
@@ -59,7 +59,9 @@ class Outline {
   // Of a base member its first shared occurrence, of an occurrence the next.
   uint32_t NextShared(uint32_t member) const;
 
-  bool IsShared(uint32_t member) const { return members_[member].codes.storage == kSharedStorage; }
+  bool IsShared(uint32_t member) const {
+    return members_[member].codes.storage == OLAP_STORAGE_SHARED;
+  }
   // The member itself, or for a shared occurrence its base.
   uint32_t Base(uint32_t member) const {
     return IsShared(member) ? ExtrasOf(member)->shared_link : member;

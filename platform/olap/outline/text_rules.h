@@ -32,7 +32,8 @@ std::string_view TrimBlanks(std::string_view text);
 bool IsBlank(char c);
 
 // The text in double quotes, cut after 40 characters, control characters
-// written as \xNN, for messages.
+// written as \xNN: how every message of the client API quotes a name or a
+// value.
 std::string Quoted(std::string_view text);
 // "U+0009".
 std::string CodePointName(char32_t code_point);

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CatalogNamesTest, MessageNamesTheKindAndShowsControlCharacters) {
   EXPECT_EQ(CheckObjectName("a\nb", "database"),
-            "database name \"a\\x0ab\" holds a control character");
+            "database name \"a\\x0Ab\" holds a control character");
   EXPECT_EQ(CheckObjectName("", "application"), "application name is empty");
   EXPECT_EQ(CheckUserName("x[y"), "user name \"x[y\" holds the character '['");
 }
