@@ -182,9 +182,9 @@ run::ParentNames ReadNewParent(run::RunState& run, OlapHandle occurrence) {
 // again: they are what the same reads would give.
 OlapHandle CheckSharedParent(run::RunState& run, const OriginalMember& original,
                              OlapHandle counterpart) {
-  run::OccurrenceChain* chain = &run.SharedChains[counterpart];
+  run::OccurrenceChain* chain = &run.shared_chains[counterpart];
   const auto forget_chain = [&] {
-    run.SharedChains.erase(counterpart);
+    run.shared_chains.erase(counterpart);
     chain = nullptr;
   };
   if (const OlapHandle known = chain->FirstUnder(original.parent)) {

@@ -24,8 +24,8 @@ int ActiveRow(run::RunState& run) {
 // label, saying that the report was cut short.
 bool RowLimitPassed(run::RunState& run) {
   if (ActiveRow(run) <= kLastVisitedRow) return false;
-  if (!run.RowLimitReached) {
-    run.RowLimitReached = true;
+  if (!run.row_limit_reached) {
+    run.row_limit_reached = true;
     WriteChangeRow(run, "", kReportTruncatedText);
   }
   return true;

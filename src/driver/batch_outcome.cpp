@@ -3,9 +3,9 @@
 namespace driver {
 
 BatchOutcome DecideBatchOutcome(const run::RunState& run) {
-  if (!run.FailureMessage.empty()) return {kExitRunFailed, run.FailureMessage};
-  if (!run.ReportFinished) return {kExitRunFailed, "no report was saved"};
-  return {run.RowLimitReached ? kExitReportTruncated : kExitReportSaved, std::string()};
+  if (!run.failure_message.empty()) return {kExitRunFailed, run.failure_message};
+  if (!run.report_finished) return {kExitRunFailed, "no report was saved"};
+  return {run.row_limit_reached ? kExitReportTruncated : kExitReportSaved, std::string()};
 }
 
 }  // namespace driver

@@ -140,7 +140,8 @@ void RunSequence(run::RunState& run, const Invocation& invocation, RunServices& 
           [&] { compare::WalkModified(run, modified_first); });
 
   TryStep(run, "cannot finish the last sheet", [&] { report::WriteDimensionSheet(run, "", true); });
-  run.ReportFinished = TryStep(run, "cannot finish the report", [&] { report::FinishReport(run); });
+  run.report_finished =
+      TryStep(run, "cannot finish the report", [&] { report::FinishReport(run); });
 }
 
 }  // namespace

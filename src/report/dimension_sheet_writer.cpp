@@ -71,7 +71,7 @@ std::string SheetNameFor(sheet::Workbook& workbook, const sheet::Worksheet& name
 void StartSheet(run::RunState& run, sheet::Worksheet& sheet, std::string_view name,
                 std::string_view modified_name) {
   run.ReportSheet = &sheet;
-  run::SheetWriterMemory& memory = run.SheetWriter;
+  run::SheetWriterMemory& memory = run.sheet_writer;
   const std::string_view matched = modified_name.empty() ? name : modified_name;
   memory.sheets.push_back({std::string(name), std::string(matched), &sheet});
   memory.by_dimension_name.emplace(common::FoldCase(name), memory.sheets.size() - 1);
@@ -84,7 +84,7 @@ void StartSheet(run::RunState& run, sheet::Worksheet& sheet, std::string_view na
 void LeaveCurrentSheet(run::RunState& run, bool check) {
   sheet::Worksheet& current = *run.ReportSheet;
   if (check && RunningApplication(run).ActiveCell().Row() == 1) {
-    const DimensionSheet* entry = FindSheet(run.SheetWriter, &current);
+    const DimensionSheet* entry = FindSheet(run.sheet_writer, &current);
     WriteReportRow(run, entry ? std::string_view(entry->dimension_name) : current.Name(),
                    kNoChangesText);
   }
@@ -95,7 +95,7 @@ void LeaveCurrentSheet(run::RunState& run, bool check) {
 
 void WriteDimensionSheet(run::RunState& run, std::string_view name, bool check,
                          std::string_view matched_name) {
-  run::SheetWriterMemory& memory = run.SheetWriter;
+  run::SheetWriterMemory& memory = run.sheet_writer;
   // Only the original-side pass passes check = false, and its last sheet is
   // left by the modified-side pass's first call (the first with check = true
   // and a name; the closing call has none). The modified-side pass may still

@@ -68,7 +68,7 @@ void SaveAndQuit(run::RunState& run) {
   // The workbook and its sheets go with the application.
   run.ReportSheet = nullptr;
   run.ReportWorkbook = nullptr;
-  run.SheetWriter = {};
+  run.sheet_writer = {};
   run.SpreadsheetApp.reset();
 }
 

@@ -30,23 +30,23 @@ struct RunState {
   std::unique_ptr<run::MatchedMembers> MatchedMembers;
   // The occurrence chains of the modified outline that the original-side
   // pass has read.
-  run::SharedOccurrenceChains SharedChains;
+  SharedOccurrenceChains shared_chains;
   std::unique_ptr<sheet::Application> SpreadsheetApp;
   sheet::Workbook* ReportWorkbook = nullptr;
   sheet::Worksheet* ReportSheet = nullptr;
   // What the sheet writer remembers between its calls.
-  run::SheetWriterMemory SheetWriter;
+  SheetWriterMemory sheet_writer;
   // Set when a walk stopped at the report's row limit.
-  bool RowLimitReached = false;
+  bool row_limit_reached = false;
   // Set when FinishReport ran to its end.
-  bool ReportFinished = false;
+  bool report_finished = false;
   // Batch runs: what made the run fail, for the one line on standard error.
-  std::string FailureMessage;
+  std::string failure_message;
 };
 
 // Keeps the first failure: later ones are usually its consequences.
 inline void RecordFailure(RunState& run, std::string message) {
-  if (run.FailureMessage.empty()) run.FailureMessage = std::move(message);
+  if (run.failure_message.empty()) run.failure_message = std::move(message);
 }
 
 }  // namespace run

@@ -56,7 +56,7 @@ TEST_F(AcquireOutlinesTest, FileSpecsAreUsedWhereTheyLieWithoutLogin) {
   EXPECT_NE(run_.hInst, 0u);
   EXPECT_NE(run_.hLocalCtx, 0u);
   EXPECT_FALSE(run_.Interactive);
-  EXPECT_EQ(run_.FailureMessage, "");
+  EXPECT_EQ(run_.failure_message, "");
   EXPECT_FALSE(files_.Locked());
   EXPECT_FALSE(Exists(sandbox_.PrivateFolder())) << "no temporary files, no private folder";
 }
@@ -64,7 +64,7 @@ TEST_F(AcquireOutlinesTest, FileSpecsAreUsedWhereTheyLieWithoutLogin) {
 TEST_F(AcquireOutlinesTest, ServerOutlinesAreFetchedIntoTheLockedTemporaryFiles) {
   LeaveStaleOutline(1);
   ASSERT_TRUE(Acquire("-1 srv:Sales.Plan -2 srv:Sales.Next -o r.xlsx" + kLogin));
-  EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.FailureMessage;
+  EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.failure_message;
   EXPECT_EQ(run_.OriginalFile, sandbox_.TemporaryOutline(1));
   EXPECT_EQ(run_.ModifiedFile, sandbox_.TemporaryOutline(2));
   EXPECT_EQ(test_support::FileContent(run_.OriginalFile),
@@ -72,7 +72,7 @@ TEST_F(AcquireOutlinesTest, ServerOutlinesAreFetchedIntoTheLockedTemporaryFiles)
   EXPECT_EQ(test_support::FileContent(run_.ModifiedFile),
             test_support::FileContent(DataFile("modified.otl")));
   EXPECT_EQ(run_.UserPassword, kPassword);
-  EXPECT_EQ(run_.FailureMessage, "");
+  EXPECT_EQ(run_.failure_message, "");
   EXPECT_TRUE(files_.Locked());
   EXPECT_THROW(desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), milliseconds(0)),
                desktop::DesktopError);
@@ -80,7 +80,7 @@ TEST_F(AcquireOutlinesTest, ServerOutlinesAreFetchedIntoTheLockedTemporaryFiles)
 
 TEST_F(AcquireOutlinesTest, ModifiedSpecWithoutServerReusesTheOriginalsNames) {
   ASSERT_TRUE(Acquire("-1 srv:Sales.Plan -2 plain -o r.xlsx" + kLogin));
-  EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.FailureMessage;
+  EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.failure_message;
   EXPECT_EQ(test_support::FileContent(run_.ModifiedFile),
             test_support::FileContent(DataFile("original.otl")));
 }
@@ -88,7 +88,7 @@ TEST_F(AcquireOutlinesTest, ModifiedSpecWithoutServerReusesTheOriginalsNames) {
 TEST_F(AcquireOutlinesTest, PasswordFromTheEnvironmentOnlyWithoutDashP) {
   const std::string specs = "-1 srv:Sales.Plan -2 srv:Sales.Next -o r.xlsx -u admin";
   ASSERT_TRUE(Acquire(specs, kPassword));
-  EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.FailureMessage;
+  EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.failure_message;
 
   run::RunState second;
   run_ = std::move(second);
@@ -98,7 +98,7 @@ TEST_F(AcquireOutlinesTest, PasswordFromTheEnvironmentOnlyWithoutDashP) {
 
 TEST_F(AcquireOutlinesTest, MissingCredentialsEndTheRunBeforeAnyFetch) {
   EXPECT_FALSE(Acquire("-1 srv:Sales.Plan -2 b.otl -o r.xlsx -u admin"));
-  EXPECT_NE(run_.FailureMessage.find("srv:Sales.Plan"), std::string::npos) << run_.FailureMessage;
+  EXPECT_NE(run_.failure_message.find("srv:Sales.Plan"), std::string::npos) << run_.failure_message;
   EXPECT_FALSE(Exists(sandbox_.PrivateFolder()));
 }
 
@@ -182,10 +182,10 @@ TEST_P(FetchFailureTest, LeavesTheStatusAndRecordsWhatEndsTheRun) {
   ASSERT_TRUE(Acquire(c.command_line + " -o r.xlsx"));
   EXPECT_EQ(run_.LastStatus != OLAP_OK, c.status_left) << run_.LastStatus;
   if (std::string(c.failure).empty()) {
-    EXPECT_EQ(run_.FailureMessage, "");
+    EXPECT_EQ(run_.failure_message, "");
   } else {
-    EXPECT_NE(run_.FailureMessage.find(c.failure), std::string::npos) << run_.FailureMessage;
-    EXPECT_EQ(run_.FailureMessage.find(kPassword), std::string::npos);
+    EXPECT_NE(run_.failure_message.find(c.failure), std::string::npos) << run_.failure_message;
+    EXPECT_EQ(run_.failure_message.find(kPassword), std::string::npos);
   }
   for (const std::string& used : {run_.OriginalFile, run_.ModifiedFile}) {
     if (used.rfind(sandbox_.PrivateFolder(), 0) == 0 && Exists(used)) {

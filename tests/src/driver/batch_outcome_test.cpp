@@ -21,9 +21,9 @@ TEST(DecideBatchOutcomeTest, SavedReportsOnlySucceedWithoutFailures) {
   };
   for (const auto& c : cases) {
     run::RunState run;
-    run.FailureMessage = c.failure;
-    run.ReportFinished = c.finished;
-    run.RowLimitReached = c.truncated;
+    run.failure_message = c.failure;
+    run.report_finished = c.finished;
+    run.row_limit_reached = c.truncated;
     const driver::BatchOutcome outcome = driver::DecideBatchOutcome(run);
     EXPECT_EQ(outcome.Status, c.status) << c.failure << " " << c.finished << c.truncated;
     EXPECT_EQ(outcome.FailureLine, c.line);

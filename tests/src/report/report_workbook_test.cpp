@@ -99,7 +99,7 @@ TEST_F(BatchFinishTest, SavesClosesAndQuits) {
   FinishReport(report_.run);
   EXPECT_EQ(Beginning(path), "PK");  // a zip archive, as every .xlsx file is
   EXPECT_EQ(FolderEntries(), std::set<fs::path>{path});
-  EXPECT_EQ(report_.run.FailureMessage, "");
+  EXPECT_EQ(report_.run.failure_message, "");
   EXPECT_EQ(report_.run.SpreadsheetApp, nullptr);
   EXPECT_EQ(report_.run.ReportWorkbook, nullptr);
   EXPECT_EQ(report_.run.ReportSheet, nullptr);
@@ -124,7 +124,7 @@ TEST_P(FailedBatchSaveTest, FailsTheRunLeavesNoFileAndStillQuits) {
   const std::set<fs::path> before = FolderEntries();
   FinishReport(report_.run);
   EXPECT_EQ(FolderEntries(), before);
-  const std::string& message = report_.run.FailureMessage;
+  const std::string& message = report_.run.failure_message;
   if (report_.run.OutputPath.empty()) {
     EXPECT_EQ(message, "cannot save the report: no output path was given (option -o)");
   } else {
@@ -167,8 +167,8 @@ TEST(BatchFinishWithoutApplicationTest, FailsTheRun) {
   run.OutputPath = "/tmp/never-written.xlsx";
   FinishReport(run);
   EXPECT_TRUE(
-      run.FailureMessage.starts_with("cannot save the report to \"/tmp/never-written.xlsx\": "))
-      << run.FailureMessage;
+      run.failure_message.starts_with("cannot save the report to \"/tmp/never-written.xlsx\": "))
+      << run.failure_message;
   EXPECT_FALSE(fs::exists(run.OutputPath));
 }
 
