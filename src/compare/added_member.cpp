@@ -9,8 +9,6 @@
 namespace compare {
 namespace {
 
-constexpr int16_t kSharedStorage = 3;
-
 // The parent under which a shared occurrence stands; empty when it cannot be
 // read, so that the row never names the member itself as its parent.
 std::string ParentName(PassScope& scope, OlapHandle member) {
@@ -34,7 +32,7 @@ void CheckAddedMember(PassScope& scope, OlapHandle member) {
 
   if (scope.IsMatched(member)) return;
 
-  if (info.StorageOption == kSharedStorage) {
+  if (info.StorageOption == OLAP_STORAGE_SHARED) {
     scope.WriteRow(name, SharedMemberAddedText(ParentName(scope, member)));
   } else {
     scope.WriteRow(name, kMemberAddedText);

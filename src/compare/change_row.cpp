@@ -7,8 +7,7 @@ namespace compare {
 
 // The row itself is the report's: the sheet writer writes rows too, and the
 // report does not depend on the engine.
-void WriteChangeRow(driver::RunState& run, std::string_view row_label,
-                    std::string_view change_text) {
+void WriteChangeRow(run::RunState& run, std::string_view row_label, std::string_view change_text) {
   report::WriteReportRow(run, row_label, change_text);
 }
 

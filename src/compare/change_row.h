@@ -8,7 +8,7 @@
 
 #include "src/compare/change_texts.h"
 #include "src/compare/pass_scope.h"
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 
 namespace compare {
 
@@ -18,8 +18,7 @@ namespace compare {
 // its carriage-return-line-feed pairs removed and its tabs widened to four
 // spaces; a text too long for a cell is cut, saying how much was left out.
 // Throws sheet::SheetError when the spreadsheet fails (or is not running).
-void WriteChangeRow(driver::RunState& run, std::string_view row_label,
-                    std::string_view change_text);
+void WriteChangeRow(run::RunState& run, std::string_view row_label, std::string_view change_text);
 
 // At most one row: added (old empty), removed (new empty) or changed
 // (different without regard to letter case); none exactly when the values

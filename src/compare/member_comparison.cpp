@@ -10,13 +10,12 @@
 #include "src/compare/change_row.h"
 #include "src/compare/change_texts.h"
 #include "src/compare/member_info.h"
-#include "src/compare/shared_occurrence_chains.h"
 #include "src/compare/uda_attribute_comparison.h"
+#include "src/run/shared_occurrence_chains.h"
 
 namespace compare {
 namespace {
 
-constexpr int16_t kSharedStorage = 3;
 constexpr const char* kDefaultAliasTable = "Default";
 
 // An alias buffer that reads as empty until the API writes to it. Only its
@@ -129,12 +128,12 @@ OlapHandle ReadHandle(PassScope& scope, Call call) {
 struct ParentRecord {
   BlankMemberInfo info;
   AliasBuffer alias;
-  ParentNames Names() const { return {NameOf(info), alias.Text()}; }
+  run::ParentNames Names() const { return {NameOf(info), alias.Text()}; }
 };
 
 // The parent's information and alias, each read while the status is zero.
-ParentNames ReadParentNames(PassScope& scope, OlapHandle outline, OlapHandle parent,
-                            ParentRecord& record) {
+run::ParentNames ReadParentNames(PassScope& scope, OlapHandle outline, OlapHandle parent,
+                                 ParentRecord& record) {
   WhileStatusZero(scope, [&] { return OlapOtlGetMemberInfo(outline, parent, &record.info); });
   ReadAlias(scope, outline, parent, record.alias);
   return record.Names();
@@ -149,7 +148,7 @@ struct OriginalMember {
   std::string_view alias;
   std::string_view formula;
   std::string_view comment;
-  ParentNames parent;
+  run::ParentNames parent;
   std::string shared_row_label;
   std::string_view row_label;
   bool is_dimension = false;
@@ -168,7 +167,7 @@ void ReadOriginalMember(PassScope& scope, OlapHandle member, FormulaBuffer& form
   original.formula = ReadFormula(scope, outline, member, formula);
   original.is_dimension = original.info.Generation == 1;
   original.has_parent = original.info.Generation > 1;
-  original.shared = original.info.StorageOption == kSharedStorage;
+  original.shared = original.info.StorageOption == OLAP_STORAGE_SHARED;
   if (original.has_parent) {
     OlapHandle parent = 0;
     WhileStatusZero(scope, [&] { return OlapOtlGetParent(outline, member, &parent); });
@@ -215,7 +214,7 @@ OlapHandle FindCounterpart(PassScope& scope, const OriginalMember& original) {
 
 // The parent of one occurrence in the modified outline: the parent query is
 // made whatever the status, its information and alias while it is zero.
-ParentNames ReadNewParent(PassScope& scope, OlapHandle occurrence, ParentRecord& record) {
+run::ParentNames ReadNewParent(PassScope& scope, OlapHandle occurrence, ParentRecord& record) {
   const OlapHandle outline = scope.handles.modified_outline;
   const OlapHandle parent = ReadHandle(
       scope, [&](OlapHandle* found) { return OlapOtlGetParent(outline, occurrence, found); });
@@ -228,8 +227,8 @@ ParentNames ReadNewParent(PassScope& scope, OlapHandle occurrence, ParentRecord&
 // again: they are what the same reads would give.
 OlapHandle CheckSharedParent(PassScope& scope, const OriginalMember& original,
                              OlapHandle counterpart) {
-  SharedOccurrenceChains& chains = scope.shared_chains;
-  OccurrenceChain* chain = &chains[counterpart];
+  run::SharedOccurrenceChains& chains = scope.shared_chains;
+  run::OccurrenceChain* chain = &chains[counterpart];
   const auto forget_chain = [&] {
     chains.erase(counterpart);
     chain = nullptr;
@@ -258,10 +257,10 @@ OlapHandle CheckSharedParent(PassScope& scope, const OriginalMember& original,
   }
   while (occurrence != 0) {
     ParentRecord record;
-    const ParentNames parent = ReadNewParent(scope, occurrence, record);
+    const run::ParentNames parent = ReadNewParent(scope, occurrence, record);
     if (chain != nullptr && scope.LastStatus() == 0) chain->Append(occurrence, parent);
     if (chain != nullptr && scope.LastStatus() != 0) forget_chain();
-    if (SameParent(original.parent, parent)) return occurrence;
+    if (run::SameParent(original.parent, parent)) return occurrence;
     occurrence = read_next(occurrence);
   }
   scope.WriteRow(original.row_label, kSharedMemberNotFoundText);
@@ -273,8 +272,8 @@ OlapHandle CheckSharedParent(PassScope& scope, const OriginalMember& original,
 OlapHandle CheckParent(PassScope& scope, const OriginalMember& original, OlapHandle counterpart) {
   if (original.shared) return CheckSharedParent(scope, original, counterpart);
   ParentRecord record;
-  const ParentNames parent = ReadNewParent(scope, counterpart, record);
-  if (!SameParent(original.parent, parent)) {
+  const run::ParentNames parent = ReadNewParent(scope, counterpart, record);
+  if (!run::SameParent(original.parent, parent)) {
     scope.WriteRow(original.row_label, MovedText(original.parent.name, parent.name));
   }
   return counterpart;

@@ -20,13 +20,13 @@ constexpr uint64_t kVisitsCountedAtOnce = 4096;
 // step instead of nesting in it. What remains is a stack of the members whose
 // sibling query waits for their children's chain to end: as deep as the
 // outline, on the heap, whatever the number of siblings.
-void Walk(driver::RunState& run, OlapHandle outline, OlapHandle first, Visitor visit) {
+void Walk(run::RunState& run, OlapHandle outline, OlapHandle first, Visitor visit) {
   RunPassScope scope(run);
   uint64_t uncounted = 0;
   struct CountOnExit {
-    driver::RunState& run;
+    run::RunState& run;
     uint64_t& visits;
-    ~CountOnExit() { run.Progress.Add(visits); }
+    ~CountOnExit() { run.progress.Add(visits); }
   } count_on_exit{run, uncounted};
   std::vector<OlapHandle> awaiting_sibling_query;
   OlapHandle step = first;
@@ -34,7 +34,7 @@ void Walk(driver::RunState& run, OlapHandle outline, OlapHandle first, Visitor v
     if (step != 0 && !RowLimitPassed(run)) {
       visit(scope, step);
       if (++uncounted == kVisitsCountedAtOnce) {
-        run.Progress.Add(uncounted);
+        run.progress.Add(uncounted);
         uncounted = 0;
       }
       OlapHandle child = 0;
@@ -53,19 +53,19 @@ void Walk(driver::RunState& run, OlapHandle outline, OlapHandle first, Visitor v
   }
 }
 
-void WalkEitherWay(driver::RunState& run, OlapHandle outline, OlapHandle first, Visitor visit,
-                   const MatchedMembers* matched) {
+void WalkEitherWay(run::RunState& run, OlapHandle outline, OlapHandle first, Visitor visit,
+                   const run::MatchedMembers* matched) {
   if (WalkShared(run, outline, first, visit, matched)) return;
   Walk(run, outline, first, visit);
 }
 
 }  // namespace
 
-void WalkOriginal(driver::RunState& run, OlapHandle member) {
+void WalkOriginal(run::RunState& run, OlapHandle member) {
   WalkEitherWay(run, run.hOriginalOutline, member, CompareMember, nullptr);
 }
 
-void WalkModified(driver::RunState& run, OlapHandle member) {
+void WalkModified(run::RunState& run, OlapHandle member) {
   WalkEitherWay(run, run.hModifiedOutline, member, CheckAddedMember, run.MatchedMembers.get());
 }
 

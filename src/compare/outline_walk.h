@@ -11,14 +11,14 @@
 #pragma once
 
 #include "platform/olap/olap_api.h"
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 
 namespace compare {
 
 // The last active row at which a walk still visits members.
 inline constexpr int kLastVisitedRow = 65530;
 
-void WalkOriginal(driver::RunState& run, OlapHandle member);
-void WalkModified(driver::RunState& run, OlapHandle member);
+void WalkOriginal(run::RunState& run, OlapHandle member);
+void WalkModified(run::RunState& run, OlapHandle member);
 
 }  // namespace compare

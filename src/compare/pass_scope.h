@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/olap/olap_api.h"
-#include "src/compare/shared_occurrence_chains.h"
+#include "src/run/shared_occurrence_chains.h"
 
 namespace compare {
 
@@ -22,7 +22,7 @@ struct PassHandles {
 class PassScope {
  public:
   PassScope(const PassHandles& handles, OlapStatus& last_status,
-            SharedOccurrenceChains& shared_chains)
+            run::SharedOccurrenceChains& shared_chains)
       : handles(handles), shared_chains(shared_chains), last_status_(last_status) {}
   virtual ~PassScope() = default;
   PassScope(const PassScope&) = delete;
@@ -51,7 +51,7 @@ class PassScope {
 
   const PassHandles handles;
   // The occurrence chains of the modified outline read so far.
-  SharedOccurrenceChains& shared_chains;
+  run::SharedOccurrenceChains& shared_chains;
 
  private:
   OlapStatus& last_status_;

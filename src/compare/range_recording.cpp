@@ -17,8 +17,9 @@ uint32_t Length(std::string_view text) {
 
 }  // namespace
 
-RangeRecording::RangeRecording(const PassHandles& handles, SharedOccurrenceChains& shared_chains,
-                               const MatchedMembers* matched)
+RangeRecording::RangeRecording(const PassHandles& handles,
+                               run::SharedOccurrenceChains& shared_chains,
+                               const run::MatchedMembers* matched)
     : PassScope(handles, last_status_, shared_chains), matched_(matched) {}
 
 void RangeRecording::EndVisit() {
@@ -66,7 +67,7 @@ bool RangeRecording::IsMatched(OlapHandle modified_member) const {
   return matched_ != nullptr && matched_->Matched(modified_member);
 }
 
-bool RangeRecording::Replay(driver::RunState& run, ReplayState& state) const {
+bool RangeRecording::Replay(run::RunState& run, ReplayState& state) const {
   const auto visit_allowed = [&](uint64_t visits) {
     if (state.row_may_have_moved) {
       state.row_may_have_moved = false;
@@ -110,7 +111,7 @@ bool RangeRecording::Replay(driver::RunState& run, ReplayState& state) const {
         break;
       }
       case kMatch:
-        if (!run.MatchedMembers) run.MatchedMembers = std::make_unique<MatchedMembers>();
+        if (!run.MatchedMembers) run.MatchedMembers = std::make_unique<run::MatchedMembers>();
         run.MatchedMembers->AddEntry(events_[at++], detail != 0);
         break;
       case kEmptyVisits:

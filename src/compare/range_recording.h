@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "src/compare/matched_members.h"
 #include "src/compare/pass_scope.h"
-#include "src/driver/run_state.h"
+#include "src/run/matched_members.h"
+#include "src/run/run_state.h"
 
 namespace compare {
 
@@ -19,8 +19,8 @@ class RangeRecording final : public PassScope {
  public:
   // `matched`: the complete table of the original-side pass, for the
   // modified-side pass's visits to read; null in the original-side pass.
-  RangeRecording(const PassHandles& handles, SharedOccurrenceChains& shared_chains,
-                 const MatchedMembers* matched);
+  RangeRecording(const PassHandles& handles, run::SharedOccurrenceChains& shared_chains,
+                 const run::MatchedMembers* matched);
 
   // Called around each visit of the range.
   void BeginVisit() { visit_wrote_ = false; }
@@ -45,7 +45,7 @@ class RangeRecording final : public PassScope {
   // (false returned). Rows, sheet starts and matches reach the run in the
   // order the visits made them; an error of the spreadsheet ends the replay
   // where it is raised.
-  bool Replay(driver::RunState& run, ReplayState& state) const;
+  bool Replay(run::RunState& run, ReplayState& state) const;
 
  private:
   // Each event is one word of its kind, the high bits its details, followed
@@ -67,7 +67,7 @@ class RangeRecording final : public PassScope {
   void AddText(std::string_view text);
 
   OlapStatus last_status_ = 0;
-  const MatchedMembers* matched_;
+  const run::MatchedMembers* matched_;
   std::vector<uint32_t> events_;
   std::string texts_;
   bool visit_wrote_ = false;

@@ -1,7 +1,7 @@
 // The row limit of the report, which stops both passes.
 #pragma once
 
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 
 namespace compare {
 
@@ -10,6 +10,6 @@ namespace compare {
 // later step of either walk refuses too. The first refusal writes the
 // report's last row, without a label, saying that the report was cut short.
 // Throws sheet::SheetError when the spreadsheet is not running.
-bool RowLimitPassed(driver::RunState& run);
+bool RowLimitPassed(run::RunState& run);
 
 }  // namespace compare

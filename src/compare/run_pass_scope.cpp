@@ -7,9 +7,9 @@
 
 namespace compare {
 
-RunPassScope::RunPassScope(driver::RunState& run)
+RunPassScope::RunPassScope(run::RunState& run)
     : PassScope({run.hOriginalOutline, run.hModifiedOutline, run.hLocalCtx}, run.LastStatus,
-                run.SharedChains),
+                run.shared_chains),
       run_(run) {}
 
 void RunPassScope::WriteRow(std::string_view label, std::string_view text) {
@@ -22,7 +22,7 @@ void RunPassScope::StartDimensionSheet(std::string_view name, bool check,
 }
 
 void RunPassScope::RecordMatch(OlapHandle modified_member, std::string_view name) {
-  if (!run_.MatchedMembers) run_.MatchedMembers = std::make_unique<MatchedMembers>();
+  if (!run_.MatchedMembers) run_.MatchedMembers = std::make_unique<run::MatchedMembers>();
   run_.MatchedMembers->Add(modified_member, name);
 }
 

@@ -4,13 +4,13 @@
 #pragma once
 
 #include "src/compare/pass_scope.h"
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 
 namespace compare {
 
 class RunPassScope final : public PassScope {
  public:
-  explicit RunPassScope(driver::RunState& run);
+  explicit RunPassScope(run::RunState& run);
 
   void WriteRow(std::string_view label, std::string_view text) override;
   void StartDimensionSheet(std::string_view name, bool check,
@@ -19,7 +19,7 @@ class RunPassScope final : public PassScope {
   bool IsMatched(OlapHandle modified_member) const override;
 
  private:
-  driver::RunState& run_;
+  run::RunState& run_;
 };
 
 }  // namespace compare

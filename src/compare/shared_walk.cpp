@@ -16,7 +16,8 @@ namespace {
 class SharedPass {
  public:
   SharedPass(const PassHandles& handles, OlapHandle outline, Visitor visit,
-             const MatchedMembers* matched, size_t members_per_range, common::RunProgress& progress)
+             const run::MatchedMembers* matched, size_t members_per_range,
+             common::RunProgress& progress)
       : handles_(handles),
         outline_(outline),
         visit_(visit),
@@ -69,7 +70,7 @@ class SharedPass {
   // Visits ranges until none is left or the pass has failed.
   void Visit() {
     // Kept from range to range: the chains a thread read stay valid.
-    SharedOccurrenceChains shared_chains;
+    run::SharedOccurrenceChains shared_chains;
     for (;;) {
       std::unique_lock lock(mutex_);
       changed_.wait(lock, [&] { return failed_ || next_ < ranges_.size() || walk_done_; });
@@ -133,7 +134,7 @@ class SharedPass {
   const PassHandles handles_;
   const OlapHandle outline_;
   const Visitor visit_;
-  const MatchedMembers* const matched_;
+  const run::MatchedMembers* const matched_;
   const size_t members_per_range_;
   common::RunProgress& progress_;
 
@@ -170,13 +171,13 @@ class Threads {
 
 }  // namespace
 
-bool WalkShared(driver::RunState& run, OlapHandle outline, OlapHandle first, Visitor visit,
-                const MatchedMembers* matched) {
-  const PassThreading& threading = run.Threading;
+bool WalkShared(run::RunState& run, OlapHandle outline, OlapHandle first, Visitor visit,
+                const run::MatchedMembers* matched) {
+  const run::PassThreading& threading = run.threading;
   if (threading.threads == 0 || threading.members_per_range == 0) return false;
-  const uint64_t compared_before = run.Progress.members_compared.load(std::memory_order_relaxed);
+  const uint64_t compared_before = run.progress.members_compared.load(std::memory_order_relaxed);
   SharedPass pass({run.hOriginalOutline, run.hModifiedOutline, run.hLocalCtx}, outline, visit,
-                  matched, threading.members_per_range, run.Progress);
+                  matched, threading.members_per_range, run.progress);
   {
     Threads threads;
     try {
@@ -187,7 +188,7 @@ bool WalkShared(driver::RunState& run, OlapHandle outline, OlapHandle first, Vis
     }
   }
   if (!pass.Succeeded()) {
-    run.Progress.members_compared.store(compared_before, std::memory_order_relaxed);
+    run.progress.members_compared.store(compared_before, std::memory_order_relaxed);
     return false;
   }
   // Every call of the pass succeeded, so the last status of a pass on one
@@ -197,7 +198,7 @@ bool WalkShared(driver::RunState& run, OlapHandle outline, OlapHandle first, Vis
   for (const std::unique_ptr<RangeRecording>& recording : pass.recordings()) {
     if (recording->Replay(run, state)) continue;
     // Stopped by the row limit: only the visits before it count.
-    run.Progress.members_compared.store(compared_before + state.visits, std::memory_order_relaxed);
+    run.progress.members_compared.store(compared_before + state.visits, std::memory_order_relaxed);
     break;
   }
   return true;

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "platform/olap/olap_api.h"
-#include "src/compare/matched_members.h"
 #include "src/compare/pass_scope.h"
-#include "src/driver/run_state.h"
+#include "src/run/matched_members.h"
+#include "src/run/run_state.h"
 
 namespace compare {
 
@@ -22,7 +22,7 @@ using Visitor = void (*)(PassScope& scope, OlapHandle member);
 //
 // `matched`: the complete table of the original-side pass, read by the
 // modified-side pass's visits.
-bool WalkShared(driver::RunState& run, OlapHandle outline, OlapHandle first, Visitor visit,
-                const MatchedMembers* matched);
+bool WalkShared(run::RunState& run, OlapHandle outline, OlapHandle first, Visitor visit,
+                const run::MatchedMembers* matched);
 
 }  // namespace compare

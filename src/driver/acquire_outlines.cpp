@@ -14,7 +14,7 @@ constexpr int16_t kAutoLoginWithoutInteraction = 1;
 constexpr int16_t kNoLock = 0;
 
 void ApplyOptions(const CommandLineOptions& options,
-                  const std::optional<std::string>& environment_password, RunState& run) {
+                  const std::optional<std::string>& environment_password, run::RunState& run) {
   if (options.OriginalSpec) run.OriginalSpec = *options.OriginalSpec;
   if (options.ModifiedSpec) run.ModifiedSpec = *options.ModifiedSpec;
   if (options.UserName) run.UserName = *options.UserName;
@@ -36,7 +36,7 @@ struct ServerOutline {
 
 class BatchFetch {
  public:
-  BatchFetch(RunState& run, RunServices& services) : run_(run), services_(services) {}
+  BatchFetch(run::RunState& run, RunServices& services) : run_(run), services_(services) {}
 
   // False when the run cannot go on at all.
   bool Fetch(const std::string& spec, std::string& file, OutlineSide side) {
@@ -45,9 +45,9 @@ class BatchFetch {
       return true;
     }
     if (run_.UserPassword.empty() || run_.UserName.empty()) {
-      RecordFailure(run_, "the server outline " + spec +
-                              " needs a user name (-u) and a password (-p or "
-                              "OUTLINE_DELTA_PASSWORD)");
+      run::RecordFailure(run_, "the server outline " + spec +
+                                   " needs a user name (-u) and a password (-p or "
+                                   "OUTLINE_DELTA_PASSWORD)");
       return false;
     }
     file = services_.TemporaryFiles.PathFor(side);
@@ -87,12 +87,12 @@ class BatchFetch {
   // The file was deleted before the fetch, so a failed fetch of the original
   // ends the run even when the modified outline's status overwrites this one.
   bool FetchFailed(OutlineSide side, std::string message) {
-    if (side == OutlineSide::kOriginal) RecordFailure(run_, message);
+    if (side == OutlineSide::kOriginal) run::RecordFailure(run_, message);
     status_failure_ = std::move(message);
     return true;
   }
 
-  RunState& run_;
+  run::RunState& run_;
   RunServices& services_;
   ServerOutline names_;
   std::string status_failure_;
@@ -100,7 +100,7 @@ class BatchFetch {
 
 }  // namespace
 
-bool AcquireOutlines(RunState& run, const Invocation& invocation, RunServices& services) {
+bool AcquireOutlines(run::RunState& run, const Invocation& invocation, RunServices& services) {
   if (invocation.CommandLine.empty()) {
     return services.Interactive != nullptr && services.Interactive->AcquireOutlines(run, services);
   }
@@ -108,19 +108,19 @@ bool AcquireOutlines(RunState& run, const Invocation& invocation, RunServices& s
 
   if (run.hInst == 0) {
     run.hInst = services.Session.InstanceHandle();
-    if (run.hInst == 0) RecordFailure(run, ApiFailure("cannot start the client API", 0));
+    if (run.hInst == 0) run::RecordFailure(run, ApiFailure("cannot start the client API", 0));
   }
   if (run.hLocalCtx == 0) {
     run.hLocalCtx = services.Session.LocalContext();
     if (run.hLocalCtx == 0) {
-      RecordFailure(run, ApiFailure("cannot create the local context for outline files", 0));
+      run::RecordFailure(run, ApiFailure("cannot create the local context for outline files", 0));
     }
   }
 
   BatchFetch fetch(run, services);
   if (!fetch.Fetch(run.OriginalSpec, run.OriginalFile, OutlineSide::kOriginal)) return false;
   if (!fetch.Fetch(run.ModifiedSpec, run.ModifiedFile, OutlineSide::kModified)) return false;
-  if (run.LastStatus != OLAP_OK) RecordFailure(run, fetch.StatusFailure());
+  if (run.LastStatus != OLAP_OK) run::RecordFailure(run, fetch.StatusFailure());
 
   run.hLocalCtx = services.Session.LocalContext();
   run.Interactive = false;

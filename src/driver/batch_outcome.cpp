@@ -2,10 +2,10 @@
 
 namespace driver {
 
-BatchOutcome DecideBatchOutcome(const RunState& run) {
-  if (!run.FailureMessage.empty()) return {kExitRunFailed, run.FailureMessage};
-  if (!run.ReportFinished) return {kExitRunFailed, "no report was saved"};
-  return {run.RowLimitReached ? kExitReportTruncated : kExitReportSaved, std::string()};
+BatchOutcome DecideBatchOutcome(const run::RunState& run) {
+  if (!run.failure_message.empty()) return {kExitRunFailed, run.failure_message};
+  if (!run.report_finished) return {kExitRunFailed, "no report was saved"};
+  return {run.row_limit_reached ? kExitReportTruncated : kExitReportSaved, std::string()};
 }
 
 }  // namespace driver

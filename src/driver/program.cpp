@@ -85,7 +85,7 @@ int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std
     return kExitUnusableCommandLine;
   }
 
-  RunState run;
+  run::RunState run;
   SessionHolder session;
   TemporaryOutlines temporary_files;
   RunServices services{session, temporary_files, nullptr};

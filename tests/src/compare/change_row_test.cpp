@@ -35,7 +35,7 @@ class ChangeRowTest : public ::testing::Test {
     return rows[0];
   }
 
-  driver::RunState run_;
+  run::RunState run_;
   RunPassScope scope_{run_};
 };
 
@@ -107,7 +107,7 @@ TEST_F(ChangeRowTest, CutsTextsAndLabelsTooLongForACell) {
 }
 
 TEST(ChangeRowWithoutSpreadsheetTest, FailsLikeASpreadsheetCall) {
-  driver::RunState run;
+  run::RunState run;
   RunPassScope scope(run);
   EXPECT_THROW(WriteChangeRow(run, "Jan", kNotFoundText), sheet::SheetError);
   EXPECT_THROW(CompareTextProperty(scope, "Jan", kAliasLabel, "", "January"), sheet::SheetError);

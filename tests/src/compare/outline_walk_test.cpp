@@ -148,7 +148,7 @@ TEST_P(RowLimit, StopsBothWalksOnceTheActiveRowPassesTheLimit) {
   engine.workbook().GetSheets().Item(1).Cells(test.first_row, 1).Activate();
   engine.CompareAll();
   EXPECT_EQ(WorkbookContents(engine.workbook(), test.first_row), test.expected);
-  EXPECT_EQ(engine.run().RowLimitReached, test.truncated);
+  EXPECT_EQ(engine.run().row_limit_reached, test.truncated);
 }
 
 INSTANTIATE_TEST_SUITE_P(

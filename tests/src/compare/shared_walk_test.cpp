@@ -61,8 +61,8 @@ Outcome OutcomeOf(EngineRun& engine) {
   Outcome outcome{engine.Sheets(),
                   {},
                   engine.run().LastStatus,
-                  engine.run().RowLimitReached,
-                  engine.run().Progress.members_compared.load()};
+                  engine.run().row_limit_reached,
+                  engine.run().progress.members_compared.load()};
   for (const OlapHandle member : MembersInOutlineOrder(engine.run().hModifiedOutline)) {
     outcome.matched.push_back(engine.run().MatchedMembers->Matched(member));
   }
@@ -78,7 +78,7 @@ OlapHandle FirstMember(OlapHandle outline) {
 // Both passes and the closing call, each pass on one thread.
 Outcome OnOneThread(const OutlineFiles& files, int first_row) {
   EngineRun engine(files);
-  engine.run().Threading.threads = 0;
+  engine.run().threading.threads = 0;
   engine.workbook().GetSheets().Item(1).Cells(first_row, 1).Activate();
   engine.CompareAll();
   return OutcomeOf(engine);
@@ -87,7 +87,7 @@ Outcome OnOneThread(const OutlineFiles& files, int first_row) {
 struct SharedCase {
   const char* name;
   const OutlineFiles& files;
-  PassThreading threading;
+  run::PassThreading threading;
   int first_row = 1;
   friend void PrintTo(const SharedCase& test, std::ostream* out) { *out << test.name; }
 };
@@ -97,7 +97,7 @@ class SharedWalkTest : public ::testing::TestWithParam<SharedCase> {};
 TEST_P(SharedWalkTest, GivesWhatAPassOnOneThreadGives) {
   const SharedCase& test = GetParam();
   EngineRun engine(test.files);
-  engine.run().Threading = test.threading;
+  engine.run().threading = test.threading;
   engine.workbook().GetSheets().Item(1).Cells(test.first_row, 1).Activate();
   ASSERT_TRUE(WalkShared(engine.run(), engine.run().hOriginalOutline,
                          FirstMember(engine.run().hOriginalOutline), CompareMember, nullptr));
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A walk that does not fill one range is left to the calling thread.
 TEST(SharedWalk, LeavesAWalkShorterThanARangeAlone) {
   EngineRun engine(kBicycles);
-  engine.run().Threading = {1, 100000};
+  engine.run().threading = {1, 100000};
   EXPECT_FALSE(WalkShared(engine.run(), engine.run().hOriginalOutline,
                           FirstMember(engine.run().hOriginalOutline), CompareMember, nullptr));
   EXPECT_EQ(engine.run().MatchedMembers->Count(), 0u);
@@ -141,7 +141,7 @@ TEST(SharedWalk, LeavesAWalkShorterThanARangeAlone) {
 // would have raised it: before any visit.
 TEST(SharedWalk, EndsWhenTheSpreadsheetIsNotRunning) {
   EngineRun engine(kBicycles);
-  engine.run().Threading = {1, 2};
+  engine.run().threading = {1, 2};
   engine.run().SpreadsheetApp.reset();
   EXPECT_THROW(WalkOriginal(engine.run(), FirstMember(engine.run().hOriginalOutline)),
                sheet::SheetError);

@@ -37,7 +37,7 @@ class AcquireOutlinesTest : public testing::Test {
   }
 
   DriverSandbox sandbox_;
-  driver::RunState run_;
+  run::RunState run_;
   driver::SessionHolder session_;
   driver::TemporaryOutlines files_{milliseconds(100)};
   driver::InteractiveAcquisition* interactive_ = nullptr;
@@ -46,7 +46,8 @@ class AcquireOutlinesTest : public testing::Test {
 TEST_F(AcquireOutlinesTest, FileSpecsAreUsedWhereTheyLieWithoutLogin) {
   OlapTestFailEveryCall("OlapAutoLogin", OLAP_STATUS_INVALID_LOGIN);
   const std::string original = DataFile("original.otl");
-  const std::string modified = sandbox_.Dir().Write("Next.OTL", ReadFile(DataFile("modified.otl")));
+  const std::string modified =
+      sandbox_.Dir().Write("Next.OTL", test_support::FileContent(DataFile("modified.otl")));
   ASSERT_TRUE(Acquire("-1" + original + " -2" + modified + " -o r.xlsx"));
   EXPECT_EQ(run_.LastStatus, OLAP_OK);
   EXPECT_EQ(run_.OriginalFile, original);
@@ -55,7 +56,7 @@ TEST_F(AcquireOutlinesTest, FileSpecsAreUsedWhereTheyLieWithoutLogin) {
   EXPECT_NE(run_.hInst, 0u);
   EXPECT_NE(run_.hLocalCtx, 0u);
   EXPECT_FALSE(run_.Interactive);
-  EXPECT_EQ(run_.FailureMessage, "");
+  EXPECT_EQ(run_.failure_message, "");
   EXPECT_FALSE(files_.Locked());
   EXPECT_FALSE(Exists(sandbox_.PrivateFolder())) << "no temporary files, no private folder";
 }
@@ -63,13 +64,15 @@ TEST_F(AcquireOutlinesTest, FileSpecsAreUsedWhereTheyLieWithoutLogin) {
 TEST_F(AcquireOutlinesTest, ServerOutlinesAreFetchedIntoTheLockedTemporaryFiles) {
   LeaveStaleOutline(1);
   ASSERT_TRUE(Acquire("-1 srv:Sales.Plan -2 srv:Sales.Next -o r.xlsx" + kLogin));
-  EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.FailureMessage;
+  EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.failure_message;
   EXPECT_EQ(run_.OriginalFile, sandbox_.TemporaryOutline(1));
   EXPECT_EQ(run_.ModifiedFile, sandbox_.TemporaryOutline(2));
-  EXPECT_EQ(ReadFile(run_.OriginalFile), ReadFile(DataFile("original.otl")));
-  EXPECT_EQ(ReadFile(run_.ModifiedFile), ReadFile(DataFile("modified.otl")));
+  EXPECT_EQ(test_support::FileContent(run_.OriginalFile),
+            test_support::FileContent(DataFile("original.otl")));
+  EXPECT_EQ(test_support::FileContent(run_.ModifiedFile),
+            test_support::FileContent(DataFile("modified.otl")));
   EXPECT_EQ(run_.UserPassword, kPassword);
-  EXPECT_EQ(run_.FailureMessage, "");
+  EXPECT_EQ(run_.failure_message, "");
   EXPECT_TRUE(files_.Locked());
   EXPECT_THROW(desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), milliseconds(0)),
                desktop::DesktopError);
@@ -77,16 +80,17 @@ TEST_F(AcquireOutlinesTest, ServerOutlinesAreFetchedIntoTheLockedTemporaryFiles)
 
 TEST_F(AcquireOutlinesTest, ModifiedSpecWithoutServerReusesTheOriginalsNames) {
   ASSERT_TRUE(Acquire("-1 srv:Sales.Plan -2 plain -o r.xlsx" + kLogin));
-  EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.FailureMessage;
-  EXPECT_EQ(ReadFile(run_.ModifiedFile), ReadFile(DataFile("original.otl")));
+  EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.failure_message;
+  EXPECT_EQ(test_support::FileContent(run_.ModifiedFile),
+            test_support::FileContent(DataFile("original.otl")));
 }
 
 TEST_F(AcquireOutlinesTest, PasswordFromTheEnvironmentOnlyWithoutDashP) {
   const std::string specs = "-1 srv:Sales.Plan -2 srv:Sales.Next -o r.xlsx -u admin";
   ASSERT_TRUE(Acquire(specs, kPassword));
-  EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.FailureMessage;
+  EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.failure_message;
 
-  driver::RunState second;
+  run::RunState second;
   run_ = std::move(second);
   ASSERT_TRUE(Acquire(specs + " -p wrong", kPassword));
   EXPECT_NE(run_.LastStatus, OLAP_OK);
@@ -94,7 +98,7 @@ TEST_F(AcquireOutlinesTest, PasswordFromTheEnvironmentOnlyWithoutDashP) {
 
 TEST_F(AcquireOutlinesTest, MissingCredentialsEndTheRunBeforeAnyFetch) {
   EXPECT_FALSE(Acquire("-1 srv:Sales.Plan -2 b.otl -o r.xlsx -u admin"));
-  EXPECT_NE(run_.FailureMessage.find("srv:Sales.Plan"), std::string::npos) << run_.FailureMessage;
+  EXPECT_NE(run_.failure_message.find("srv:Sales.Plan"), std::string::npos) << run_.failure_message;
   EXPECT_FALSE(Exists(sandbox_.PrivateFolder()));
 }
 
@@ -105,7 +109,7 @@ TEST_F(AcquireOutlinesTest, EmptyCommandLineWithoutDialogsAcquiresNothing) {
 
 TEST_F(AcquireOutlinesTest, EmptyCommandLineLeavesTheChoiceToTheDialogs) {
   struct ChoosingDialogs : driver::InteractiveAcquisition {
-    bool AcquireOutlines(driver::RunState& run, driver::RunServices&) override {
+    bool AcquireOutlines(run::RunState& run, driver::RunServices&) override {
       run.Interactive = true;
       return true;
     }
@@ -122,7 +126,7 @@ TEST_F(AcquireOutlinesTest, AnotherRunsLockStopsBeforeTheFilesAreTouched) {
       desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), milliseconds(0));
   EXPECT_THROW(Acquire("-1 srv:Sales.Plan -2 srv:Sales.Next -o r.xlsx" + kLogin),
                desktop::DesktopError);
-  EXPECT_EQ(ReadFile(sandbox_.TemporaryOutline(1)), "stale");
+  EXPECT_EQ(test_support::FileContent(sandbox_.TemporaryOutline(1)), "stale");
 }
 
 TEST_F(AcquireOutlinesTest, UnsupportedClientApiPassesToTheCaller) {
@@ -178,14 +182,15 @@ TEST_P(FetchFailureTest, LeavesTheStatusAndRecordsWhatEndsTheRun) {
   ASSERT_TRUE(Acquire(c.command_line + " -o r.xlsx"));
   EXPECT_EQ(run_.LastStatus != OLAP_OK, c.status_left) << run_.LastStatus;
   if (std::string(c.failure).empty()) {
-    EXPECT_EQ(run_.FailureMessage, "");
+    EXPECT_EQ(run_.failure_message, "");
   } else {
-    EXPECT_NE(run_.FailureMessage.find(c.failure), std::string::npos) << run_.FailureMessage;
-    EXPECT_EQ(run_.FailureMessage.find(kPassword), std::string::npos);
+    EXPECT_NE(run_.failure_message.find(c.failure), std::string::npos) << run_.failure_message;
+    EXPECT_EQ(run_.failure_message.find(kPassword), std::string::npos);
   }
   for (const std::string& used : {run_.OriginalFile, run_.ModifiedFile}) {
     if (used.rfind(sandbox_.PrivateFolder(), 0) == 0 && Exists(used)) {
-      EXPECT_NE(ReadFile(used), "stale") << "a leftover outline survived in " << used;
+      EXPECT_NE(test_support::FileContent(used), "stale")
+          << "a leftover outline survived in " << used;
     }
   }
 }

@@ -20,10 +20,10 @@ TEST(DecideBatchOutcomeTest, SavedReportsOnlySucceedWithoutFailures) {
       {"", false, false, 1, "no report was saved"},
   };
   for (const auto& c : cases) {
-    driver::RunState run;
-    run.FailureMessage = c.failure;
-    run.ReportFinished = c.finished;
-    run.RowLimitReached = c.truncated;
+    run::RunState run;
+    run.failure_message = c.failure;
+    run.report_finished = c.finished;
+    run.row_limit_reached = c.truncated;
     const driver::BatchOutcome outcome = driver::DecideBatchOutcome(run);
     EXPECT_EQ(outcome.Status, c.status) << c.failure << " " << c.finished << c.truncated;
     EXPECT_EQ(outcome.FailureLine, c.line);
