@@ -3,7 +3,11 @@
  * Every call returns a 32-bit status, 0 = success; handles are 32-bit, 0 = none.
  * Text is 8-bit (UTF-8). Fixed-width fields are exactly their width: what the
  * caller sets is padded with blanks, what the library writes ends at the first
- * NUL or at the end of the field, whichever comes first. */
+ * NUL or at the end of the field, whichever comes first.
+ *
+ * The calls that read an open outline may be made by several threads at once.
+ * Item lists, the last message and the arrays the library hands out belong to
+ * the calling thread: each thread lists, reads and fails on its own. */
 #ifndef OUTLINE_DELTA_PLATFORM_OLAP_OLAP_API_H
 #define OUTLINE_DELTA_PLATFORM_OLAP_OLAP_API_H
 
@@ -109,8 +113,8 @@ OlapStatus OlapTerm(OlapHandle instance);
 OlapStatus OlapGetAPIVersion(int32_t* version);
 OlapStatus OlapCreateLocalContext(OlapHandle instance, const char* user, const char* password,
                                   OlapHandle* context);
-/* The message of the last failed call of the process ("" when none failed).
- * The text stays valid until the next call of the library. */
+/* The message of the calling thread's last failed call ("" when none
+ * failed). The text stays valid until the thread's next call of the library. */
 const char* OlapGetLastMessage(void);
 
 /* Server logins. */
@@ -161,10 +165,17 @@ OlapStatus OlapOtlFindAlias(OlapHandle outline, const char* alias, const char* a
 /* Starts an item list of the member's UDAs (type 23) on the context that
  * opened the outline. */
 OlapStatus OlapOtlGetUserAttributes(OlapHandle outline, OlapHandle member, int16_t* count);
-/* members: an array owned by the outline, valid until the next call of this
- * function on the same outline or until the outline is closed. */
+/* members: an array owned by the outline, valid until the calling thread's
+ * next call of this function on the same outline or until the outline is
+ * closed. */
 OlapStatus OlapOtlGetAssociatedAttributes(OlapHandle outline, OlapHandle member, int16_t* count,
                                           const OlapHandle** members);
+
+/* Beside the functions above, which are those of the client API that the
+ * system is written against, one of this library's own: the number of
+ * members of an open outline (shared occurrences included), for showing
+ * progress. */
+OlapStatus OlapOtlGetMemberCount(OlapHandle outline, uint32_t* count);
 
 #ifdef __cplusplus
 }

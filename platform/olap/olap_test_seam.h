@@ -13,7 +13,11 @@ extern "C" {
  * fails with status, without doing anything else. */
 void OlapTestFailEveryCall(const char* function, OlapStatus status);
 /* The n-th call of the named function from now on (1 = the next one) fails
- * with status; the calls before and after it behave normally. */
+ * with status; the calls before and after it behave normally. Only the calls
+ * of the thread that armed the fault are counted: while it waits, the calls
+ * of the function from any other thread fail with its status, so that work
+ * shared between threads fails and is made again by the counting thread, in
+ * the order a single thread makes its calls. */
 void OlapTestFailNthCall(const char* function, int32_t n, OlapStatus status);
 /* OlapGetAPIVersion reports this version from now on. */
 void OlapTestReportVersion(int32_t version);

@@ -91,6 +91,14 @@ class SharedPass {
     }
   }
 
+  // Waits until the walk has handed out its first range or ended; false
+  // when there is nothing to visit (the walk was too short or failed).
+  bool WaitForFirstRange() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return failed_ || !ranges_.empty() || walk_done_; });
+    return !failed_ && !ranges_.empty();
+  }
+
   // Called once every thread has ended.
   bool Succeeded() const { return !failed_ && !declined_; }
   const std::vector<std::unique_ptr<RangeRecording>>& recordings() const { return recordings_; }
@@ -122,7 +130,12 @@ class SharedPass {
     std::lock_guard lock(mutex_);
     if (failed_) return false;
     AddRange(std::move(range));
-    changed_.notify_one();
+    // The first range also wakes the thread that waits to start the others.
+    if (ranges_.size() == 1) {
+      changed_.notify_all();
+    } else {
+      changed_.notify_one();
+    }
     return true;
   }
 
@@ -182,7 +195,10 @@ bool WalkShared(run::RunState& run, OlapHandle outline, OlapHandle first, Visito
     Threads threads;
     try {
       threads.Start([&] { pass.Walk(first); });
-      for (unsigned i = 0; i < threading.threads; ++i) threads.Start([&] { pass.Visit(); });
+      // Visiting threads only for a walk long enough to share.
+      if (pass.WaitForFirstRange()) {
+        for (unsigned i = 0; i < threading.threads; ++i) threads.Start([&] { pass.Visit(); });
+      }
     } catch (const std::system_error&) {
       pass.Fail();
     }

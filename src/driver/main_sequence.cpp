@@ -67,6 +67,13 @@ bool FirstMember(run::RunState& run, OlapHandle outline, const std::string& file
   return true;
 }
 
+// For progress only: a count that cannot be read counts as none, and its
+// status is no step's.
+uint64_t MemberCount(OlapHandle outline) {
+  uint32_t count = 0;
+  return OlapOtlGetMemberCount(outline, &count) == OLAP_OK ? count : 0;
+}
+
 void CleanUp(run::RunState& run, RunServices& services) {
   auto quietly = [](auto&& step) {
     try {
@@ -120,6 +127,8 @@ void RunSequence(run::RunState& run, const Invocation& invocation, RunServices& 
   if (!OpenOutline(run, run.OriginalFile, run.hOriginalOutline, "original")) return;
   run.progress.phase = common::RunPhase::kOpeningModified;
   if (!OpenOutline(run, run.ModifiedFile, run.hModifiedOutline, "modified")) return;
+  run.progress.members_total =
+      MemberCount(run.hOriginalOutline) + MemberCount(run.hModifiedOutline);
   run.progress.phase = common::RunPhase::kComparing;
 
   OlapHandle original_first = 0;

@@ -1,7 +1,9 @@
 #include "platform/olap/api/fault_seam.h"
 
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/olap/olap_test_seam.h"
@@ -11,13 +13,16 @@ namespace {
 
 struct FunctionFaults {
   std::optional<OlapStatus> every_call;
-  int32_t calls_seen = 0;
+  int32_t calls_seen = 0;                                 // by the arming thread
   std::vector<std::pair<int32_t, OlapStatus>> nth_calls;  // call number, status
 };
 
 struct SeamState {
+  std::mutex mutex;
   std::map<std::string, FunctionFaults, std::less<>> faults;
   std::optional<int32_t> version;
+  // The thread whose calls count toward the n-th-call faults.
+  std::thread::id arming_thread;
 };
 
 SeamState& State() {
@@ -27,14 +32,21 @@ SeamState& State() {
 
 }  // namespace
 
-bool g_faults_armed = false;
+std::atomic<bool> g_faults_armed = false;
 
 std::optional<OlapStatus> InjectedFault(const char* function) {
-  auto& faults = State().faults;
-  if (faults.empty()) return std::nullopt;
-  auto found = faults.find(std::string_view(function));
-  if (found == faults.end()) return std::nullopt;
+  SeamState& state = State();
+  std::lock_guard lock(state.mutex);
+  if (state.faults.empty()) return std::nullopt;
+  auto found = state.faults.find(std::string_view(function));
+  if (found == state.faults.end()) return std::nullopt;
   FunctionFaults& entry = found->second;
+  if (std::this_thread::get_id() != state.arming_thread) {
+    for (const auto& [call, status] : entry.nth_calls) {
+      if (call > entry.calls_seen) return status;
+    }
+    return entry.every_call;
+  }
   ++entry.calls_seen;
   for (const auto& [call, status] : entry.nth_calls) {
     if (call == entry.calls_seen) return status;
@@ -43,7 +55,9 @@ std::optional<OlapStatus> InjectedFault(const char* function) {
 }
 
 std::optional<int32_t> InjectedVersion() {
-  return State().version;
+  SeamState& state = State();
+  std::lock_guard lock(state.mutex);
+  return state.version;
 }
 
 }  // namespace olap
@@ -51,23 +65,33 @@ std::optional<int32_t> InjectedVersion() {
 extern "C" {
 
 void OlapTestFailEveryCall(const char* function, OlapStatus status) {
-  olap::State().faults[function].every_call = status;
+  olap::SeamState& state = olap::State();
+  std::lock_guard lock(state.mutex);
+  state.faults[function].every_call = status;
+  state.arming_thread = std::this_thread::get_id();
   olap::g_faults_armed = true;
 }
 
 void OlapTestFailNthCall(const char* function, int32_t n, OlapStatus status) {
-  auto& entry = olap::State().faults[function];
+  olap::SeamState& state = olap::State();
+  std::lock_guard lock(state.mutex);
+  auto& entry = state.faults[function];
   entry.nth_calls.emplace_back(entry.calls_seen + n, status);
+  state.arming_thread = std::this_thread::get_id();
   olap::g_faults_armed = true;
 }
 
 void OlapTestReportVersion(int32_t version) {
-  olap::State().version = version;
+  olap::SeamState& state = olap::State();
+  std::lock_guard lock(state.mutex);
+  state.version = version;
 }
 
 void OlapTestClearFaults(void) {
-  olap::State().faults.clear();
-  olap::State().version.reset();
+  olap::SeamState& state = olap::State();
+  std::lock_guard lock(state.mutex);
+  state.faults.clear();
+  state.version.reset();
   olap::g_faults_armed = false;
 }
 }

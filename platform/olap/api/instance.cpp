@@ -66,7 +66,7 @@ OlapStatus OlapGetNextItem(OlapHandle context, int16_t itemType, void* item) {
   if (found == nullptr)
     return Fail(OLAP_STATUS_BAD_HANDLE, "OlapGetNextItem: unknown or closed context");
   if (item == nullptr) return Fail(OLAP_STATUS_INVALID_ARGUMENT, "OlapGetNextItem: no item buffer");
-  olap::ItemList& list = found->items;
+  olap::ItemList& list = olap::ThreadItemList(context);
   if (list.type != itemType) {
     return Fail(OLAP_STATUS_INVALID_ARGUMENT,
                 "OlapGetNextItem: item type " + std::to_string(itemType) +

@@ -163,8 +163,8 @@ OlapStatus LoadForContext(const char* function, const olap::Context& context,
   return OLAP_OK;
 }
 
-OlapStatus StartList(const char* function, olap::Context& context, int16_t type,
-                     std::vector<std::string> items, int16_t* count) {
+OlapStatus StartList(const char* function, OlapHandle handle, const olap::Context& context,
+                     int16_t type, std::vector<std::string> items, int16_t* count) {
   if (items.size() > static_cast<size_t>(kMaxListedItems)) {
     return Fail(OLAP_STATUS_CATALOG_ERROR,
                 std::string(function) + ": server " + Quoted(context.server) + " holds " +
@@ -172,7 +172,7 @@ OlapStatus StartList(const char* function, olap::Context& context, int16_t type,
                     std::to_string(kMaxListedItems) + ")");
   }
   *count = static_cast<int16_t>(items.size());
-  context.items = olap::ItemList{type, std::move(items), 0};
+  olap::ThreadItemList(handle) = olap::ItemList{type, std::move(items), 0};
   return OLAP_OK;
 }
 
@@ -315,7 +315,7 @@ OlapStatus OlapLogout(OlapHandle context) {
   olap::Context* found = nullptr;
   if (OlapStatus status = FindLogin(__func__, context, found)) return status;
   found->alive = false;
-  found->items = olap::ItemList{};
+  olap::ThreadItemList(context) = olap::ItemList{};
   return OLAP_OK;
 }
 
@@ -369,7 +369,7 @@ OlapStatus OlapListApplications(OlapHandle context, int16_t* count) {
   *count = 0;
   olap::Context* found = nullptr;
   if (OlapStatus status = FindLogin(__func__, context, found)) return status;
-  found->items = olap::ItemList{OLAP_ITEM_APPLICATION, {}, 0};
+  olap::ThreadItemList(context) = olap::ItemList{OLAP_ITEM_APPLICATION, {}, 0};
   olap::LoadedCatalog catalog;
   olap::CatalogUser account;
   if (OlapStatus status = LoadForContext(__func__, *found, catalog, account)) return status;
@@ -383,7 +383,7 @@ OlapStatus OlapListApplications(OlapHandle context, int16_t* count) {
   for (const std::string& name : names) {
     if (account.MaySee(name)) items.push_back(Item({name}));
   }
-  return StartList(__func__, *found, OLAP_ITEM_APPLICATION, std::move(items), count);
+  return StartList(__func__, context, *found, OLAP_ITEM_APPLICATION, std::move(items), count);
 }
 
 OlapStatus OlapListDatabases(OlapHandle context, const char* application, int16_t* count) {
@@ -394,7 +394,7 @@ OlapStatus OlapListDatabases(OlapHandle context, const char* application, int16_
   *count = 0;
   olap::Context* found = nullptr;
   if (OlapStatus status = FindLogin(__func__, context, found)) return status;
-  found->items = olap::ItemList{OLAP_ITEM_DATABASE, {}, 0};
+  olap::ThreadItemList(context) = olap::ItemList{OLAP_ITEM_DATABASE, {}, 0};
   if (application == nullptr) {
     return Fail(OLAP_STATUS_INVALID_ARGUMENT, "OlapListDatabases: no application given");
   }
@@ -417,7 +417,7 @@ OlapStatus OlapListDatabases(OlapHandle context, const char* application, int16_
   }
   std::vector<std::string> items;
   for (const std::string& name : names) items.push_back(Item({application, name}));
-  return StartList(__func__, *found, OLAP_ITEM_DATABASE, std::move(items), count);
+  return StartList(__func__, context, *found, OLAP_ITEM_DATABASE, std::move(items), count);
 }
 
 OlapStatus OlapGetObject(OlapHandle context, int16_t objectType, const char* application,

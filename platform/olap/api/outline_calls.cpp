@@ -1,8 +1,16 @@
 // The outline functions of the client API, over the open outlines of
 // api/outline_table.h.
+//
+// A comparison makes tens of millions of these calls, from several threads
+// at once: the common path of each is a few loads and copies, inline, and
+// every failure is made out of line. The calls only read an open outline, so
+// threads may make them together on one outline; what a call keeps for its
+// caller (an item list, an array of handles) belongs to the calling thread.
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/olap/api/fault_seam.h"
 #include "platform/olap/api/outline_table.h"
@@ -23,39 +31,66 @@ std::string HandleText(OlapHandle handle) {
   return text;
 }
 
-OlapStatus NoVariable(const char* function, const char* what) {
+[[gnu::cold, gnu::noinline]] OlapStatus NoVariable(const char* function, const char* what) {
   return Fail(OLAP_STATUS_INVALID_ARGUMENT, std::string(function) + ": no " + what);
 }
 
-// Finds the open outline, or fails the call.
-OlapStatus FindOutline(const char* function, OlapHandle outline, OpenOutline*& open) {
-  open = OutlineTable::Get().Find(outline);
-  if (open != nullptr) return OLAP_OK;
+[[gnu::cold, gnu::noinline]] OlapStatus NotAnOutline(const char* function, OlapHandle outline) {
   return Fail(OLAP_STATUS_BAD_HANDLE,
               std::string(function) + ": " + HandleText(outline) + " is not an open outline");
 }
 
-// Finds the open outline and the index of one of its members, or fails the call.
-OlapStatus FindMember(const char* function, OlapHandle outline, OlapHandle member,
-                      OpenOutline*& open, uint32_t& index) {
-  if (OlapStatus status = FindOutline(function, outline, open)) return status;
-  index = open->MemberIndex(member);
-  if (index != kNoMember) return OLAP_OK;
+[[gnu::cold, gnu::noinline]] OlapStatus NotAMember(const char* function, OlapHandle outline,
+                                                   OlapHandle member) {
   return Fail(OLAP_STATUS_BAD_HANDLE, std::string(function) + ": " + HandleText(member) +
                                           " is not a member of outline " + HandleText(outline));
 }
 
-using Step = uint32_t (olap::Outline::*)(uint32_t) const;
+// Finds the open outline, or fails the call.
+inline OlapStatus FindOutline(const char* function, OlapHandle outline, OpenOutline*& open) {
+  open = OutlineTable::Get().Find(outline);
+  if (open != nullptr) [[likely]]
+    return OLAP_OK;
+  return NotAnOutline(function, outline);
+}
 
-OlapStatus Navigate(const char* function, OlapHandle outline, OlapHandle member, OlapHandle* result,
-                    Step step) {
-  if (result == nullptr) return NoVariable(function, "member variable");
+// Finds the open outline and the index of one of its members, or fails the call.
+inline OlapStatus FindMember(const char* function, OlapHandle outline, OlapHandle member,
+                             OpenOutline*& open, uint32_t& index) {
+  open = OutlineTable::Get().Find(outline);
+  if (open == nullptr) [[unlikely]]
+    return NotAnOutline(function, outline);
+  index = open->MemberIndex(member);
+  if (index != kNoMember) [[likely]]
+    return OLAP_OK;
+  return NotAMember(function, outline, member);
+}
+
+template <class Step>
+inline OlapStatus Navigate(const char* function, OlapHandle outline, OlapHandle member,
+                           OlapHandle* result, Step step) {
+  if (result == nullptr) [[unlikely]]
+    return NoVariable(function, "member variable");
   *result = 0;
   OpenOutline* open = nullptr;
   uint32_t index = kNoMember;
   if (OlapStatus status = FindMember(function, outline, member, open, index)) return status;
-  *result = open->MemberHandle((open->outline.get()->*step)(index));
+  *result = open->MemberHandle(step(*open->outline, index));
   return OLAP_OK;
+}
+
+[[gnu::cold, gnu::noinline]] OlapStatus FormulaTooLong(const olap::Outline& model, uint32_t index,
+                                                       size_t needed, uint32_t size) {
+  return Fail(OLAP_STATUS_BUFFER_TOO_SMALL,
+              std::string("OlapOtlGetMemberFormula: the formula of member \"") +
+                  std::string(model.Name(index)) + "\" needs " + std::to_string(needed) +
+                  " bytes, the buffer holds " + std::to_string(size));
+}
+
+[[gnu::cold, gnu::noinline]] OlapStatus ContextClosed(const char* function, OlapHandle context) {
+  return Fail(OLAP_STATUS_BAD_HANDLE, std::string(function) + ": the context " +
+                                          HandleText(context) +
+                                          " that opened the outline is closed");
 }
 
 }  // namespace
@@ -101,10 +136,17 @@ OlapStatus OlapOtlOpenOutline(OlapHandle localContext, const OlapObjectDescripto
 
 OlapStatus OlapOtlCloseOutline(OlapHandle outline) {
   OLAP_FAULT_POINT();
-  if (!OutlineTable::Get().Remove(outline)) {
-    return Fail(OLAP_STATUS_BAD_HANDLE,
-                std::string(__func__) + ": " + HandleText(outline) + " is not an open outline");
-  }
+  if (!OutlineTable::Get().Remove(outline)) return NotAnOutline(__func__, outline);
+  return OLAP_OK;
+}
+
+OlapStatus OlapOtlGetMemberCount(OlapHandle outline, uint32_t* count) {
+  OLAP_FAULT_POINT();
+  if (count == nullptr) return NoVariable(__func__, "count variable");
+  *count = 0;
+  OpenOutline* open = nullptr;
+  if (OlapStatus status = FindOutline(__func__, outline, open)) return status;
+  *count = open->member_count;
   return OLAP_OK;
 }
 
@@ -120,27 +162,35 @@ OlapStatus OlapOtlGetFirstMember(OlapHandle outline, OlapHandle* member) {
 
 OlapStatus OlapOtlGetChild(OlapHandle outline, OlapHandle member, OlapHandle* child) {
   OLAP_FAULT_POINT();
-  return Navigate(__func__, outline, member, child, &olap::Outline::FirstChild);
+  return Navigate(__func__, outline, member, child, [](const olap::Outline& model, uint32_t index) {
+    return model.FirstChild(index);
+  });
 }
 
 OlapStatus OlapOtlGetNextSibling(OlapHandle outline, OlapHandle member, OlapHandle* sibling) {
   OLAP_FAULT_POINT();
-  return Navigate(__func__, outline, member, sibling, &olap::Outline::NextSibling);
+  return Navigate(
+      __func__, outline, member, sibling,
+      [](const olap::Outline& model, uint32_t index) { return model.NextSibling(index); });
 }
 
 OlapStatus OlapOtlGetParent(OlapHandle outline, OlapHandle member, OlapHandle* parent) {
   OLAP_FAULT_POINT();
-  return Navigate(__func__, outline, member, parent, &olap::Outline::Parent);
+  return Navigate(__func__, outline, member, parent,
+                  [](const olap::Outline& model, uint32_t index) { return model.Parent(index); });
 }
 
 OlapStatus OlapOtlGetNextSharedMember(OlapHandle outline, OlapHandle member, OlapHandle* shared) {
   OLAP_FAULT_POINT();
-  return Navigate(__func__, outline, member, shared, &olap::Outline::NextShared);
+  return Navigate(
+      __func__, outline, member, shared,
+      [](const olap::Outline& model, uint32_t index) { return model.NextShared(index); });
 }
 
 OlapStatus OlapOtlGetMemberInfo(OlapHandle outline, OlapHandle member, OlapMemberInfo* info) {
   OLAP_FAULT_POINT();
-  if (info == nullptr) return NoVariable(__func__, "member information record");
+  if (info == nullptr) [[unlikely]]
+    return NoVariable(__func__, "member information record");
   OpenOutline* open = nullptr;
   uint32_t index = kNoMember;
   if (OlapStatus status = FindMember(__func__, outline, member, open, index)) return status;
@@ -149,17 +199,18 @@ OlapStatus OlapOtlGetMemberInfo(OlapHandle outline, OlapHandle member, OlapMembe
   // would cost more than the rest of the call.
   // A shared occurrence has its own name, place, consolidation and storage;
   // everything else is its base's.
+  const uint32_t base = model.Base(index);
   const olap::MemberCodes& own = model.Codes(index);
-  const olap::MemberCodes& base = model.Codes(model.Base(index));
+  const olap::MemberCodes& base_codes = model.Codes(base);
   const olap::Outline::Dimension& dimension = model.DimensionEntryOf(index);
   olap::CopyToField(model.Name(index), info->MemberName, sizeof info->MemberName);
   info->Level = static_cast<int16_t>(model.Level(index));
   info->Generation = static_cast<int16_t>(model.Generation(index));
   info->Consolidation = own.consolidation;
-  info->TwoPass = base.two_pass;
-  info->Expense = base.expense;
-  info->TimeBalance = base.time_balance;
-  info->TimeBalanceSkip = base.time_balance_skip;
+  info->TwoPass = base_codes.two_pass;
+  info->Expense = base_codes.expense;
+  info->TimeBalance = base_codes.time_balance;
+  info->TimeBalanceSkip = base_codes.time_balance_skip;
   info->StorageOption = own.storage;
   info->DimensionStorage = dimension.codes.storage;
   info->DimensionCategory = dimension.codes.category;
@@ -171,7 +222,8 @@ OlapStatus OlapOtlGetMemberInfo(OlapHandle outline, OlapHandle member, OlapMembe
 OlapStatus OlapOtlGetMemberAlias(OlapHandle outline, OlapHandle member, const char* aliasTable,
                                  char* alias) {
   OLAP_FAULT_POINT();
-  if (alias == nullptr) return NoVariable(__func__, "alias buffer");
+  if (alias == nullptr) [[unlikely]]
+    return NoVariable(__func__, "alias buffer");
   OpenOutline* open = nullptr;
   uint32_t index = kNoMember;
   if (OlapStatus status = FindMember(__func__, outline, member, open, index)) return status;
@@ -183,28 +235,25 @@ OlapStatus OlapOtlGetMemberAlias(OlapHandle outline, OlapHandle member, const ch
 OlapStatus OlapOtlGetMemberFormula(OlapHandle outline, OlapHandle member, char* formula,
                                    uint32_t formulaSize) {
   OLAP_FAULT_POINT();
-  if (formula == nullptr) return NoVariable(__func__, "formula buffer");
+  if (formula == nullptr) [[unlikely]]
+    return NoVariable(__func__, "formula buffer");
   OpenOutline* open = nullptr;
   uint32_t index = kNoMember;
   if (OlapStatus status = FindMember(__func__, outline, member, open, index)) return status;
   const std::string_view text = open->outline->Formula(index);
-  if (text.size() >= formulaSize) {
-    return Fail(OLAP_STATUS_BUFFER_TOO_SMALL, std::string(__func__) + ": the formula of member \"" +
-                                                  std::string(open->outline->Name(index)) +
-                                                  "\" needs " + std::to_string(text.size() + 1) +
-                                                  " bytes, the buffer holds " +
-                                                  std::to_string(formulaSize));
-  }
-  std::memcpy(formula, text.data(), text.size());
-  formula[text.size()] = '\0';
+  if (text.size() >= formulaSize) [[unlikely]]
+    return FormulaTooLong(*open->outline, index, text.size() + 1, formulaSize);
+  olap::CopyToField(text, formula, formulaSize);
   return OLAP_OK;
 }
 
 OlapStatus OlapOtlFindMember(OlapHandle outline, const char* name, OlapHandle* member) {
   OLAP_FAULT_POINT();
-  if (member == nullptr) return NoVariable(__func__, "member variable");
+  if (member == nullptr) [[unlikely]]
+    return NoVariable(__func__, "member variable");
   *member = 0;
-  if (name == nullptr) return NoVariable(__func__, "name");
+  if (name == nullptr) [[unlikely]]
+    return NoVariable(__func__, "name");
   OpenOutline* open = nullptr;
   if (OlapStatus status = FindOutline(__func__, outline, open)) return status;
   *member = open->MemberHandle(open->outline->FindByName(name));
@@ -214,9 +263,11 @@ OlapStatus OlapOtlFindMember(OlapHandle outline, const char* name, OlapHandle* m
 OlapStatus OlapOtlFindAlias(OlapHandle outline, const char* alias, const char* aliasTable,
                             OlapHandle* member) {
   OLAP_FAULT_POINT();
-  if (member == nullptr) return NoVariable(__func__, "member variable");
+  if (member == nullptr) [[unlikely]]
+    return NoVariable(__func__, "member variable");
   *member = 0;
-  if (alias == nullptr) return NoVariable(__func__, "alias");
+  if (alias == nullptr) [[unlikely]]
+    return NoVariable(__func__, "alias");
   OpenOutline* open = nullptr;
   if (OlapStatus status = FindOutline(__func__, outline, open)) return status;
   const std::string_view table = aliasTable == nullptr ? std::string_view() : aliasTable;
@@ -226,47 +277,52 @@ OlapStatus OlapOtlFindAlias(OlapHandle outline, const char* alias, const char* a
 
 OlapStatus OlapOtlGetUserAttributes(OlapHandle outline, OlapHandle member, int16_t* count) {
   OLAP_FAULT_POINT();
-  if (count == nullptr) return NoVariable(__func__, "count variable");
+  if (count == nullptr) [[unlikely]]
+    return NoVariable(__func__, "count variable");
   *count = 0;
   OpenOutline* open = nullptr;
   uint32_t index = kNoMember;
   if (OlapStatus status = FindMember(__func__, outline, member, open, index)) return status;
-  olap::Context* context = olap::Registry::Get().FindContext(open->context);
-  if (context == nullptr) {
-    return Fail(OLAP_STATUS_BAD_HANDLE, std::string(__func__) + ": the context " +
-                                            HandleText(open->context) +
-                                            " that opened the outline is closed");
-  }
+  if (olap::Registry::Get().FindContext(open->context) == nullptr) [[unlikely]]
+    return ContextClosed(__func__, open->context);
   // The list is refilled in place: most members have no UDAs, and the
   // engine asks for every member's.
-  olap::ItemList& list = context->items;
+  olap::ItemList& list = olap::ThreadItemList(open->context);
   list.type = OLAP_ITEM_UDA;
   list.next = 0;
-  list.items.clear();
-  for (const std::string_view uda : open->outline->Udas(index)) {
-    std::string& item = list.items.emplace_back(OLAP_UDA_SIZE, '\0');
-    olap::CopyToField(uda, item.data(), item.size());
+  const std::span<const olap::TextRef> udas = open->outline->Udas(index);
+  list.items.resize(udas.size());
+  for (size_t i = 0; i < udas.size(); ++i) {
+    std::string& item = list.items[i];
+    item.assign(OLAP_UDA_SIZE, '\0');
+    olap::CopyToField(open->outline->Text(udas[i]), item.data(), item.size());
   }
-  *count = static_cast<int16_t>(list.items.size());
+  *count = static_cast<int16_t>(udas.size());
   return OLAP_OK;
 }
 
 OlapStatus OlapOtlGetAssociatedAttributes(OlapHandle outline, OlapHandle member, int16_t* count,
                                           const OlapHandle** members) {
   OLAP_FAULT_POINT();
-  if (count == nullptr) return NoVariable(__func__, "count variable");
-  if (members == nullptr) return NoVariable(__func__, "member list variable");
+  if (count == nullptr) [[unlikely]]
+    return NoVariable(__func__, "count variable");
+  if (members == nullptr) [[unlikely]]
+    return NoVariable(__func__, "member list variable");
   *count = 0;
   *members = nullptr;
   OpenOutline* open = nullptr;
   uint32_t index = kNoMember;
   if (OlapStatus status = FindMember(__func__, outline, member, open, index)) return status;
-  open->attribute_handles.clear();
+  // One array per thread and open outline, kept until the thread's next
+  // listing on that outline.
+  thread_local std::array<std::vector<OlapHandle>, OutlineTable::kMaxOpen> listed;
+  std::vector<OlapHandle>& handles = listed[OpenOutline::KeyOf(outline) - 1];
+  handles.clear();
   for (const uint32_t attribute : open->outline->Attributes(index)) {
-    open->attribute_handles.push_back(open->MemberHandle(attribute));
+    handles.push_back(open->MemberHandle(attribute));
   }
-  *count = static_cast<int16_t>(open->attribute_handles.size());
-  *members = open->attribute_handles.data();
+  *count = static_cast<int16_t>(handles.size());
+  *members = handles.data();
   return OLAP_OK;
 }
 }

@@ -17,7 +17,6 @@ OlapHandle OutlineTable::Add(OlapHandle context, std::unique_ptr<Outline> outlin
     slots_[slot].context = context;
     slots_[slot].member_count = outline->MemberCount();
     slots_[slot].outline = std::move(outline);
-    slots_[slot].attribute_handles.clear();
     return slots_[slot].handle;
   }
   return 0;

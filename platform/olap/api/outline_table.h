@@ -19,8 +19,6 @@ struct OpenOutline {
   OlapHandle handle = 0;
   OlapHandle context = 0;  // the context that opened it, which receives its item lists
   std::unique_ptr<Outline> outline;
-  // What OlapOtlGetAssociatedAttributes handed out last.
-  std::vector<OlapHandle> attribute_handles;
 
   // The outline's, kept here so that checking a member handle reads nothing
   // but this slot.

@@ -5,8 +5,10 @@
 namespace olap {
 namespace {
 
+// Each thread's own: threads reading outlines at once each see the failures
+// of their own calls.
 std::string& LastMessageStore() {
-  static std::string message;
+  thread_local std::string message;
   return message;
 }
 
@@ -49,6 +51,15 @@ Context* Registry::FindContext(OlapHandle context) {
   return found.alive ? &found : nullptr;
 }
 
+ItemList& ThreadItemList(OlapHandle context) {
+  // Contexts are few, and their handles are never given out again.
+  thread_local std::vector<std::pair<OlapHandle, ItemList>> lists;
+  for (auto& [handle, list] : lists) {
+    if (handle == context) return list;
+  }
+  return lists.emplace_back(context, ItemList{}).second;
+}
+
 OlapStatus Fail(OlapStatus status, std::string message) {
   LastMessageStore() = std::move(message);
   return status;
@@ -63,7 +74,7 @@ const std::string& LastMessage() {
   return LastMessageStore();
 }
 
-void CopyToField(std::string_view text, char* field, size_t width) {
+void CutToField(std::string_view text, char* field, size_t width) {
   if (width == 0) return;
   size_t length = text.size();
   if (length > width) {

@@ -10,15 +10,39 @@ uint32_t Outline::NextShared(uint32_t member) const {
   return IsShared(member) ? extras->next_shared : extras->shared_link;
 }
 
+namespace {
+
+// What a thread looked up last in an outline. Members are mostly asked for in
+// outline order, and looked up by name in the outline order of a similar
+// outline, so the last answers are the likely next ones. Each thread keeps
+// its own: threads sharing one outline would contend for common ones.
+struct LookupHints {
+  const Outline* outline = nullptr;
+  // The dimension asked for last: it usually holds the next member asked for.
+  size_t dimension = 0;
+  // The member found by name last: the member after it is tried first, its
+  // record and name being near in memory where a probe of the index is a
+  // cache miss.
+  uint32_t found_by_name = kNoMember;
+};
+
+LookupHints& HintsFor(const Outline* outline) {
+  thread_local LookupHints hints;
+  if (hints.outline != outline) hints = {outline, 0, kNoMember};
+  return hints;
+}
+
+}  // namespace
+
 size_t Outline::DimensionIndex(uint32_t member) const {
-  const size_t last = last_dimension_.load(std::memory_order_relaxed);
+  LookupHints& hints = HintsFor(this);
+  const size_t last = hints.dimension;
   if (last < dimensions_.size() && dimensions_[last].member <= member &&
       (last + 1 == dimensions_.size() || member < dimensions_[last + 1].member)) {
     return last;
   }
-  const size_t found = SearchDimension(member);
-  last_dimension_.store(static_cast<uint32_t>(found), std::memory_order_relaxed);
-  return found;
+  hints.dimension = SearchDimension(member);
+  return hints.dimension;
 }
 
 size_t Outline::SearchDimension(uint32_t member) const {
@@ -61,15 +85,10 @@ std::string_view Outline::Comment(uint32_t member) const {
   return extras == nullptr ? kEmptyText : texts_.View(extras->comment);
 }
 
-std::vector<std::string_view> Outline::Udas(uint32_t member) const {
-  std::vector<std::string_view> udas;
-  if (const Extras* extras = ExtrasOf(member)) {
-    udas.reserve(extras->uda_count);
-    for (uint32_t i = 0; i < extras->uda_count; ++i) {
-      udas.push_back(texts_.View(udas_[extras->uda_begin + i]));
-    }
-  }
-  return udas;
+std::span<const TextRef> Outline::Udas(uint32_t member) const {
+  const Extras* extras = ExtrasOf(member);
+  if (extras == nullptr) return {};
+  return std::span<const TextRef>(udas_).subspan(extras->uda_begin, extras->uda_count);
 }
 
 std::span<const uint32_t> Outline::Attributes(uint32_t member) const {
@@ -83,13 +102,14 @@ uint32_t Outline::FindByName(std::string_view name) const {
   FoldedKey& key = LookupKey();
   if (!key.Set(name)) return kNoMember;
   // Names of members that are not shared are unique, so a match is the answer.
-  const uint32_t next = last_found_by_name_.load(std::memory_order_relaxed) + 1;
+  LookupHints& hints = HintsFor(this);
+  const uint32_t next = hints.found_by_name + 1;
   if (next < members_.size() && !IsShared(next) && EqualsFolded(Name(next), key.folded)) {
-    last_found_by_name_.store(next, std::memory_order_relaxed);
+    hints.found_by_name = next;
     return next;
   }
   const uint32_t found = FindInNameIndex(key);
-  if (found != kNoMember) last_found_by_name_.store(found, std::memory_order_relaxed);
+  if (found != kNoMember) hints.found_by_name = found;
   return found;
 }
 

@@ -7,7 +7,6 @@
 // Members are referred to by index; kNoMember stands for none.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -95,7 +94,8 @@ class Outline {
   std::string_view Formula(uint32_t member) const;
   std::string_view Comment(uint32_t member) const;
   // In file order; a shared occurrence has none.
-  std::vector<std::string_view> Udas(uint32_t member) const;
+  std::span<const TextRef> Udas(uint32_t member) const;
+  std::string_view Text(TextRef text) const { return texts_.View(text); }
   std::span<const uint32_t> Attributes(uint32_t member) const;
 
   // The non-shared member of that name, letter case ignored.
@@ -151,8 +151,8 @@ class Outline {
   }
   // Dimensions hold contiguous ranges of members, in outline order.
   size_t DimensionIndex(uint32_t member) const;
-  // DimensionIndex and FindByName without the hints that they keep, for
-  // threads sharing the lookups of one step, which would contend for them.
+  // DimensionIndex and FindByName without the hints that each thread keeps,
+  // for lookups in no particular order, which would only disturb them.
   size_t SearchDimension(uint32_t member) const;
   uint32_t FindInNameIndex(const FoldedKey& key) const;
   uint32_t FindTable(std::string_view table) const;
@@ -163,14 +163,6 @@ class Outline {
   std::string_view AliasText(uint32_t alias_ref) const;
   uint32_t AliasTable(uint32_t alias_ref) const;
   uint32_t AliasMember(uint32_t alias_ref) const;
-
-  // The member found by name last. Lookups come mostly in the outline order
-  // of a similar outline, so the member after it is tried first: its record
-  // and name are near in memory, where a probe of the index is a cache miss.
-  mutable std::atomic<uint32_t> last_found_by_name_{kNoMember};
-  // The dimension asked for last: members are mostly asked for in outline
-  // order, so it usually holds the next member asked for too.
-  mutable std::atomic<uint32_t> last_dimension_{0};
 
   std::vector<MemberRecord> members_;
   std::vector<Dimension> dimensions_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/olap/olap_test_seam.h"
 #include "src/compare/added_member.h"
 #include "src/compare/member_comparison.h"
 #include "src/compare/outline_walk.h"
@@ -118,13 +119,67 @@ TEST_P(SharedWalkTest, GivesWhatAPassOnOneThreadGives) {
 
 INSTANTIATE_TEST_SUITE_P(
     SmallRanges, SharedWalkTest,
-    ::testing::Values(SharedCase{"BicyclesOneMemberARange", kBicycles, {1, 1}},
-                      SharedCase{"BicyclesThreeMembersARange", kBicycles, {1, 3}},
-                      SharedCase{"BicyclesFiftyMembersARange", kBicycles, {1, 50}},
-                      SharedCase{"SampleCatalogTwoMembersARange", kSampleCatalog, {1, 2}},
-                      SharedCase{"DriverDataOneMemberARange", kDriverData, {1, 1}},
+    ::testing::Values(SharedCase{"BicyclesOneMemberARange", kBicycles, {4, 1}},
+                      SharedCase{"BicyclesThreeMembersARange", kBicycles, {4, 3}},
+                      SharedCase{"BicyclesFiftyMembersARange", kBicycles, {2, 50}},
+                      SharedCase{"BicyclesOneVisitingThread", kBicycles, {1, 7}},
+                      SharedCase{"SampleCatalogTwoMembersARange", kSampleCatalog, {4, 2}},
+                      SharedCase{"DriverDataOneMemberARange", kDriverData, {4, 1}},
                       // The limit passed within the first sheet's rows.
-                      SharedCase{"BicyclesAtTheRowLimit", kBicycles, {1, 4}, 65529}),
+                      SharedCase{"BicyclesAtTheRowLimit", kBicycles, {4, 4}, 65529}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A call that fails part-way, at the n-th call of one function on one
+// thread: the shared pass fails as a whole and is made again on one thread,
+// which meets the failure where a pass on one thread meets it.
+struct FaultCase {
+  const char* name;
+  const char* function;
+  int32_t call;
+  friend void PrintTo(const FaultCase& test, std::ostream* out) { *out << test.name; }
+};
+
+class SharedWalkFaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+Outcome WithFault(const FaultCase& fault, const run::PassThreading& threading) {
+  EngineRun engine(kBicycles);
+  engine.run().threading = threading;
+  OlapTestFailNthCall(fault.function, fault.call, OLAP_STATUS_BAD_HANDLE);
+  engine.CompareAll();
+  OlapTestClearFaults();
+  return OutcomeOf(engine);
+}
+
+TEST_P(SharedWalkFaultTest, GivesWhatAPassOnOneThreadGives) {
+  const FaultCase& fault = GetParam();
+  const Outcome alone = WithFault(fault, {0, 3});
+  EXPECT_EQ(WithFault(fault, {4, 3}), alone);
+  // The failure shows in the report: it differs from the one without it.
+  EXPECT_NE(alone, OnOneThread(kBicycles, 1));
+  // The shared pass alone leaves the run as it was.
+  EngineRun engine(kBicycles);
+  engine.run().threading = {4, 3};
+  OlapTestFailNthCall(fault.function, fault.call, OLAP_STATUS_BAD_HANDLE);
+  EXPECT_FALSE(WalkShared(engine.run(), engine.run().hOriginalOutline,
+                          FirstMember(engine.run().hOriginalOutline), CompareMember, nullptr));
+  OlapTestClearFaults();
+  EXPECT_EQ(engine.run().MatchedMembers->Count(), 0u);
+  EXPECT_EQ(engine.run().progress.members_compared.load(), 0u);
+  EXPECT_EQ(engine.Sheets(), (std::vector<ReportSheet>{{"Sheet1", {}}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PartWay, SharedWalkFaultTest,
+    ::testing::Values(FaultCase{"AliasRead", "OlapOtlGetMemberAlias", 30},
+                      FaultCase{"FormulaRead", "OlapOtlGetMemberFormula", 33},
+                      FaultCase{"ParentQuery", "OlapOtlGetParent", 18},
+                      FaultCase{"FindByName", "OlapOtlFindMember", 37},
+                      FaultCase{"ChildQuery", "OlapOtlGetChild", 36},
+                      FaultCase{"SiblingQuery", "OlapOtlGetNextSibling", 24},
+                      FaultCase{"UdaListing", "OlapOtlGetUserAttributes", 90},
+                      FaultCase{"AttributeListing", "OlapOtlGetAssociatedAttributes", 117},
+                      // The information of a dimension in the modified-side pass.
+                      FaultCase{"InfoInTheModifiedPass", "OlapOtlGetMemberInfo", 1575}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A walk that does not fill one range is left to the calling thread.

@@ -17,6 +17,10 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &status) == 0;
 }
 
+// The members of data/original.otl and data/modified.otl.
+constexpr uint64_t kOriginalMembers = 6;
+constexpr uint64_t kModifiedMembers = 6;
+
 class MainTest : public testing::Test {
  protected:
   void RunMain(const std::string& command_line) {
@@ -43,6 +47,10 @@ TEST_F(MainTest, SavesTheReportAndCleansUp) {
   OlapHandle probe = 0;
   EXPECT_NE(OlapCreateLocalContext(run_.hInst, "", "", &probe), OLAP_OK)
       << "the client API was terminated";
+  // Both outlines' members, every one of them compared.
+  EXPECT_EQ(run_.progress.members_total.load(), kOriginalMembers + kModifiedMembers);
+  EXPECT_EQ(run_.progress.members_compared.load(), kOriginalMembers + kModifiedMembers);
+  EXPECT_EQ(run_.progress.phase.load(), common::RunPhase::kIdle);
 }
 
 TEST_F(MainTest, ReleasesTheTemporaryOutlinesWhenDone) {

@@ -1,10 +1,12 @@
 // The outline functions of the client API, on small outline files.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -659,6 +661,103 @@ TEST_F(SampleOutlineTest, TheTestSeamFailsChosenCalls) {
       outline_test::DescriptorFor(session_.context(), dir_.Write("x.otl", kSample));
   EXPECT_EQ(OlapOtlOpenOutline(session_.context(), &descriptor, 0, 0, &outline), 5);
   EXPECT_EQ(outline, 0u);
+}
+
+TEST_F(SampleOutlineTest, CountsItsMembersSharedOccurrencesIncluded) {
+  uint32_t count = 0;
+  ASSERT_EQ(OlapOtlGetMemberCount(handle_, &count), OLAP_OK);
+  const std::string described = DescribeOutline(handle_);
+  EXPECT_EQ(count, static_cast<uint32_t>(std::count(described.begin(), described.end(), '\n')));
+  EXPECT_EQ(count, 23u);
+  EXPECT_EQ(OlapOtlGetMemberCount(handle_, nullptr), OLAP_STATUS_INVALID_ARGUMENT);
+  ASSERT_EQ(OlapOtlCloseOutline(handle_), OLAP_OK);
+  EXPECT_EQ(OlapOtlGetMemberCount(handle_, &count), OLAP_STATUS_BAD_HANDLE);
+  EXPECT_EQ(count, 0u);
+  handle_ = 0;
+}
+
+// Everything the reading calls give for each member, UDAs and associations
+// included, in walk order.
+std::string ReadEverything(OlapHandle context, OlapHandle outline) {
+  std::string text = DescribeOutline(outline);
+  std::vector<OlapHandle> members;
+  OlapHandle first = 0;
+  EXPECT_EQ(OlapOtlGetFirstMember(outline, &first), OLAP_OK);
+  for (std::vector<OlapHandle> pending{first}; !pending.empty();) {
+    const OlapHandle member = pending.back();
+    pending.pop_back();
+    if (member == 0) continue;
+    members.push_back(member);
+    OlapHandle next = 0;
+    EXPECT_EQ(OlapOtlGetNextSibling(outline, member, &next), OLAP_OK);
+    pending.push_back(next);
+    EXPECT_EQ(OlapOtlGetChild(outline, member, &next), OLAP_OK);
+    pending.push_back(next);
+  }
+  for (const OlapHandle handle : members) {
+    for (const std::string& uda : UdasOf(context, outline, handle)) text += uda + ";";
+    int16_t count = 0;
+    const OlapHandle* attributes = nullptr;
+    EXPECT_EQ(OlapOtlGetAssociatedAttributes(outline, handle, &count, &attributes), OLAP_OK);
+    std::vector<OlapHandle> kept(attributes, attributes + count);
+    for (const OlapHandle attribute : kept) text += NameOf(outline, attribute) + ",";
+    text += "\n";
+  }
+  return text;
+}
+
+// Threads reading one outline at once each get what one thread alone gets:
+// their own item lists, handle arrays and messages.
+TEST_F(SampleOutlineTest, ThreadsReadingAtOnceEachGetWhatOneThreadGets) {
+  const std::string alone = ReadEverything(session_.context(), handle_);
+  constexpr int kThreads = 8;
+  std::vector<std::string> read(kThreads);
+  std::vector<std::string> messages(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 50; ++round)
+        read[t] = ReadEverything(session_.context(), handle_);
+      OlapMemberInfo info;
+      EXPECT_EQ(OlapOtlGetMemberInfo(handle_, static_cast<OlapHandle>(t + 1), &info),
+                OLAP_STATUS_BAD_HANDLE);
+      messages[t] = OlapGetLastMessage();
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(read[t], alone) << "thread " << t;
+    EXPECT_NE(messages[t].find("0x0000000" + std::to_string(t + 1)), std::string::npos)
+        << messages[t];
+  }
+}
+
+// The n-th call counts the calls of the thread that armed the fault; while
+// it waits, the function fails on every other thread, without counting.
+TEST_F(SampleOutlineTest, TheTestSeamCountsTheArmingThreadsCallsOnly) {
+  const auto find_on_another_thread = [&] {
+    OlapStatus status = OLAP_OK;
+    std::thread([&] {
+      OlapHandle member = 0;
+      status = OlapOtlFindMember(handle_, "Jan", &member);
+    }).join();
+    return status;
+  };
+  OlapHandle member = 0;
+  OlapTestFailNthCall("OlapOtlFindMember", 2, 4242);
+  EXPECT_EQ(find_on_another_thread(), 4242);
+  EXPECT_EQ(OlapOtlFindMember(handle_, "Jan", &member), OLAP_OK);
+  EXPECT_EQ(find_on_another_thread(), 4242);
+  EXPECT_EQ(OlapOtlFindMember(handle_, "Jan", &member), 4242);
+  EXPECT_EQ(find_on_another_thread(), OLAP_OK);
+  EXPECT_EQ(OlapOtlFindMember(handle_, "Jan", &member), OLAP_OK);
+  OlapTestFailEveryCall("OlapOtlGetChild", 77);
+  OlapStatus child_status = OLAP_OK;
+  std::thread([&] {
+    OlapHandle child = 0;
+    child_status = OlapOtlGetChild(handle_, member, &child);
+  }).join();
+  EXPECT_EQ(child_status, 77);
 }
 
 TEST(OpenOutline, AtMost255OutlinesAreOpenAtOnce) {
