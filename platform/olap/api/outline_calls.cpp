@@ -66,6 +66,19 @@ inline OlapStatus FindMember(const char* function, OlapHandle outline, OlapHandl
   return NotAMember(function, outline, member);
 }
 
+// A value of the open outline itself, into `out`.
+template <class Value, class Read>
+inline OlapStatus ReadOfOutline(const char* function, OlapHandle outline, Value* out,
+                                const char* what, Read read) {
+  if (out == nullptr) [[unlikely]]
+    return NoVariable(function, what);
+  *out = 0;
+  OpenOutline* open = nullptr;
+  if (OlapStatus status = FindOutline(function, outline, open)) return status;
+  *out = read(*open);
+  return OLAP_OK;
+}
+
 template <class Step>
 inline OlapStatus Navigate(const char* function, OlapHandle outline, OlapHandle member,
                            OlapHandle* result, Step step) {
@@ -142,22 +155,15 @@ OlapStatus OlapOtlCloseOutline(OlapHandle outline) {
 
 OlapStatus OlapOtlGetMemberCount(OlapHandle outline, uint32_t* count) {
   OLAP_FAULT_POINT();
-  if (count == nullptr) return NoVariable(__func__, "count variable");
-  *count = 0;
-  OpenOutline* open = nullptr;
-  if (OlapStatus status = FindOutline(__func__, outline, open)) return status;
-  *count = open->member_count;
-  return OLAP_OK;
+  return ReadOfOutline(__func__, outline, count, "count variable",
+                       [](const OpenOutline& open) { return open.member_count; });
 }
 
 OlapStatus OlapOtlGetFirstMember(OlapHandle outline, OlapHandle* member) {
   OLAP_FAULT_POINT();
-  if (member == nullptr) return NoVariable(__func__, "member variable");
-  *member = 0;
-  OpenOutline* open = nullptr;
-  if (OlapStatus status = FindOutline(__func__, outline, open)) return status;
-  *member = open->MemberHandle(open->outline->FirstMember());
-  return OLAP_OK;
+  return ReadOfOutline(__func__, outline, member, "member variable", [](const OpenOutline& open) {
+    return open.MemberHandle(open.outline->FirstMember());
+  });
 }
 
 OlapStatus OlapOtlGetChild(OlapHandle outline, OlapHandle member, OlapHandle* child) {

@@ -5,6 +5,13 @@
 // uniqueness of names, which is cheaper to check in one pass. The three jobs
 // have a file each: builder_reading.cpp, builder_resolution.cpp and
 // builder_indexing.cpp.
+//
+// A large document is read in parts on several threads (xml::ReadPart), a
+// builder for each part, and the parts' builders are then joined into the
+// builder of the whole (builder_parts.cpp). A part does not know the
+// elements open around it: it notes what it did inside them, and the join
+// checks that against what they are. The parts' builders only tell whether
+// the document broke a rule; the whole document, read at once, says where.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +31,27 @@ class OutlineBuilder final : public xml::Handler {
  public:
   // `document_size`: the length of the document that will be read.
   explicit OutlineBuilder(size_t document_size);
+  // Where the builders of a document's parts put their texts: arenas that
+  // all of them share, reserved for them, and the writers of the thread that
+  // reads the part.
+  struct PartTexts {
+    TextArena& texts;
+    TextArena::Writer& texts_writer;
+    TextArena& scratch;
+    TextArena::Writer& scratch_writer;
+  };
+  // The builder of one part of a document (not kWhole), of `part_size` bytes.
+  OutlineBuilder(size_t part_size, xml::PartPlace place, const PartTexts& texts);
+  ~OutlineBuilder() override;
+  OutlineBuilder(const OutlineBuilder&) = delete;
+  OutlineBuilder& operator=(const OutlineBuilder&) = delete;
+
+  // The builder of the whole document from the builders of its parts, each
+  // of which read its part without failing, in document order, and the
+  // arenas they shared; ready for Finish. Null when the parts do not join
+  // into an outline.
+  static std::unique_ptr<OutlineBuilder> Join(std::vector<std::unique_ptr<OutlineBuilder>> parts,
+                                              TextArena texts, TextArena scratch);
 
   bool StartElement(std::string_view name, std::span<const xml::Attribute> attributes,
                     size_t offset) override;
@@ -48,19 +76,50 @@ class OutlineBuilder final : public xml::Handler {
     kComment,
     kUda,
     kAttribute,
+    // An element opened before the part.
+    kOuter,
   };
-  // The elements from kAlias on hold text; the others hold only elements.
+  // The elements from kAlias to kAttribute hold text; the others hold only
+  // elements.
   static bool HoldsText(Element element);
   struct Frame {
     Element element = Element::kOutline;
-    uint32_t member = kNoMember;  // dimension and member frames
+    uint32_t member = kNoMember;  // dimension and member frames, and kOuter ones
     uint32_t last_child = kNoMember;
     uint32_t uda_count = 0;
     uint32_t attribute_count = 0;
+    // The member's, in a part below an element opened before it counted
+    // from that element.
+    uint16_t generation = 0;
+    bool shared = false;
     bool has_default_alias = false;
     bool has_formula = false;
     bool has_comment = false;
+    // kOuter frames: what the part put inside the element, and how it
+    // closed it (kOuter while it did not).
+    uint32_t first_child = kNoMember;
+    bool dimension_children = false;
+    bool member_children = false;
+    bool text_children = false;
+    bool attribute_children = false;
+    Element closed_as = Element::kOuter;
   };
+  // A member of a part's first generation, below the element opened before
+  // the part at `depth` (0: the innermost).
+  struct Anchor {
+    uint32_t member;
+    uint32_t depth;
+  };
+  // A text of a member opened before the part.
+  struct OuterText {
+    uint32_t depth;
+    Element element;  // kAlias (its "Default" alias), kFormula or kComment
+    TextRef text;
+  };
+  // Members of elements opened before a part stand for them as
+  // kOuterMember + depth until the parts are joined.
+  static constexpr uint32_t kOuterMember = 0xFF000000u;
+  static bool IsOuter(uint32_t member) { return member >= kOuterMember && member != kNoMember; }
   struct PendingUda {
     uint32_t member;
     TextRef text;
@@ -85,11 +144,8 @@ class OutlineBuilder final : public xml::Handler {
     std::string message;
     void Keep(size_t at, std::string text);
   };
-  // Steps over a million items are shared between this many threads.
-  static constexpr size_t kThreads = 4;
-  static constexpr size_t kItemsWorthAThread = 65536;
 
-  void PushFrame(Element element, uint32_t member);
+  void PushFrame(Element element, uint32_t member, uint16_t generation = 0, bool shared = false);
   bool Fail(size_t offset, std::string message);
   // For Finish: keeps the failure that comes first in the file.
   void FailAt(size_t offset, std::string message);
@@ -104,6 +160,16 @@ class OutlineBuilder final : public xml::Handler {
   uint32_t InternTable(std::string_view table);
   uint32_t InternAttributeDimensionName(std::string_view name);
   Outline::Extras& ExtrasFor(uint32_t member);
+  TextRef AddText(std::string_view text) {
+    return texts_writer_ ? texts_writer_->Add(*texts_, text) : texts_->Add(text);
+  }
+  TextRef AddScratch(std::string_view text) {
+    return scratch_writer_ ? scratch_writer_->Add(*scratch_arena_, text)
+                           : scratch_arena_->Add(text);
+  }
+  bool IsPart() const { return place_ != xml::PartPlace::kWhole; }
+  // An element opened before the part closes.
+  bool EndOuterElement(std::string_view name);
 
   uint64_t NameHash(uint32_t member) const;
   void IndexNames();
@@ -140,6 +206,23 @@ class OutlineBuilder final : public xml::Handler {
   // Texts needed only until Finish.
   TextArena scratch_;
   FoldedKey key_;
+
+  // Where texts go: the outline's arena and scratch_, or the arenas that all
+  // the parts of a document share.
+  xml::PartPlace place_ = xml::PartPlace::kWhole;
+  TextArena* texts_ = nullptr;
+  TextArena* scratch_arena_ = nullptr;
+  TextArena::Writer* texts_writer_ = nullptr;
+  TextArena::Writer* scratch_writer_ = nullptr;
+
+  // Parts after the first: the elements opened before the part that it
+  // closed, innermost first, and what it did in those it did not close.
+  std::vector<Frame> closed_outer_frames_;
+  std::vector<Anchor> anchors_;
+  std::vector<OuterText> outer_texts_;
+  // The first dimension the part starts: its members and all after count
+  // generations from 1.
+  uint32_t first_dimension_ = kNoMember;
 
   size_t error_offset_ = 0;
   std::string error_message_;

@@ -1,5 +1,7 @@
 // The indexes of names and aliases, filled by several threads for large
-// outlines.
+// outlines: each thread fills whole partitions of an index (text_index.h),
+// in outline order, so that the first member of a text is the one kept, and
+// the first repeated name in the file the one reported.
 #include <algorithm>
 
 #include "platform/olap/outline/builder.h"
@@ -7,6 +9,69 @@
 #include "platform/olap/outline/text_rules.h"
 
 namespace olap {
+namespace {
+
+// Partitions of an index for a large outline: many more than threads, so
+// that each thread gets its share however the texts spread.
+size_t PartitionsFor(size_t entries) {
+  return entries < kItemsWorthAThread ? 1 : 256;
+}
+
+// Fills `index` with the items [0, count) that it takes (takes(item)), in
+// item order: insert(item, hash, partition) adds one. The items are first
+// put in groups by partition, with their hashes, by a counting sort that
+// keeps their order, so that each thread then reads its partitions' items
+// one after the other instead of picking them from all the others.
+template <class HashOfItem, class Takes, class Insert>
+void FillInPartitions(const TextIndex& index, size_t count, HashOfItem&& hash_of_item,
+                      Takes&& takes, Insert&& insert) {
+  struct Entry {
+    uint64_t hash;
+    uint32_t item;
+  };
+  const size_t partitions = index.Partitions();
+  const size_t threads = count < kItemsWorthAThread ? 1 : WorkingThreads();
+  // Each thread counts and places a range of the items, after the ranges
+  // before it in every group.
+  std::vector<std::vector<size_t>> counts(threads, std::vector<size_t>(partitions, 0));
+  ForEachRange(count, threads, [&](size_t range, size_t begin, size_t end) {
+    for (size_t item = begin; item < end; ++item) {
+      if (takes(item)) ++counts[range][index.PartitionOf(hash_of_item(item))];
+    }
+  });
+  std::vector<size_t> starts(partitions + 1);
+  size_t at = 0;
+  for (size_t partition = 0; partition < partitions; ++partition) {
+    starts[partition] = at;
+    for (std::vector<size_t>& range : counts) {
+      const size_t in_range = range[partition];
+      range[partition] = at;
+      at += in_range;
+    }
+  }
+  starts[partitions] = at;
+  std::vector<Entry> entries(at);
+  ForEachRange(count, threads, [&](size_t range, size_t begin, size_t end) {
+    std::vector<size_t>& next = counts[range];
+    for (size_t item = begin; item < end; ++item) {
+      if (!takes(item)) continue;
+      const uint64_t hash = hash_of_item(item);
+      entries[next[index.PartitionOf(hash)]++] = {hash, static_cast<uint32_t>(item)};
+    }
+  });
+  ForEachItem(partitions, partitions == 1 ? 1 : WorkingThreads(), [&](size_t partition, size_t) {
+    // In batches: the slots of a whole batch are fetched from memory at once.
+    constexpr size_t kBatch = 16;
+    const size_t end = starts[partition + 1];
+    for (size_t first = starts[partition]; first < end; first += kBatch) {
+      const size_t last = std::min(end, first + kBatch);
+      for (size_t i = first; i < last; ++i) index.Prefetch(entries[i].hash);
+      for (size_t i = first; i < last; ++i) insert(entries[i].item, entries[i].hash, partition);
+    }
+  });
+}
+
+}  // namespace
 
 uint64_t OutlineBuilder::NameHash(uint32_t member) const {
   return HashNoCase(outline_->Name(member));
@@ -15,40 +80,38 @@ uint64_t OutlineBuilder::NameHash(uint32_t member) const {
 void OutlineBuilder::IndexNames() {
   Outline& outline = *outline_;
   const auto count = static_cast<uint32_t>(outline.members_.size());
-  outline.names_.Reserve(count - shared_.size());
-  // The names are hashed by several threads first; only the index is filled
-  // in outline order, which decides which of two equal names is reported.
+  const size_t partitions = PartitionsFor(count);
+  outline.names_.Reserve(count - shared_.size(), partitions);
   std::vector<uint64_t> hashes(count);
-  ForEachRange(count, count < kItemsWorthAThread ? 1 : kThreads,
+  ForEachRange(count, count < kItemsWorthAThread ? 1 : WorkingThreads(),
                [&](size_t, size_t begin, size_t end) {
                  for (size_t member = begin; member < end; ++member) {
                    hashes[member] = NameHash(static_cast<uint32_t>(member));
                  }
                });
-  // In batches: the slots of a whole batch are fetched from memory at once.
-  constexpr uint32_t kBatch = 16;
-  for (uint32_t first = 0; first < count; first += kBatch) {
-    const uint32_t end = std::min(count, first + kBatch);
-    for (uint32_t member = first; member < end; ++member) {
-      if (!outline.IsShared(member)) outline.names_.Prefetch(hashes[member]);
-    }
-    for (uint32_t member = first; member < end; ++member) {
-      if (outline.IsShared(member)) continue;
-      const uint32_t existing = outline.names_.FindOrInsert(
-          hashes[member], member,
-          [&](uint32_t kept) {
-            FoldedKey key;
-            key.Set(outline.Name(member));
-            return EqualsFolded(outline.Name(kept), key.folded);
-          },
-          [&](uint32_t kept) { return NameHash(kept); });
-      if (existing != TextIndex::kEmpty) {
-        FailAt(member_offsets_[member],
-               "the name " + Quoted(outline.Name(member)) + " is already used by " +
-                   Describe(existing) +
-                   ": names are unique in an outline, whatever their letter case");
-      }
-    }
+  std::vector<FirstFailure> failures(partitions);
+  FillInPartitions(
+      outline.names_, count, [&](size_t member) { return hashes[member]; },
+      [&](size_t member) { return !outline.IsShared(static_cast<uint32_t>(member)); },
+      [&](uint32_t member, uint64_t hash, size_t partition) {
+        const uint32_t existing = outline.names_.FindOrInsert(
+            hash, member,
+            [&](uint32_t kept) {
+              FoldedKey key;
+              key.Set(outline.Name(member));
+              return EqualsFolded(outline.Name(kept), key.folded);
+            },
+            [&](uint32_t kept) { return NameHash(kept); });
+        if (existing != TextIndex::kEmpty) {
+          failures[partition].Keep(
+              member_offsets_[member],
+              "the name " + Quoted(outline.Name(member)) + " is already used by " +
+                  Describe(existing) +
+                  ": names are unique in an outline, whatever their letter case");
+        }
+      });
+  for (FirstFailure& failure : failures) {
+    if (!failure.message.empty()) FailAt(failure.offset, std::move(failure.message));
   }
 }
 
@@ -71,37 +134,45 @@ std::vector<uint32_t> OutlineBuilder::AliasRefs() const {
 void OutlineBuilder::IndexAliases(const std::vector<uint32_t>& refs) {
   Outline& outline = *outline_;
   const bool by_table = outline.alias_tables_.size() > 1;
-  outline.aliases_any_table_.Reserve(refs.size());
-  if (by_table) outline.aliases_by_table_.Reserve(refs.size());
+  const size_t partitions = PartitionsFor(refs.size());
+  outline.aliases_any_table_.Reserve(refs.size(), partitions);
+  if (by_table) outline.aliases_by_table_.Reserve(refs.size(), partitions);
   const auto text_hash = [&](uint32_t ref) { return HashNoCase(outline.AliasText(ref)); };
   const auto same_text = [&](uint32_t ref, uint32_t kept) {
     FoldedKey key;
     key.Set(outline.AliasText(ref));
     return EqualsFolded(outline.AliasText(kept), key.folded);
   };
+  std::vector<uint64_t> hashes(refs.size());
+  ForEachRange(refs.size(), refs.size() < kItemsWorthAThread ? 1 : WorkingThreads(),
+               [&](size_t, size_t begin, size_t end) {
+                 for (size_t i = begin; i < end; ++i) hashes[i] = text_hash(refs[i]);
+               });
   // Refs come in outline order, so the first member with a text keeps it.
-  constexpr size_t kBatch = 16;
-  uint64_t hashes[kBatch];
-  for (size_t first = 0; first < refs.size(); first += kBatch) {
-    const size_t end = std::min(refs.size(), first + kBatch);
-    for (size_t i = first; i < end; ++i) {
-      hashes[i - first] = text_hash(refs[i]);
-      outline.aliases_any_table_.Prefetch(hashes[i - first]);
-    }
-    for (size_t i = first; i < end; ++i) {
-      const uint32_t ref = refs[i];
-      outline.aliases_any_table_.FindOrInsert(
-          hashes[i - first], ref, [&](uint32_t kept) { return same_text(ref, kept); }, text_hash);
-      if (!by_table) continue;
-      const uint32_t table = outline.AliasTable(ref);
-      outline.aliases_by_table_.FindOrInsert(
-          AliasInTableHash(hashes[i - first], table), ref,
-          [&](uint32_t kept) { return outline.AliasTable(kept) == table && same_text(ref, kept); },
-          [&](uint32_t kept) {
-            return AliasInTableHash(text_hash(kept), outline.AliasTable(kept));
-          });
-    }
-  }
+  const auto every = [](size_t) { return true; };
+  FillInPartitions(
+      outline.aliases_any_table_, refs.size(), [&](size_t i) { return hashes[i]; }, every,
+      [&](uint32_t i, uint64_t hash, size_t) {
+        const uint32_t ref = refs[i];
+        outline.aliases_any_table_.FindOrInsert(
+            hash, ref, [&](uint32_t kept) { return same_text(ref, kept); }, text_hash);
+      });
+  if (!by_table) return;
+  FillInPartitions(
+      outline.aliases_by_table_, refs.size(),
+      [&](size_t i) { return AliasInTableHash(hashes[i], outline.AliasTable(refs[i])); }, every,
+      [&](uint32_t i, uint64_t hash, size_t) {
+        const uint32_t ref = refs[i];
+        const uint32_t table = outline.AliasTable(ref);
+        outline.aliases_by_table_.FindOrInsert(
+            hash, ref,
+            [&](uint32_t kept) {
+              return outline.AliasTable(kept) == table && same_text(ref, kept);
+            },
+            [&](uint32_t kept) {
+              return AliasInTableHash(text_hash(kept), outline.AliasTable(kept));
+            });
+      });
 }
 
 }  // namespace olap

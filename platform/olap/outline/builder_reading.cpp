@@ -19,10 +19,11 @@ std::string Tag(std::string_view name) {
 }  // namespace
 
 bool OutlineBuilder::HoldsText(Element element) {
-  return element >= Element::kAlias;
+  return element >= Element::kAlias && element != Element::kOuter;
 }
 
-OutlineBuilder::OutlineBuilder(size_t document_size) : outline_(std::make_unique<Outline>()) {
+OutlineBuilder::OutlineBuilder(size_t document_size)
+    : outline_(std::make_unique<Outline>()), texts_(&outline_->texts_), scratch_arena_(&scratch_) {
   // Room for as many members as the document could hold (the shortest member
   // element takes 18 bytes), so the records never move while they are read.
   // Capacity that is never written costs address space, not memory.
@@ -36,12 +37,26 @@ OutlineBuilder::OutlineBuilder(size_t document_size) : outline_(std::make_unique
   InternTable(kDefaultAliasTable);
 }
 
-void OutlineBuilder::PushFrame(Element element, uint32_t member) {
+OutlineBuilder::OutlineBuilder(size_t part_size, xml::PartPlace place, const PartTexts& texts)
+    : OutlineBuilder(part_size) {
+  place_ = place;
+  texts_ = &texts.texts;
+  texts_writer_ = &texts.texts_writer;
+  scratch_arena_ = &texts.scratch;
+  scratch_writer_ = &texts.scratch_writer;
+  if (place != xml::PartPlace::kFirst) PushFrame(Element::kOuter, kOuterMember);
+}
+
+OutlineBuilder::~OutlineBuilder() = default;
+
+void OutlineBuilder::PushFrame(Element element, uint32_t member, uint16_t generation, bool shared) {
   // Written in place: a frame built aside and copied in is read back before
   // its parts are stored, which stalls every element.
   Frame& frame = frames_.emplace_back();
   frame.element = element;
   frame.member = member;
+  frame.generation = generation;
+  frame.shared = shared;
 }
 
 bool OutlineBuilder::Fail(size_t offset, std::string message) {
@@ -55,6 +70,9 @@ void OutlineBuilder::FailAt(size_t offset, std::string message) {
 }
 
 std::string OutlineBuilder::Describe(uint32_t member) const {
+  // A part's messages are never shown: the whole document, read at once,
+  // gives them.
+  if (IsPart()) return "a member";
   const char* noun = outline_->Generation(member) == 1 ? "dimension " : "member ";
   return noun + Quoted(outline_->Name(member));
 }
@@ -65,7 +83,20 @@ bool OutlineBuilder::StartElement(std::string_view name, std::span<const xml::At
   const auto known = std::find(std::begin(kElementNames), std::end(kElementNames), name);
   if (known == std::end(kElementNames)) return Fail(offset, "unknown element " + Tag(name));
   const auto element = static_cast<Element>(known - std::begin(kElementNames));
-  const Frame& parent = frames_.back();
+  Frame& parent = frames_.back();
+  if (parent.element == Element::kOuter) {
+    // What may stand inside the element depends on what it is: the join
+    // checks it.
+    parent.dimension_children |= element == Element::kDimension;
+    parent.member_children |= element == Element::kMember;
+    parent.text_children |= HoldsText(element);
+    parent.attribute_children |= element == Element::kAttribute;
+    if (element == Element::kOutline) return Fail(offset, "<outline> inside the outline");
+    if (element == Element::kDimension || element == Element::kMember) {
+      return StartMember(element, attributes, offset);
+    }
+    return StartTextElement(element, attributes, offset);
+  }
   const std::string_view parent_name = kElementNames[static_cast<uint8_t>(parent.element)];
   if (HoldsText(parent.element)) {
     return Fail(offset, Tag(name) + " is not allowed inside " + Tag(parent_name) +
@@ -193,31 +224,35 @@ bool OutlineBuilder::StartMember(Element element, std::span<const xml::Attribute
     return Fail(offset, "the outline holds more than " + std::to_string(kMaxMembers) +
                             " members, more than can be opened");
   }
-  const uint32_t generation =
-      is_dimension ? 1 : uint32_t{outline.members_[parent.member].generation} + 1;
+  const uint32_t generation = is_dimension ? 1 : uint32_t{parent.generation} + 1;
   if (generation > kMaxGeneration) {
     return Fail(offset, "member " + Quoted(name) + " stands at generation " +
                             std::to_string(generation) + ": an outline may be at most " +
                             std::to_string(kMaxGeneration) + " generations deep");
   }
   Outline::MemberRecord record;
-  const TextRef name_ref = outline.texts_.Add(name);
+  const TextRef name_ref = AddText(name);
   record.name_offset = name_ref.offset;
   record.name_length = static_cast<uint16_t>(name_ref.length);
   record.generation = static_cast<uint16_t>(generation);
   record.codes = codes;
   if (is_dimension) {
     outline.dimensions_.push_back({index, dimension_codes});
+    if (first_dimension_ == kNoMember) first_dimension_ = index;
   } else {
     record.parent = parent.member;
+    if (parent.element == Element::kOuter) {
+      anchors_.push_back({index, parent.member - kOuterMember});
+    }
   }
   if (parent.last_child != kNoMember) outline.members_[parent.last_child].next_sibling = index;
+  if (parent.first_child == kNoMember) parent.first_child = index;
   parent.last_child = index;
   outline.members_.push_back(record);
 
   member_offsets_.push_back(static_cast<uint32_t>(offset));
   if (shared) shared_.push_back(index);
-  PushFrame(element, index);
+  PushFrame(element, index, static_cast<uint16_t>(generation), shared);
   return true;
 }
 
@@ -311,7 +346,8 @@ bool OutlineBuilder::StartTextElement(Element element, std::span<const xml::Attr
         return Fail(offset, "<attribute> of " + Describe(member) +
                                 " has no dimension attribute naming its attribute dimension");
       }
-      if (outline_->DimensionCodesOf(member).category == kAttributeCategory) {
+      // A part may not know the member's dimension: the join checks it.
+      if (!IsPart() && outline_->DimensionCodesOf(member).category == kAttributeCategory) {
         return Fail(offset, Describe(member) + " of attribute dimension " +
                                 Quoted(outline_->Name(outline_->DimensionOf(member))) +
                                 " cannot hold attribute associations");
@@ -326,7 +362,7 @@ bool OutlineBuilder::StartTextElement(Element element, std::span<const xml::Attr
   }
   text_.clear();
   text_offset_ = offset;
-  PushFrame(element, member);
+  PushFrame(element, member, 0, false);
   return true;
 }
 
@@ -353,11 +389,11 @@ uint32_t OutlineBuilder::InternAttributeDimensionName(std::string_view name) {
   constexpr size_t kRecent = 8;
   const size_t count = attribute_dimension_names_.size();
   for (size_t i = count; i > 0 && i + kRecent > count; --i) {
-    if (scratch_.View(attribute_dimension_names_[i - 1]) == name) {
+    if (scratch_arena_->View(attribute_dimension_names_[i - 1]) == name) {
       return static_cast<uint32_t>(i - 1);
     }
   }
-  attribute_dimension_names_.push_back(scratch_.Add(name));
+  attribute_dimension_names_.push_back(AddScratch(name));
   return static_cast<uint32_t>(count);
 }
 
@@ -378,6 +414,9 @@ bool OutlineBuilder::Text(std::string_view text, size_t offset) {
   }
   const auto stray = std::find_if(text.begin(), text.end(), [](char c) { return !IsBlank(c); });
   if (stray == text.end()) return true;
+  if (!frames_.empty() && frames_.back().element == Element::kOuter) {
+    return Fail(offset, "text inside an element opened before the part");
+  }
   const std::string_view where = frames_.empty()
                                      ? "the document"
                                      : kElementNames[static_cast<uint8_t>(frames_.back().element)];
@@ -386,10 +425,23 @@ bool OutlineBuilder::Text(std::string_view text, size_t offset) {
                   ", which holds only elements");
 }
 
-bool OutlineBuilder::EndElement(std::string_view /*name*/, size_t /*offset*/) {
+bool OutlineBuilder::EndElement(std::string_view name, size_t /*offset*/) {
   if (frames_.empty()) return true;
+  if (frames_.back().element == Element::kOuter) return EndOuterElement(name);
   if (HoldsText(frames_.back().element) && !EndTextElement()) return false;
   frames_.pop_back();
+  return true;
+}
+
+bool OutlineBuilder::EndOuterElement(std::string_view name) {
+  Frame& closed = frames_.back();
+  const auto known = std::find(std::begin(kElementNames), std::end(kElementNames), name);
+  if (known == std::end(kElementNames)) return Fail(0, "end tag of an unknown element");
+  closed.closed_as = static_cast<Element>(known - std::begin(kElementNames));
+  const uint32_t depth = closed.member - kOuterMember;
+  closed_outer_frames_.push_back(closed);
+  frames_.pop_back();
+  PushFrame(Element::kOuter, kOuterMember + depth + 1);
   return true;
 }
 
@@ -410,7 +462,7 @@ bool OutlineBuilder::EndTextElement() {
         return Fail(text_offset_, what() + " holds the control character " +
                                       CodePointName(*control) + ": " + Quoted(trimmed));
       }
-      udas_.push_back({member, outline_->texts_.Add(trimmed)});
+      udas_.push_back({member, AddText(trimmed)});
       return true;
     }
     case Element::kFormula: {
@@ -422,7 +474,11 @@ bool OutlineBuilder::EndTextElement() {
         return Fail(text_offset_, "the formula of " + Describe(member) +
                                       " holds the control character " + CodePointName(*control));
       }
-      ExtrasFor(member).formula = outline_->texts_.Add(exact);
+      if (IsOuter(member)) {
+        outer_texts_.push_back({member - kOuterMember, Element::kFormula, AddText(exact)});
+      } else {
+        ExtrasFor(member).formula = AddText(exact);
+      }
       return true;
     }
     case Element::kComment: {
@@ -434,15 +490,19 @@ bool OutlineBuilder::EndTextElement() {
         return Fail(text_offset_, "the comment of " + Describe(member) +
                                       " holds the control character " + CodePointName(*control));
       }
-      ExtrasFor(member).comment = outline_->texts_.Add(exact);
+      if (IsOuter(member)) {
+        outer_texts_.push_back({member - kOuterMember, Element::kComment, AddText(exact)});
+      } else {
+        ExtrasFor(member).comment = AddText(exact);
+      }
       return true;
     }
     case Element::kAttribute:
       if (trimmed.empty()) {
         return Fail(text_offset_, "<attribute> of " + Describe(member) + " names no member");
       }
-      attributes_.push_back({member, static_cast<uint32_t>(text_offset_), text_dimension_name_,
-                             scratch_.Add(trimmed)});
+      attributes_.push_back(
+          {member, static_cast<uint32_t>(text_offset_), text_dimension_name_, AddScratch(trimmed)});
       return true;
     default:
       return true;
@@ -462,8 +522,10 @@ bool OutlineBuilder::StoreAlias(uint32_t member, std::string_view alias) {
     return Fail(text_offset_, what() + " holds the control character " + CodePointName(*control) +
                                   ": " + Quoted(alias));
   }
-  const TextRef text = outline.texts_.Add(alias);
-  if (text_table_ == 0) {
+  const TextRef text = AddText(alias);
+  if (text_table_ == 0 && IsOuter(member)) {
+    outer_texts_.push_back({member - kOuterMember, Element::kAlias, text});
+  } else if (text_table_ == 0) {
     outline.members_[member].default_alias_offset = text.offset;
     outline.members_[member].default_alias_length = static_cast<uint16_t>(text.length);
   } else {

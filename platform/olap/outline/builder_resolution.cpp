@@ -144,7 +144,7 @@ void OutlineBuilder::ResolveAttributes() {
   }
   // Each association is looked up on its own, so large outlines have theirs
   // looked up by several threads, each keeping its first failure.
-  const size_t parts = attributes_.size() < kItemsWorthAThread ? 1 : kThreads;
+  const size_t parts = attributes_.size() < kItemsWorthAThread ? 1 : WorkingThreads();
   std::vector<FirstFailure> failures(parts);
   ForEachRange(attributes_.size(), parts, [&](size_t part, size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) {

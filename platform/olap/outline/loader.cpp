@@ -4,15 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/desktop/whole_file.h"
 #include "platform/olap/outline/builder.h"
 #include "platform/olap/outline/model.h"
 #include "platform/olap/outline/parallel.h"
+#include "platform/olap/outline/parallel_read.h"
 #include "platform/olap/xml/reader.h"
 
 namespace olap {
@@ -58,8 +62,9 @@ RangeRead ReadRange(int file, char* bytes, size_t begin, size_t end) {
   return read;
 }
 
-bool ReadWholeFile(const std::string& path, FileContents& contents, LoadError& error) {
-  desktop::FileDescriptor file;
+// The file, open for reading, when it is a regular file small enough.
+bool OpenOutlineFile(const std::string& path, desktop::FileDescriptor& file, size_t& size,
+                     LoadError& error) {
   struct stat status {};
   if (const int error_number = desktop::OpenRegularFile(path, file, status)) {
     if (!file.valid()) {
@@ -73,7 +78,13 @@ bool ReadWholeFile(const std::string& path, FileContents& contents, LoadError& e
   if (status.st_size >= kMaxFileSize) {
     return Unreadable(path, "the file is larger than 2 GiB, too large for an outline", error);
   }
-  contents.size = static_cast<size_t>(status.st_size);
+  size = static_cast<size_t>(status.st_size);
+  return true;
+}
+
+bool ReadWholeFile(const std::string& path, int file, size_t size, FileContents& contents,
+                   LoadError& error) {
+  contents.size = size;
   contents.bytes = std::make_unique_for_overwrite<char[]>(contents.size + 1);
   // One byte more than the size, to notice a file that grew meanwhile. A
   // large file is read in parts at once: copying it in and faulting in the
@@ -82,7 +93,7 @@ bool ReadWholeFile(const std::string& path, FileContents& contents, LoadError& e
   const size_t parts = contents.size < kBytesWorthAThread ? 1 : 4;
   std::vector<RangeRead> reads(parts);
   ForEachRange(contents.size + 1, parts, [&](size_t part, size_t begin, size_t end) {
-    reads[part] = ReadRange(file.get(), contents.bytes.get(), begin, end);
+    reads[part] = ReadRange(file, contents.bytes.get(), begin, end);
   });
   // Every part whole, and the end of the file right at its size: a part cut
   // short and another one whole would otherwise leave a gap unread.
@@ -133,14 +144,35 @@ void ReleaseFreedMemory() {
 
 namespace {
 
-std::unique_ptr<Outline> ReadOutline(const std::string& path, LoadError& error) {
-  FileContents contents;
-  if (!ReadWholeFile(path, contents, error)) return nullptr;
-  if (contents.size == 0) {
-    error.failure = LoadFailure::kInvalid;
-    error.message = path + ": the file is empty: an outline file holds an <outline> element";
-    return nullptr;
+// Any other first byte means the file holds no XML document at all, and is
+// refused before anything more is read of it.
+bool BeginsAsADocument(const std::string& path, int file, size_t size, LoadError& error) {
+  unsigned char start[4] = {};
+  const ssize_t got = pread(file, start, std::min(size, sizeof start), 0);
+  if (got <= 0) return true;  // reading the whole file says why
+  const size_t first = got >= 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF ? 3 : 0;
+  if (first >= static_cast<size_t>(got)) return true;
+  const unsigned char byte = start[first];
+  if (byte == '<' || byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r') return true;
+  char shown[32];
+  if (byte > 0x20 && byte < 0x7F) {
+    std::snprintf(shown, sizeof shown, "'%c'", byte);
+  } else {
+    std::snprintf(shown, sizeof shown, "byte 0x%02X", byte);
   }
+  error.failure = LoadFailure::kInvalid;
+  error.message = path + ":1:1: the file begins with " + shown +
+                  ", which cannot begin an XML document: an outline file begins with '<'";
+  return false;
+}
+
+// The whole file read into memory at once, by one thread: the way of small
+// files, and of every file the parts of which cannot be read, for its
+// message places what is wrong exactly.
+std::unique_ptr<Outline> ReadOutlineAtOnce(const std::string& path, int file, size_t size,
+                                           LoadError& error) {
+  FileContents contents;
+  if (!ReadWholeFile(path, file, size, contents, error)) return nullptr;
   const std::string_view document(contents.bytes.get(), contents.size);
   OutlineBuilder builder(document.size());
   xml::ReadError read_error;
@@ -165,6 +197,24 @@ std::unique_ptr<Outline> ReadOutline(const std::string& path, LoadError& error) 
   return builder.TakeOutline();
 }
 
+std::unique_ptr<Outline> ReadOutline(const std::string& path, LoadError& error) {
+  desktop::FileDescriptor file;
+  size_t size = 0;
+  if (!OpenOutlineFile(path, file, size, error)) return nullptr;
+  if (size == 0) {
+    error.failure = LoadFailure::kInvalid;
+    error.message = path + ": the file is empty: an outline file holds an <outline> element";
+    return nullptr;
+  }
+  if (!BeginsAsADocument(path, file.get(), size, error)) return nullptr;
+  const size_t threads = WorkingThreads();
+  if (const size_t part_length = PartLengthFor(size, threads)) {
+    std::unique_ptr<OutlineBuilder> joined = ReadInParts(file.get(), size, threads, part_length);
+    if (joined != nullptr && joined->Finish()) return joined->TakeOutline();
+  }
+  return ReadOutlineAtOnce(path, file.get(), size, error);
+}
+
 }  // namespace
 
 std::unique_ptr<Outline> LoadOutlineFile(const std::string& path, LoadError& error) {
@@ -174,6 +224,8 @@ std::unique_ptr<Outline> LoadOutlineFile(const std::string& path, LoadError& err
     outline = ReadOutline(path, error);
   } catch (const std::bad_alloc&) {
     Unreadable(path, "not enough memory to open the outline", error);
+  } catch (const std::length_error& too_long) {
+    Unreadable(path, too_long.what(), error);
   }
   ReleaseFreedMemory();
   return outline;

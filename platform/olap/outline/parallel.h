@@ -3,12 +3,25 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <future>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace olap {
+
+// Fewer items than this are not worth a thread more.
+inline constexpr size_t kItemsWorthAThread = 65536;
+
+// The threads a step of opening a large outline may share its work with:
+// the processors, up to a number beyond which the memory they share, not the
+// processors, sets the pace.
+inline size_t WorkingThreads() {
+  constexpr size_t kMostThreads = 16;
+  return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMostThreads);
+}
 
 // Calls work(part, begin, end) for `parts` consecutive ranges that together
 // cover [0, count), the first range on the calling thread and each other on a
@@ -34,6 +47,20 @@ void ForEachRange(size_t count, size_t parts, Work&& work) {
   }
   work(size_t{0}, size_t{0}, begin_of(1));
   for (std::future<void>& other : others) other.get();
+}
+
+// Calls work(item, worker) for each item of [0, count) on up to `threads`
+// threads (the calling thread one of them), each taking the next item not
+// yet taken; for items of uneven cost. `worker` (below `threads`) names the
+// thread, for what each thread keeps of its own. Returns once every item is
+// done.
+template <class Work>
+void ForEachItem(size_t count, size_t threads, Work&& work) {
+  std::atomic<size_t> next{0};
+  const size_t workers = std::min(threads, count);
+  ForEachRange(workers, workers, [&](size_t worker, size_t, size_t) {
+    for (size_t item = next++; item < count; item = next++) work(item, worker);
+  });
 }
 
 }  // namespace olap

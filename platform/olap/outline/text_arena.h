@@ -2,8 +2,14 @@
 // of large chunks, referred to by offset: a million members then cost a few
 // allocations instead of millions of strings, and the arena never moves a
 // text once written, so growing it never copies.
+//
+// Several threads may add texts at once, each through a writer of its own,
+// once the arena has room for their chunks (ReserveForWriters): a writer
+// claims whole chunks and fills them alone.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -22,20 +28,46 @@ struct TextRef {
 
 class TextArena {
  public:
-  // The longest text the arena takes; every outline text is far shorter.
-  static constexpr uint32_t kChunkSize = 1u << 20;
+  static constexpr uint32_t kChunkSize = 1u << 18;
+  // A text longer than this gets a chunk of its own, of its size: a chunk
+  // then never stays more than this short of full. Outline texts are
+  // shorter, but for <attribute> texts, which only a hostile file makes long.
+  static constexpr uint32_t kLongestSharedText = kChunkSize / 16;
 
-  // `text` must be at most kChunkSize bytes long, and the arena holds at most
-  // 4 GiB in all (the loader refuses files that could exceed it).
-  TextRef Add(std::string_view text);
+  TextArena() = default;
+  TextArena(TextArena&& other) noexcept { *this = std::move(other); }
+  TextArena& operator=(TextArena&& other) noexcept;
+
+  class Writer {
+   public:
+    // The arena holds at most 4 GiB in all (the loader refuses files that
+    // could exceed it).
+    TextRef Add(TextArena& arena, std::string_view text);
+
+   private:
+    uint32_t chunk_ = 0;
+    uint32_t used_ = kChunkSize;
+  };
+
+  // Through the arena's own writer.
+  TextRef Add(std::string_view text) { return own_.Add(*this, text); }
   std::string_view View(TextRef ref) const {
     if (ref.length == 0) return kEmptyText;
     return {chunks_[ref.offset / kChunkSize].get() + ref.offset % kChunkSize, ref.length};
   }
 
+  // Room for `writers` writers adding up to `bytes` of texts in all at once.
+  void ReserveForWriters(size_t bytes, size_t writers);
+
  private:
+  uint32_t ClaimChunk(size_t size);
+
   std::vector<std::unique_ptr<char[]>> chunks_;
-  uint32_t used_in_last_chunk_ = kChunkSize;
+  // Once reserved, the table of chunks never moves: writers claim from it at once.
+  bool reserved_ = false;
+  // Chunks claimed so far; chunks_ holds at least as many slots.
+  std::atomic<uint32_t> claimed_{0};
+  Writer own_;
 };
 
 }  // namespace olap

@@ -59,16 +59,24 @@ constexpr std::string_view kLineFeed = "\n";
 
 class DocumentReader {
  public:
-  DocumentReader(std::string_view document, Handler& handler, ReadError& error)
+  // `base`: the offset in the whole document of the first byte of `document`,
+  // which is a part of it when `place` is not kWhole.
+  DocumentReader(std::string_view document, size_t base, PartPlace place, Handler& handler,
+                 ReadError& error)
       : document_(document),
         begin_(document.data()),
+        base_(base),
+        place_(place),
         p_(document.data()),
         end_(document.data() + document.size()),
         handler_(handler),
         error_(error) {}
 
   ReadResult Read() {
-    if (ReadDocument()) return ReadResult::kOk;
+    const bool read = place_ == PartPlace::kFirst || place_ == PartPlace::kWhole
+                          ? ReadDocument()
+                          : ReadContentOfPart();
+    if (read) return ReadResult::kOk;
     return stopped_by_handler_ ? ReadResult::kStoppedByHandler : ReadResult::kMalformed;
   }
 
@@ -86,7 +94,7 @@ class DocumentReader {
   // Every step returns false when the reading must end: either Fail() has
   // filled the error or the handler asked to stop.
   bool Fail(const char* at, std::string message) {
-    error_.offset = static_cast<size_t>(at - begin_);
+    error_.offset = OffsetOf(at);
     error_.message = std::move(message);
     return false;
   }
@@ -96,7 +104,13 @@ class DocumentReader {
     return false;
   }
 
-  size_t OffsetOf(const char* at) const { return static_cast<size_t>(at - begin_); }
+  size_t OffsetOf(const char* at) const { return base_ + static_cast<size_t>(at - begin_); }
+  const char* AtOffset(size_t offset) const { return begin_ + (offset - base_); }
+  // A part other than the last ends before a start tag inside the root
+  // element: its end is no end of the document.
+  bool EndsBeforeMore() const {
+    return place_ == PartPlace::kFirst || place_ == PartPlace::kMiddle;
+  }
 
   bool StartsWith(const char* at, std::string_view text) const {
     return static_cast<size_t>(end_ - at) >= text.size() &&
@@ -237,8 +251,39 @@ class DocumentReader {
     }
     if (!ReadMisc(false)) return false;
     if (p_ == end_) return Fail(p_, "the document has no root element");
-    if (!ReadElementTree()) return false;
+    if (!ReadStartTag() || !ReadElementTree()) return false;
+    if (!open_.empty()) return true;  // the first part ended
     return ReadMisc(true);
+  }
+
+  // A part after the first begins with a start tag inside the root element,
+  // whose open elements it does not know: an end tag that closes one of them
+  // goes to the handler all the same. Once the root element is closed, what
+  // follows is read as after the root.
+  bool ReadContentOfPart() {
+    while (p_ != end_) {
+      if (!ReadElementTree()) return false;
+      if (p_ == end_) break;
+      if (!ReadOuterEndTag()) return false;
+      if (root_closed_) return ReadMisc(true);
+    }
+    return place_ == PartPlace::kMiddle ||
+           Fail(p_, "the document ends before the root element is closed");
+  }
+
+  // The end tag of an element opened before the part.
+  bool ReadOuterEndTag() {
+    const char* tag = p_;
+    const char* name_end = nullptr;
+    if (!ReadName(tag + 2, name_end, "an element name")) return false;
+    const std::string_view name(tag + 2, static_cast<size_t>(name_end - tag - 2));
+    p_ = SkipSpace(name_end);
+    if (p_ == end_ || *p_ != '>') return Fail(tag, "end tag </" + Shown(name) + "> is not closed");
+    ++p_;
+    if (!handler_.EndElement(name, OffsetOf(tag))) return Stopped();
+    // Only the root is an <outline>; another one is refused by the handler.
+    root_closed_ = name == "outline";
+    return true;
   }
 
   // White space, comments and processing instructions before or after the
@@ -277,10 +322,13 @@ class DocumentReader {
     }
   }
 
-  // The root element and everything in it, with the open elements on a stack.
+  // The content of the open elements, with the open elements on a stack, up
+  // to the end tag of the last of them. In a part after the first, whose
+  // open elements include some it does not know, also up to an end tag that
+  // closes one of those (left at p_) and to the end of the part.
   bool ReadElementTree() {
-    if (!ReadStartTag()) return false;
-    while (!open_.empty()) {
+    const bool outer_elements = place_ == PartPlace::kMiddle || place_ == PartPlace::kLast;
+    while (!open_.empty() || (outer_elements && p_ != end_)) {
       const char* run = p_;
       for (;;) {
         p_ = SkipText(p_, end_);
@@ -298,12 +346,14 @@ class DocumentReader {
       }
       if (!EmitText(run, p_)) return false;
       if (p_ == end_) {
+        if (EndsBeforeMore() || open_.empty()) return true;
         const OpenElement& innermost = open_.back();
         return Fail(innermost.start, "element " + ElementShown(innermost.name) +
                                          " is not closed: the document ends before its end tag");
       }
       bool read = false;
       if (*p_ == '<') {
+        if (open_.empty() && p_ + 1 < end_ && p_[1] == '/') return true;
         read = ReadMarkupInContent();
       } else if (*p_ == '&') {
         read = ReadReferenceInText();
@@ -523,8 +573,8 @@ class DocumentReader {
       }
     }
     if (repeated == nullptr) return true;
-    return Fail(begin_ + repeated->offset, "attribute \"" + Shown(repeated->name) +
-                                               "\" appears twice in tag " + ElementShown(element));
+    return Fail(AtOffset(repeated->offset), "attribute \"" + Shown(repeated->name) +
+                                                "\" appears twice in tag " + ElementShown(element));
   }
 
   bool ReadEndTag() {
@@ -829,6 +879,9 @@ class DocumentReader {
 
   const std::string_view document_;
   const char* const begin_;
+  const size_t base_;
+  const PartPlace place_;
+  bool root_closed_ = false;
   const char* p_;
   const char* const end_;
   Handler& handler_;
@@ -845,7 +898,12 @@ class DocumentReader {
 }  // namespace
 
 ReadResult Read(std::string_view document, Handler& handler, ReadError& error) {
-  return DocumentReader(document, handler, error).Read();
+  return DocumentReader(document, 0, PartPlace::kWhole, handler, error).Read();
+}
+
+ReadResult ReadPart(std::string_view part, size_t offset, PartPlace place, Handler& handler,
+                    ReadError& error) {
+  return DocumentReader(part, offset, place, handler, error).Read();
 }
 
 LineColumn Locate(std::string_view document, size_t offset) {

@@ -46,6 +46,26 @@ struct ReadError {
 // Reads a whole document. kMalformed fills `error`.
 ReadResult Read(std::string_view document, Handler& handler, ReadError& error);
 
+// Where a part of a document lies, for reading a large document in parts on
+// several threads. The parts after the first each begin with a start tag
+// inside the root element; those before the last end right before the next
+// part's.
+enum class PartPlace {
+  kWhole,   // the whole document: Read
+  kFirst,   // from the start of the document
+  kMiddle,  // neither the first nor the last
+  kLast,    // up to the end of the document
+};
+
+// Reads one part, `offset` being where it begins in the document; the
+// handler gets the offsets in the document. A part other than the first
+// does not know the elements open around it: end tags that close them reach
+// the handler like the others, which must check them. A part may be refused
+// where the document is not (a part begun inside a comment, say); the whole
+// document, read at once, then says whether and where it is malformed.
+ReadResult ReadPart(std::string_view part, size_t offset, PartPlace place, Handler& handler,
+                    ReadError& error);
+
 struct LineColumn {
   uint32_t line;    // from 1
   uint32_t column;  // from 1, in characters

@@ -810,7 +810,13 @@ const OpenFailure kOpenFailures[] = {
     {"Empty", "broken.otl", "", OLAP_STATUS_OUTLINE_INVALID,
      " the file is empty: an outline file holds an <outline> element"},
     {"NotXml", "broken.otl", "Year,Qtr1,Jan\n", OLAP_STATUS_OUTLINE_INVALID,
-     "1:1: text is not allowed before the root element"},
+     "1:1: the file begins with 'Y', which cannot begin an XML document: an outline file begins "
+     "with '<'"},
+    {"Utf16ByteOrderMark", "broken.otl", "\xFE\xFF", OLAP_STATUS_OUTLINE_INVALID,
+     "1:1: the file begins with byte 0xFE, which cannot begin an XML document: an outline file "
+     "begins with '<'"},
+    {"TextAfterBlanks", "broken.otl", "\xEF\xBB\xBF  Year", OLAP_STATUS_OUTLINE_INVALID,
+     "1:3: text is not allowed before the root element"},
     {"NotUtf8", "broken.otl", "<outline><dimension name=\"Caf\xE9\"/></outline>",
      OLAP_STATUS_OUTLINE_INVALID,
      "1:30: invalid UTF-8: the character beginning with byte 0xE9 is incomplete"},
@@ -824,6 +830,21 @@ const OpenFailure kOpenFailures[] = {
 
 INSTANTIATE_TEST_SUITE_P(Outline, OpenFailureTest, testing::ValuesIn(kOpenFailures),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// A file of NUL bytes is refused by its first byte, however large: nothing
+// more of it is read.
+TEST(OpenOutline, RefusesAFileOfNulBytesByItsFirstByte) {
+  const test_support::TemporaryFolder dir;
+  const ApiSession session;
+  const std::string path = dir.Write("zeros.otl", "");
+  ASSERT_EQ(truncate(path.c_str(), (off_t{1} << 31) - 1), 0);
+  OlapHandle outline = 9;
+  EXPECT_EQ(session.Open(path, outline), OLAP_STATUS_OUTLINE_INVALID);
+  EXPECT_EQ(std::string(OlapGetLastMessage()),
+            path +
+                ":1:1: the file begins with byte 0x00, which cannot begin an XML document: an "
+                "outline file begins with '<'");
+}
 
 TEST(OpenOutline, RefusesBadArgumentsAndFilesThatAreNoOutlines) {
   const test_support::TemporaryFolder dir;

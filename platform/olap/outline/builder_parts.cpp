@@ -1,0 +1,232 @@
+// Joining the builders of a document's parts into the builder of the whole:
+// the elements each part found open around it are matched with what the
+// parts before left open, the part's members take their places after those
+// of the parts before, and what the part noted about the elements around it
+// is checked against what they are.
+#include <algorithm>
+
+#include "platform/olap/outline/builder.h"
+#include "platform/olap/outline/parallel.h"
+
+namespace olap {
+namespace {
+
+// Where the members of one part go in the whole, and what stands for the
+// elements opened before it.
+struct PartSlot {
+  uint32_t member_base = 0;
+  uint32_t extras_base = 0;
+  uint32_t name_base = 0;  // of its attribute dimension names
+  size_t uda_base = 0;
+  size_t alias_base = 0;
+  size_t attribute_base = 0;
+  size_t shared_base = 0;
+  // By depth: the member (kNoMember for the root) and its generation.
+  std::vector<uint32_t> outer_members;
+  std::vector<uint16_t> outer_generations;
+  // The whole's alias table of each of the part's.
+  std::vector<uint32_t> tables;
+};
+
+}  // namespace
+
+std::unique_ptr<OutlineBuilder> OutlineBuilder::Join(
+    std::vector<std::unique_ptr<OutlineBuilder>> parts, TextArena texts, TextArena scratch) {
+  auto joined = std::make_unique<OutlineBuilder>(size_t{0});
+  Outline& outline = *joined->outline_;
+  outline.texts_ = std::move(texts);
+  joined->scratch_ = std::move(scratch);
+
+  std::vector<PartSlot> places(parts.size());
+  // The elements open after the parts joined so far, with the whole's members.
+  std::vector<Frame> open;
+  std::vector<std::pair<uint32_t, uint32_t>> sibling_links;
+  size_t members = 0, extras = 0, names = 0, udas = 0, aliases = 0, attributes = 0, shared = 0;
+
+  // One element opened before a part, matched with the innermost one open:
+  // what the part did inside it must be allowed there, and adds to what the
+  // parts before did.
+  const auto match = [&](const Frame& use, PartSlot& place, size_t member_base) {
+    const bool used = use.first_child != kNoMember || use.text_children || use.has_default_alias ||
+                      use.has_formula || use.has_comment;
+    if (open.empty()) return use.closed_as == Element::kOuter && !used;
+    Frame& frame = open.back();
+    place.outer_members.push_back(frame.member);
+    place.outer_generations.push_back(frame.generation);
+    const bool structural =
+        frame.element == Element::kDimension || frame.element == Element::kMember;
+    if ((used && frame.shared) || (use.dimension_children && frame.element != Element::kOutline) ||
+        ((use.member_children || use.text_children) && !structural) ||
+        (use.attribute_children && frame.element != Element::kMember) ||
+        (frame.has_default_alias && use.has_default_alias) ||
+        (frame.has_formula && use.has_formula) || (frame.has_comment && use.has_comment)) {
+      return false;
+    }
+    frame.has_default_alias |= use.has_default_alias;
+    frame.has_formula |= use.has_formula;
+    frame.has_comment |= use.has_comment;
+    frame.uda_count += use.uda_count;
+    frame.attribute_count += use.attribute_count;
+    if (frame.uda_count > kMaxListedItems || frame.attribute_count > kMaxListedItems) return false;
+    if (use.first_child != kNoMember) {
+      if (frame.last_child != kNoMember) {
+        sibling_links.emplace_back(frame.last_child, member_base + use.first_child);
+      }
+      frame.last_child = member_base + use.last_child;
+    }
+    if (use.closed_as == Element::kOuter) return true;
+    if (use.closed_as != frame.element) return false;
+    open.pop_back();
+    return true;
+  };
+
+  for (size_t k = 0; k < parts.size(); ++k) {
+    const OutlineBuilder& part = *parts[k];
+    const Outline& part_outline = *part.outline_;
+    PartSlot& place = places[k];
+    place.member_base = static_cast<uint32_t>(members);
+    place.extras_base = static_cast<uint32_t>(extras);
+    place.name_base = static_cast<uint32_t>(names);
+    place.uda_base = udas;
+    place.alias_base = aliases;
+    place.attribute_base = attributes;
+    place.shared_base = shared;
+    size_t own_frames = 0;
+    if (part.place_ != xml::PartPlace::kFirst) {
+      for (const Frame& use : part.closed_outer_frames_) {
+        if (!match(use, place, members)) return nullptr;
+      }
+      if (!match(part.frames_.front(), place, members)) return nullptr;
+      own_frames = 1;
+    }
+    // The part's own open elements stay open for the parts after it. Those
+    // below an element opened before the part count generations from it.
+    const bool anchored = part.frames_.size() > own_frames &&
+                          part.frames_[own_frames].element == Element::kMember && own_frames == 1;
+    const uint16_t generations = anchored ? place.outer_generations.back() : 0;
+    for (size_t i = own_frames; i < part.frames_.size(); ++i) {
+      Frame frame = part.frames_[i];
+      if (frame.member != kNoMember) frame.member += place.member_base;
+      if (frame.last_child != kNoMember) frame.last_child += place.member_base;
+      frame.generation = static_cast<uint16_t>(frame.generation + generations);
+      open.push_back(frame);
+    }
+    for (const std::string& table : part_outline.alias_tables_) {
+      place.tables.push_back(joined->InternTable(table));
+    }
+    members += part_outline.members_.size();
+    extras += part_outline.extras_.size();
+    names += part.attribute_dimension_names_.size();
+    udas += part.udas_.size();
+    aliases += part.aliases_.size();
+    attributes += part.attributes_.size();
+    shared += part.shared_.size();
+    if (members > kMaxMembers) return nullptr;
+  }
+  if (!open.empty()) return nullptr;
+
+  outline.members_.resize(members);
+  outline.extras_.resize(extras);
+  joined->member_offsets_.resize(members);
+  joined->attribute_dimension_names_.resize(names);
+  joined->udas_.resize(udas);
+  joined->aliases_.resize(aliases);
+  joined->attributes_.resize(attributes);
+  joined->shared_.resize(shared);
+  std::vector<bool> too_deep(parts.size(), false);
+  // Each part's members go in by a thread of its own, which then lets go of
+  // the part: the whole grows as the parts shrink.
+  ForEachRange(parts.size(), WorkingThreads(), [&](size_t, size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) {
+      OutlineBuilder* part = parts[k].get();
+      const PartSlot& place = places[k];
+      const auto member = [&](uint32_t local) {
+        if (local == kNoMember) return kNoMember;
+        if (IsOuter(local)) return place.outer_members[local - kOuterMember];
+        return local + place.member_base;
+      };
+      std::vector<Outline::MemberRecord>& records = part->outline_->members_;
+      // Members below an element opened before the part count their
+      // generations from it; so do all until its first dimension.
+      size_t anchor = 0;
+      for (uint32_t i = 0; i < records.size(); ++i) {
+        Outline::MemberRecord record = records[i];
+        while (anchor + 1 < part->anchors_.size() && part->anchors_[anchor + 1].member <= i) {
+          ++anchor;
+        }
+        const bool anchored = !part->anchors_.empty() && part->anchors_[anchor].member <= i &&
+                              (part->first_dimension_ == kNoMember || i < part->first_dimension_);
+        if (anchored) {
+          const uint32_t generation =
+              record.generation + place.outer_generations[part->anchors_[anchor].depth];
+          if (generation > kMaxGeneration) too_deep[k] = true;
+          record.generation = static_cast<uint16_t>(generation);
+        }
+        record.parent = member(record.parent);
+        if (record.next_sibling != kNoMember) record.next_sibling += place.member_base;
+        if (record.extras != kNoMember) record.extras += place.extras_base;
+        outline.members_[place.member_base + i] = record;
+      }
+      records = {};
+      std::copy(part->outline_->extras_.begin(), part->outline_->extras_.end(),
+                outline.extras_.begin() + place.extras_base);
+      std::copy(part->member_offsets_.begin(), part->member_offsets_.end(),
+                joined->member_offsets_.begin() + place.member_base);
+      std::copy(part->attribute_dimension_names_.begin(), part->attribute_dimension_names_.end(),
+                joined->attribute_dimension_names_.begin() + place.name_base);
+      for (size_t i = 0; i < part->udas_.size(); ++i) {
+        PendingUda uda = part->udas_[i];
+        uda.member = member(uda.member);
+        joined->udas_[place.uda_base + i] = uda;
+      }
+      for (size_t i = 0; i < part->aliases_.size(); ++i) {
+        PendingAlias alias = part->aliases_[i];
+        alias.member = member(alias.member);
+        alias.table = place.tables[alias.table];
+        joined->aliases_[place.alias_base + i] = alias;
+      }
+      for (size_t i = 0; i < part->attributes_.size(); ++i) {
+        PendingAttribute attribute = part->attributes_[i];
+        attribute.member = member(attribute.member);
+        attribute.dimension_name += place.name_base;
+        joined->attributes_[place.attribute_base + i] = attribute;
+      }
+      for (size_t i = 0; i < part->shared_.size(); ++i) {
+        joined->shared_[place.shared_base + i] = member(part->shared_[i]);
+      }
+      part->outline_->extras_ = {};
+      part->member_offsets_ = {};
+      part->udas_ = {};
+      part->aliases_ = {};
+      part->attributes_ = {};
+    }
+  });
+  if (std::find(too_deep.begin(), too_deep.end(), true) != too_deep.end()) return nullptr;
+
+  for (size_t k = 0; k < parts.size(); ++k) {
+    const OutlineBuilder& part = *parts[k];
+    for (const Outline::Dimension& dimension : part.outline_->dimensions_) {
+      outline.dimensions_.push_back({dimension.member + places[k].member_base, dimension.codes});
+    }
+    for (const OuterText& text : part.outer_texts_) {
+      const uint32_t member = places[k].outer_members[text.depth];
+      if (text.element == Element::kAlias) {
+        outline.members_[member].default_alias_offset = text.text.offset;
+        outline.members_[member].default_alias_length = static_cast<uint16_t>(text.text.length);
+      } else if (text.element == Element::kFormula) {
+        joined->ExtrasFor(member).formula = text.text;
+      } else {
+        joined->ExtrasFor(member).comment = text.text;
+      }
+    }
+  }
+  for (const auto& [from, to] : sibling_links) outline.members_[from].next_sibling = to;
+
+  // What the parts could not check without the dimension of each member.
+  for (const PendingAttribute& attribute : joined->attributes_) {
+    if (outline.DimensionCodesOf(attribute.member).category == kAttributeCategory) return nullptr;
+  }
+  return joined;
+}
+
+}  // namespace olap
