@@ -130,12 +130,17 @@ class OutlineBuilder final : public xml::Handler {
     TextRef text;
     uint32_t offset;
   };
+  // The member named by <attribute> elements with one spelling of one
+  // dimension name and one spelling of the member's: an outline names a few
+  // attribute members many times, and each is looked up once.
+  struct AttributeValue {
+    uint32_t dimension_name;  // index into attribute_dimension_names_
+    TextRef text;             // in the scratch arena
+  };
   struct PendingAttribute {
     uint32_t member;
     uint32_t offset;
-    uint32_t dimension_name;  // index into attribute_dimension_names_
-    TextRef value;            // in scratch_
-    uint32_t attribute_member = kNoMember;
+    uint32_t value;  // index into attribute_values_
   };
 
   // The failure first in the file among those of one thread's share of a step.
@@ -158,6 +163,8 @@ class OutlineBuilder final : public xml::Handler {
   bool EndTextElement();
   bool StoreAlias(uint32_t member, std::string_view alias);
   uint32_t InternTable(std::string_view table);
+  // The member record's codes field for these codes.
+  uint32_t InternCodes(const MemberCodes& codes);
   uint32_t InternAttributeDimensionName(std::string_view name);
   Outline::Extras& ExtrasFor(uint32_t member);
   TextRef AddText(std::string_view text) {
@@ -174,16 +181,22 @@ class OutlineBuilder final : public xml::Handler {
   uint64_t NameHash(uint32_t member) const;
   void IndexNames();
   void ResolveSharedMembers();
-  void ResolveAttribute(PendingAttribute& pending, const std::vector<uint32_t>& dimension_of_name,
-                        FirstFailure& failure) const;
+  uint32_t InternAttributeValue(uint32_t dimension_name, std::string_view text);
+  // The attribute member a value names, or kNoMember; `problem` says why not.
+  enum class ValueProblem : uint8_t { kNone, kNoDimension, kNoAttributeDimension, kNoMember };
+  uint32_t ResolveValue(const AttributeValue& value, const std::vector<uint32_t>& dimension_of_name,
+                        ValueProblem& problem) const;
+  std::string ValueProblemMessage(const PendingAttribute& pending,
+                                  const std::vector<uint32_t>& dimension_of_name,
+                                  ValueProblem problem) const;
   void ResolveAttributes();
   void CheckOneAssociationPerDimension(const std::vector<uint32_t>& dimension_of_name,
-                                       const std::vector<uint32_t>& grouped);
+                                       const LargeVector<uint32_t>& grouped);
   void GroupUdas();
   void GroupAliases();
   void ComputeLevels();
-  std::vector<uint32_t> AliasRefs() const;
-  void IndexAliases(const std::vector<uint32_t>& refs);
+  LargeVector<uint32_t> AliasRefs() const;
+  void IndexAliases(const LargeVector<uint32_t>& refs);
 
   std::unique_ptr<Outline> outline_;
   std::vector<Frame> frames_;
@@ -195,14 +208,19 @@ class OutlineBuilder final : public xml::Handler {
   uint32_t text_dimension_name_ = 0;
 
   // Where each member's element begins, for messages about it.
-  std::vector<uint32_t> member_offsets_;
-  std::vector<uint32_t> shared_;
-  std::vector<PendingUda> udas_;
-  std::vector<PendingAlias> aliases_;
-  std::vector<PendingAttribute> attributes_;
+  LargeVector<uint32_t> member_offsets_;
+  LargeVector<uint32_t> shared_;
+  LargeVector<PendingUda> udas_;
+  LargeVector<PendingAlias> aliases_;
+  LargeVector<PendingAttribute> attributes_;
   // The dimension names written in <attribute> elements, each spelling once
   // (texts in scratch_): an outline names a few dimensions many times.
   std::vector<TextRef> attribute_dimension_names_;
+  std::vector<AttributeValue> attribute_values_;
+  TextIndex attribute_value_index_;
+  TextIndex code_tuple_index_;
+  // The codes interned last: members come in runs of the same codes.
+  uint32_t last_codes_ = kNoMember;
   // Texts needed only until Finish.
   TextArena scratch_;
   FoldedKey key_;

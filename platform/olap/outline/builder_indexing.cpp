@@ -21,7 +21,9 @@ size_t PartitionsFor(size_t entries) {
 // item order: insert(item, hash, partition) adds one. The items are first
 // put in groups by partition, with their hashes, by a counting sort that
 // keeps their order, so that each thread then reads its partitions' items
-// one after the other instead of picking them from all the others.
+// one after the other instead of picking them from all the others. Each
+// hash is worked out twice, once to count and once to place, rather than
+// kept for a million items.
 template <class HashOfItem, class Takes, class Insert>
 void FillInPartitions(const TextIndex& index, size_t count, HashOfItem&& hash_of_item,
                       Takes&& takes, Insert&& insert) {
@@ -50,7 +52,7 @@ void FillInPartitions(const TextIndex& index, size_t count, HashOfItem&& hash_of
     }
   }
   starts[partitions] = at;
-  std::vector<Entry> entries(at);
+  LargeVector<Entry> entries(at);
   ForEachRange(count, threads, [&](size_t range, size_t begin, size_t end) {
     std::vector<size_t>& next = counts[range];
     for (size_t item = begin; item < end; ++item) {
@@ -82,16 +84,9 @@ void OutlineBuilder::IndexNames() {
   const auto count = static_cast<uint32_t>(outline.members_.size());
   const size_t partitions = PartitionsFor(count);
   outline.names_.Reserve(count - shared_.size(), partitions);
-  std::vector<uint64_t> hashes(count);
-  ForEachRange(count, count < kItemsWorthAThread ? 1 : WorkingThreads(),
-               [&](size_t, size_t begin, size_t end) {
-                 for (size_t member = begin; member < end; ++member) {
-                   hashes[member] = NameHash(static_cast<uint32_t>(member));
-                 }
-               });
   std::vector<FirstFailure> failures(partitions);
   FillInPartitions(
-      outline.names_, count, [&](size_t member) { return hashes[member]; },
+      outline.names_, count, [&](size_t member) { return NameHash(static_cast<uint32_t>(member)); },
       [&](size_t member) { return !outline.IsShared(static_cast<uint32_t>(member)); },
       [&](uint32_t member, uint64_t hash, size_t partition) {
         const uint32_t existing = outline.names_.FindOrInsert(
@@ -115,9 +110,9 @@ void OutlineBuilder::IndexNames() {
   }
 }
 
-std::vector<uint32_t> OutlineBuilder::AliasRefs() const {
+LargeVector<uint32_t> OutlineBuilder::AliasRefs() const {
   const Outline& outline = *outline_;
-  std::vector<uint32_t> refs;
+  LargeVector<uint32_t> refs;
   refs.reserve(outline.members_.size() + outline.extra_aliases_.size());
   // extra_aliases_ is grouped by member in outline order.
   size_t extra = 0;
@@ -131,7 +126,7 @@ std::vector<uint32_t> OutlineBuilder::AliasRefs() const {
   return refs;
 }
 
-void OutlineBuilder::IndexAliases(const std::vector<uint32_t>& refs) {
+void OutlineBuilder::IndexAliases(const LargeVector<uint32_t>& refs) {
   Outline& outline = *outline_;
   const bool by_table = outline.alias_tables_.size() > 1;
   const size_t partitions = PartitionsFor(refs.size());
@@ -143,15 +138,10 @@ void OutlineBuilder::IndexAliases(const std::vector<uint32_t>& refs) {
     key.Set(outline.AliasText(ref));
     return EqualsFolded(outline.AliasText(kept), key.folded);
   };
-  std::vector<uint64_t> hashes(refs.size());
-  ForEachRange(refs.size(), refs.size() < kItemsWorthAThread ? 1 : WorkingThreads(),
-               [&](size_t, size_t begin, size_t end) {
-                 for (size_t i = begin; i < end; ++i) hashes[i] = text_hash(refs[i]);
-               });
   // Refs come in outline order, so the first member with a text keeps it.
   const auto every = [](size_t) { return true; };
   FillInPartitions(
-      outline.aliases_any_table_, refs.size(), [&](size_t i) { return hashes[i]; }, every,
+      outline.aliases_any_table_, refs.size(), [&](size_t i) { return text_hash(refs[i]); }, every,
       [&](uint32_t i, uint64_t hash, size_t) {
         const uint32_t ref = refs[i];
         outline.aliases_any_table_.FindOrInsert(
@@ -160,7 +150,8 @@ void OutlineBuilder::IndexAliases(const std::vector<uint32_t>& refs) {
   if (!by_table) return;
   FillInPartitions(
       outline.aliases_by_table_, refs.size(),
-      [&](size_t i) { return AliasInTableHash(hashes[i], outline.AliasTable(refs[i])); }, every,
+      [&](size_t i) { return AliasInTableHash(text_hash(refs[i]), outline.AliasTable(refs[i])); },
+      every,
       [&](uint32_t i, uint64_t hash, size_t) {
         const uint32_t ref = refs[i];
         const uint32_t table = outline.AliasTable(ref);

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "platform/olap/outline/builder.h"
-#include "platform/olap/outline/parallel.h"
 
 namespace olap {
 namespace {
@@ -16,16 +15,15 @@ namespace {
 struct PartSlot {
   uint32_t member_base = 0;
   uint32_t extras_base = 0;
-  uint32_t name_base = 0;  // of its attribute dimension names
-  size_t uda_base = 0;
-  size_t alias_base = 0;
-  size_t attribute_base = 0;
-  size_t shared_base = 0;
+  uint32_t name_base = 0;   // of its attribute dimension names
+  uint32_t value_base = 0;  // of its attribute values
   // By depth: the member (kNoMember for the root) and its generation.
   std::vector<uint32_t> outer_members;
   std::vector<uint16_t> outer_generations;
-  // The whole's alias table of each of the part's.
+  // The whole's alias table of each of the part's, and the whole's codes
+  // field for each of its code tuples.
   std::vector<uint32_t> tables;
+  std::vector<uint32_t> codes;
 };
 
 }  // namespace
@@ -41,7 +39,8 @@ std::unique_ptr<OutlineBuilder> OutlineBuilder::Join(
   // The elements open after the parts joined so far, with the whole's members.
   std::vector<Frame> open;
   std::vector<std::pair<uint32_t, uint32_t>> sibling_links;
-  size_t members = 0, extras = 0, names = 0, udas = 0, aliases = 0, attributes = 0, shared = 0;
+  size_t members = 0, extras = 0, names = 0, values = 0, udas = 0, aliases = 0, attributes = 0,
+         shared = 0;
 
   // One element opened before a part, matched with the innermost one open:
   // what the part did inside it must be allowed there, and adds to what the
@@ -87,10 +86,7 @@ std::unique_ptr<OutlineBuilder> OutlineBuilder::Join(
     place.member_base = static_cast<uint32_t>(members);
     place.extras_base = static_cast<uint32_t>(extras);
     place.name_base = static_cast<uint32_t>(names);
-    place.uda_base = udas;
-    place.alias_base = aliases;
-    place.attribute_base = attributes;
-    place.shared_base = shared;
+    place.value_base = static_cast<uint32_t>(values);
     size_t own_frames = 0;
     if (part.place_ != xml::PartPlace::kFirst) {
       for (const Frame& use : part.closed_outer_frames_) {
@@ -114,9 +110,13 @@ std::unique_ptr<OutlineBuilder> OutlineBuilder::Join(
     for (const std::string& table : part_outline.alias_tables_) {
       place.tables.push_back(joined->InternTable(table));
     }
+    for (const MemberCodes& codes : part_outline.code_tuples_) {
+      place.codes.push_back(joined->InternCodes(codes));
+    }
     members += part_outline.members_.size();
     extras += part_outline.extras_.size();
     names += part.attribute_dimension_names_.size();
+    values += part.attribute_values_.size();
     udas += part.udas_.size();
     aliases += part.aliases_.size();
     attributes += part.attributes_.size();
@@ -125,83 +125,81 @@ std::unique_ptr<OutlineBuilder> OutlineBuilder::Join(
   }
   if (!open.empty()) return nullptr;
 
-  outline.members_.resize(members);
-  outline.extras_.resize(extras);
-  joined->member_offsets_.resize(members);
-  joined->attribute_dimension_names_.resize(names);
-  joined->udas_.resize(udas);
-  joined->aliases_.resize(aliases);
-  joined->attributes_.resize(attributes);
-  joined->shared_.resize(shared);
-  std::vector<bool> too_deep(parts.size(), false);
-  // Each part's members go in by a thread of its own, which then lets go of
-  // the part: the whole grows as the parts shrink.
-  ForEachRange(parts.size(), WorkingThreads(), [&](size_t, size_t begin, size_t end) {
-    for (size_t k = begin; k < end; ++k) {
-      OutlineBuilder* part = parts[k].get();
-      const PartSlot& place = places[k];
-      const auto member = [&](uint32_t local) {
-        if (local == kNoMember) return kNoMember;
-        if (IsOuter(local)) return place.outer_members[local - kOuterMember];
-        return local + place.member_base;
-      };
-      std::vector<Outline::MemberRecord>& records = part->outline_->members_;
-      // Members below an element opened before the part count their
-      // generations from it; so do all until its first dimension.
-      size_t anchor = 0;
-      for (uint32_t i = 0; i < records.size(); ++i) {
-        Outline::MemberRecord record = records[i];
-        while (anchor + 1 < part->anchors_.size() && part->anchors_[anchor + 1].member <= i) {
-          ++anchor;
-        }
-        const bool anchored = !part->anchors_.empty() && part->anchors_[anchor].member <= i &&
-                              (part->first_dimension_ == kNoMember || i < part->first_dimension_);
-        if (anchored) {
-          const uint32_t generation =
-              record.generation + place.outer_generations[part->anchors_[anchor].depth];
-          if (generation > kMaxGeneration) too_deep[k] = true;
-          record.generation = static_cast<uint16_t>(generation);
-        }
-        record.parent = member(record.parent);
-        if (record.next_sibling != kNoMember) record.next_sibling += place.member_base;
-        if (record.extras != kNoMember) record.extras += place.extras_base;
-        outline.members_[place.member_base + i] = record;
+  // The parts' members go in one part after the other, each part let go of
+  // once it is in: the whole grows as the parts shrink, and no table is
+  // held twice over.
+  outline.members_.reserve(members);
+  outline.extras_.reserve(extras);
+  joined->member_offsets_.reserve(members);
+  joined->attribute_dimension_names_.reserve(names);
+  joined->attribute_values_.reserve(values);
+  joined->udas_.reserve(udas);
+  joined->aliases_.reserve(aliases);
+  joined->attributes_.reserve(attributes);
+  joined->shared_.reserve(shared);
+  for (size_t k = 0; k < parts.size(); ++k) {
+    OutlineBuilder& part = *parts[k];
+    const PartSlot& place = places[k];
+    const auto member = [&](uint32_t local) {
+      if (local == kNoMember) return kNoMember;
+      if (IsOuter(local)) return place.outer_members[local - kOuterMember];
+      return local + place.member_base;
+    };
+    LargeVector<Outline::MemberRecord>& records = part.outline_->members_;
+    // Members below an element opened before the part count their
+    // generations from it; so do all until its first dimension.
+    size_t anchor = 0;
+    for (uint32_t i = 0; i < records.size(); ++i) {
+      Outline::MemberRecord record = records[i];
+      while (anchor + 1 < part.anchors_.size() && part.anchors_[anchor + 1].member <= i) ++anchor;
+      const bool anchored = !part.anchors_.empty() && part.anchors_[anchor].member <= i &&
+                            (part.first_dimension_ == kNoMember || i < part.first_dimension_);
+      if (anchored) {
+        const uint32_t generation =
+            record.generation + place.outer_generations[part.anchors_[anchor].depth];
+        if (generation > kMaxGeneration) return nullptr;
+        record.generation = static_cast<uint16_t>(generation);
       }
-      records = {};
-      std::copy(part->outline_->extras_.begin(), part->outline_->extras_.end(),
-                outline.extras_.begin() + place.extras_base);
-      std::copy(part->member_offsets_.begin(), part->member_offsets_.end(),
-                joined->member_offsets_.begin() + place.member_base);
-      std::copy(part->attribute_dimension_names_.begin(), part->attribute_dimension_names_.end(),
-                joined->attribute_dimension_names_.begin() + place.name_base);
-      for (size_t i = 0; i < part->udas_.size(); ++i) {
-        PendingUda uda = part->udas_[i];
-        uda.member = member(uda.member);
-        joined->udas_[place.uda_base + i] = uda;
-      }
-      for (size_t i = 0; i < part->aliases_.size(); ++i) {
-        PendingAlias alias = part->aliases_[i];
-        alias.member = member(alias.member);
-        alias.table = place.tables[alias.table];
-        joined->aliases_[place.alias_base + i] = alias;
-      }
-      for (size_t i = 0; i < part->attributes_.size(); ++i) {
-        PendingAttribute attribute = part->attributes_[i];
-        attribute.member = member(attribute.member);
-        attribute.dimension_name += place.name_base;
-        joined->attributes_[place.attribute_base + i] = attribute;
-      }
-      for (size_t i = 0; i < part->shared_.size(); ++i) {
-        joined->shared_[place.shared_base + i] = member(part->shared_[i]);
-      }
-      part->outline_->extras_ = {};
-      part->member_offsets_ = {};
-      part->udas_ = {};
-      part->aliases_ = {};
-      part->attributes_ = {};
+      record.parent = member(record.parent);
+      if (record.next_sibling != kNoMember) record.next_sibling += place.member_base;
+      if (record.extras != kNoMember) record.extras += place.extras_base;
+      record.codes = place.codes[record.codes & ~Outline::kSharedCodes];
+      outline.members_.push_back(record);
     }
-  });
-  if (std::find(too_deep.begin(), too_deep.end(), true) != too_deep.end()) return nullptr;
+    records = {};
+    LargeVector<Outline::Extras>& part_extras = part.outline_->extras_;
+    outline.extras_.insert(outline.extras_.end(), part_extras.begin(), part_extras.end());
+    part_extras = {};
+    joined->member_offsets_.insert(joined->member_offsets_.end(), part.member_offsets_.begin(),
+                                   part.member_offsets_.end());
+    part.member_offsets_ = {};
+    joined->attribute_dimension_names_.insert(joined->attribute_dimension_names_.end(),
+                                              part.attribute_dimension_names_.begin(),
+                                              part.attribute_dimension_names_.end());
+    for (PendingUda uda : part.udas_) {
+      uda.member = member(uda.member);
+      joined->udas_.push_back(uda);
+    }
+    part.udas_ = {};
+    for (PendingAlias alias : part.aliases_) {
+      alias.member = member(alias.member);
+      alias.table = place.tables[alias.table];
+      joined->aliases_.push_back(alias);
+    }
+    part.aliases_ = {};
+    for (AttributeValue value : part.attribute_values_) {
+      value.dimension_name += place.name_base;
+      joined->attribute_values_.push_back(value);
+    }
+    for (PendingAttribute attribute : part.attributes_) {
+      attribute.member = member(attribute.member);
+      attribute.value += place.value_base;
+      joined->attributes_.push_back(attribute);
+    }
+    part.attributes_ = {};
+    for (const uint32_t shared_member : part.shared_)
+      joined->shared_.push_back(member(shared_member));
+  }
 
   for (size_t k = 0; k < parts.size(); ++k) {
     const OutlineBuilder& part = *parts[k];

@@ -235,7 +235,7 @@ bool OutlineBuilder::StartMember(Element element, std::span<const xml::Attribute
   record.name_offset = name_ref.offset;
   record.name_length = static_cast<uint16_t>(name_ref.length);
   record.generation = static_cast<uint16_t>(generation);
-  record.codes = codes;
+  record.codes = InternCodes(codes);
   if (is_dimension) {
     outline.dimensions_.push_back({index, dimension_codes});
     if (first_dimension_ == kNoMember) first_dimension_ = index;
@@ -397,6 +397,52 @@ uint32_t OutlineBuilder::InternAttributeDimensionName(std::string_view name) {
   return static_cast<uint32_t>(count);
 }
 
+namespace {
+
+uint64_t CodesHash(const MemberCodes& codes) {
+  uint64_t hash = 0xCBF29CE484222325ull;
+  for (const int16_t code : {codes.consolidation, codes.two_pass, codes.expense, codes.time_balance,
+                             codes.time_balance_skip, codes.storage}) {
+    hash = (hash ^ static_cast<uint16_t>(code)) * 0x100000001B3ull;
+  }
+  return hash * 0x9E3779B97F4A7C15ull;
+}
+
+}  // namespace
+
+uint32_t OutlineBuilder::InternCodes(const MemberCodes& codes) {
+  std::vector<MemberCodes>& tuples = outline_->code_tuples_;
+  uint32_t tuple = last_codes_;
+  if (tuple == kNoMember || !(tuples[tuple] == codes)) {
+    const auto index = static_cast<uint32_t>(tuples.size());
+    tuple = code_tuple_index_.FindOrInsert(
+        CodesHash(codes), index, [&](uint32_t kept) { return tuples[kept] == codes; },
+        [&](uint32_t kept) { return CodesHash(tuples[kept]); });
+    if (tuple == TextIndex::kEmpty) {
+      tuples.push_back(codes);
+      tuple = index;
+    }
+    last_codes_ = tuple;
+  }
+  return codes.storage == OLAP_STORAGE_SHARED ? tuple | Outline::kSharedCodes : tuple;
+}
+
+uint32_t OutlineBuilder::InternAttributeValue(uint32_t dimension_name, std::string_view text) {
+  const uint64_t hash = AliasInTableHash(HashNoCase(text), dimension_name);
+  const auto index = static_cast<uint32_t>(attribute_values_.size());
+  const auto same = [&](uint32_t kept) {
+    const AttributeValue& value = attribute_values_[kept];
+    return value.dimension_name == dimension_name && scratch_arena_->View(value.text) == text;
+  };
+  const uint32_t found = attribute_value_index_.FindOrInsert(hash, index, same, [&](uint32_t kept) {
+    const AttributeValue& value = attribute_values_[kept];
+    return AliasInTableHash(HashNoCase(scratch_arena_->View(value.text)), value.dimension_name);
+  });
+  if (found != TextIndex::kEmpty) return found;
+  attribute_values_.push_back({dimension_name, AddScratch(text)});
+  return index;
+}
+
 Outline::Extras& OutlineBuilder::ExtrasFor(uint32_t member) {
   Outline& outline = *outline_;
   uint32_t& index = outline.members_[member].extras;
@@ -501,8 +547,8 @@ bool OutlineBuilder::EndTextElement() {
       if (trimmed.empty()) {
         return Fail(text_offset_, "<attribute> of " + Describe(member) + " names no member");
       }
-      attributes_.push_back(
-          {member, static_cast<uint32_t>(text_offset_), text_dimension_name_, AddScratch(trimmed)});
+      attributes_.push_back({member, static_cast<uint32_t>(text_offset_),
+                             InternAttributeValue(text_dimension_name_, trimmed)});
       return true;
     default:
       return true;

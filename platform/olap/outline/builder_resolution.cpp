@@ -2,8 +2,6 @@
 // attribute associations resolved against the names, and the lists grouped
 // by member.
 #include <algorithm>
-#include <future>
-#include <system_error>
 #include <tuple>
 
 #include "platform/olap/outline/builder.h"
@@ -14,22 +12,14 @@ namespace olap {
 
 bool OutlineBuilder::Finish() {
   GroupAliases();
-  // The alias index needs nothing but the aliases, so it is built on a thread
-  // of its own while the names are indexed and the references resolved; those
-  // steps touch neither the aliases nor their index.
-  const std::vector<uint32_t> alias_refs = AliasRefs();
-  std::future<void> alias_indexing;
-  try {
-    alias_indexing = std::async(std::launch::async, [&] { IndexAliases(alias_refs); });
-  } catch (const std::system_error&) {
-    IndexAliases(alias_refs);
-  }
+  // One step after the other, each shared between threads: the working
+  // tables of one are gone before the next makes its own.
+  IndexAliases(AliasRefs());
   IndexNames();
   ResolveSharedMembers();
   ResolveAttributes();
   GroupUdas();
   ComputeLevels();
-  if (alias_indexing.valid()) alias_indexing.get();
   if (!error_message_.empty()) return false;
   scratch_ = TextArena();
   member_offsets_ = {};
@@ -100,39 +90,49 @@ void OutlineBuilder::FirstFailure::Keep(size_t at, std::string text) {
   }
 }
 
-void OutlineBuilder::ResolveAttribute(PendingAttribute& pending,
+uint32_t OutlineBuilder::ResolveValue(const AttributeValue& value,
                                       const std::vector<uint32_t>& dimension_of_name,
-                                      FirstFailure& failure) const {
+                                      ValueProblem& problem) const {
   const Outline& outline = *outline_;
-  const std::string_view dimension_name =
-      scratch_.View(attribute_dimension_names_[pending.dimension_name]);
-  const std::string_view value = scratch_.View(pending.value);
-  const auto owner = [&] { return Describe(pending.member); };
-  const uint32_t dimension = dimension_of_name[pending.dimension_name];
-  if (dimension == kNoMember || outline.Generation(dimension) != 1) {
-    failure.Keep(pending.offset, "<attribute> of " + owner() + " names dimension " +
-                                     Quoted(dimension_name) +
-                                     ", which is not a dimension of this outline");
-    return;
-  }
+  const uint32_t dimension = dimension_of_name[value.dimension_name];
+  problem = ValueProblem::kNoDimension;
+  if (dimension == kNoMember || outline.Generation(dimension) != 1) return kNoMember;
+  problem = ValueProblem::kNoAttributeDimension;
   if (outline.dimensions_[outline.SearchDimension(dimension)].codes.category !=
       kAttributeCategory) {
-    failure.Keep(pending.offset,
-                 "<attribute> of " + owner() + " names dimension " +
-                     Quoted(outline.Name(dimension)) +
-                     ", which is not an attribute dimension (category=\"attribute\")");
-    return;
+    return kNoMember;
   }
+  problem = ValueProblem::kNoMember;
   FoldedKey& key = LookupKey();
-  const uint32_t attribute_member = key.Set(value) ? outline.FindInNameIndex(key) : kNoMember;
+  const uint32_t attribute_member =
+      key.Set(scratch_.View(value.text)) ? outline.FindInNameIndex(key) : kNoMember;
   if (attribute_member == kNoMember || attribute_member == dimension ||
       outline.dimensions_[outline.SearchDimension(attribute_member)].member != dimension) {
-    failure.Keep(pending.offset, "<attribute> of " + owner() + " names " + Quoted(value) +
-                                     ", which is not a member of attribute dimension " +
-                                     Quoted(outline.Name(dimension)));
-    return;
+    return kNoMember;
   }
-  pending.attribute_member = attribute_member;
+  problem = ValueProblem::kNone;
+  return attribute_member;
+}
+
+std::string OutlineBuilder::ValueProblemMessage(const PendingAttribute& pending,
+                                                const std::vector<uint32_t>& dimension_of_name,
+                                                ValueProblem problem) const {
+  const Outline& outline = *outline_;
+  const AttributeValue& value = attribute_values_[pending.value];
+  const uint32_t dimension = dimension_of_name[value.dimension_name];
+  const std::string owner = "<attribute> of " + Describe(pending.member) + " names ";
+  switch (problem) {
+    case ValueProblem::kNoDimension:
+      return owner + "dimension " +
+             Quoted(scratch_.View(attribute_dimension_names_[value.dimension_name])) +
+             ", which is not a dimension of this outline";
+    case ValueProblem::kNoAttributeDimension:
+      return owner + "dimension " + Quoted(outline.Name(dimension)) +
+             ", which is not an attribute dimension (category=\"attribute\")";
+    default:
+      return owner + Quoted(scratch_.View(value.text)) +
+             ", which is not a member of attribute dimension " + Quoted(outline.Name(dimension));
+  }
 }
 
 void OutlineBuilder::ResolveAttributes() {
@@ -142,29 +142,34 @@ void OutlineBuilder::ResolveAttributes() {
   for (const TextRef name : attribute_dimension_names_) {
     dimension_of_name.push_back(outline.FindByName(scratch_.View(name)));
   }
-  // Each association is looked up on its own, so large outlines have theirs
-  // looked up by several threads, each keeping its first failure.
-  const size_t parts = attributes_.size() < kItemsWorthAThread ? 1 : WorkingThreads();
-  std::vector<FirstFailure> failures(parts);
-  ForEachRange(attributes_.size(), parts, [&](size_t part, size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) {
-      ResolveAttribute(attributes_[i], dimension_of_name, failures[part]);
-    }
-  });
-  for (FirstFailure& failure : failures) {
-    if (!failure.message.empty()) FailAt(failure.offset, std::move(failure.message));
+  // Each value is looked up once, by several threads when there are many.
+  std::vector<uint32_t> resolved(attribute_values_.size());
+  std::vector<ValueProblem> problems(attribute_values_.size());
+  ForEachRange(attribute_values_.size(),
+               attribute_values_.size() < kItemsWorthAThread ? 1 : WorkingThreads(),
+               [&](size_t, size_t begin, size_t end) {
+                 for (size_t i = begin; i < end; ++i) {
+                   resolved[i] = ResolveValue(attribute_values_[i], dimension_of_name, problems[i]);
+                 }
+               });
+  // The associations are in file order: the first that names no attribute
+  // member is the failure first in the file among theirs.
+  for (const PendingAttribute& pending : attributes_) {
+    if (problems[pending.value] == ValueProblem::kNone) continue;
+    FailAt(pending.offset,
+           ValueProblemMessage(pending, dimension_of_name, problems[pending.value]));
+    return;
   }
-  if (!error_message_.empty()) return;
 
   // Grouped by member with a counting sort, which keeps the file order within
   // each member: a member's associations may be split by its children's.
   const auto member_count = static_cast<uint32_t>(outline.members_.size());
-  std::vector<uint32_t>& starts = outline.attribute_starts_;
+  LargeVector<uint32_t>& starts = outline.attribute_starts_;
   if (attributes_.empty()) return;
   starts.assign(size_t{member_count} + 1, 0);
   for (const PendingAttribute& pending : attributes_) ++starts[pending.member + 1];
   for (uint32_t member = 0; member < member_count; ++member) starts[member + 1] += starts[member];
-  std::vector<uint32_t> grouped(attributes_.size());
+  LargeVector<uint32_t> grouped(attributes_.size());
   // Each member's start moves on as its associations are placed...
   for (uint32_t i = 0; i < attributes_.size(); ++i) grouped[starts[attributes_[i].member]++] = i;
   // ...and so ends where the next member's began.
@@ -175,16 +180,16 @@ void OutlineBuilder::ResolveAttributes() {
   if (!error_message_.empty()) return;
   outline.attributes_.reserve(grouped.size());
   for (const uint32_t pending : grouped) {
-    outline.attributes_.push_back(attributes_[pending].attribute_member);
+    outline.attributes_.push_back(resolved[attributes_[pending].value]);
   }
   attributes_ = {};
 }
 
 void OutlineBuilder::CheckOneAssociationPerDimension(const std::vector<uint32_t>& dimension_of_name,
-                                                     const std::vector<uint32_t>& grouped) {
+                                                     const LargeVector<uint32_t>& grouped) {
   const Outline& outline = *outline_;
   const auto dimension = [&](uint32_t pending) {
-    return dimension_of_name[attributes_[pending].dimension_name];
+    return dimension_of_name[attribute_values_[attributes_[pending].value].dimension_name];
   };
   const auto fail = [&](uint32_t pending) {
     const PendingAttribute& second = attributes_[pending];
@@ -196,7 +201,7 @@ void OutlineBuilder::CheckOneAssociationPerDimension(const std::vector<uint32_t>
   // Members have few associations each, so each is compared with those before
   // it; a member with many has its own sorted.
   constexpr size_t kComparedInPairs = 16;
-  const std::vector<uint32_t>& starts = outline.attribute_starts_;
+  const LargeVector<uint32_t>& starts = outline.attribute_starts_;
   std::vector<uint32_t> sorted;
   for (size_t member = 0; member + 1 < starts.size(); ++member) {
     const size_t begin = starts[member];
@@ -270,7 +275,7 @@ void OutlineBuilder::GroupUdas() {
 }
 
 void OutlineBuilder::ComputeLevels() {
-  std::vector<Outline::MemberRecord>& members = outline_->members_;
+  LargeVector<Outline::MemberRecord>& members = outline_->members_;
   // Children follow their parent, so one pass from the end sees every child
   // before its parent.
   for (size_t i = members.size(); i-- > 0;) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/olap/olap_api.h"
+#include "platform/olap/outline/large_allocator.h"
 #include "platform/olap/outline/text_arena.h"
 #include "platform/olap/outline/text_index.h"
 
@@ -36,6 +37,7 @@ struct MemberCodes {
   int16_t time_balance = 0;
   int16_t time_balance_skip = 0;
   int16_t storage = 0;
+  bool operator==(const MemberCodes&) const = default;
 };
 
 struct DimensionCodes {
@@ -58,9 +60,7 @@ class Outline {
   // Of a base member its first shared occurrence, of an occurrence the next.
   uint32_t NextShared(uint32_t member) const;
 
-  bool IsShared(uint32_t member) const {
-    return members_[member].codes.storage == OLAP_STORAGE_SHARED;
-  }
+  bool IsShared(uint32_t member) const { return (members_[member].codes & kSharedCodes) != 0; }
   // The member itself, or for a shared occurrence its base.
   uint32_t Base(uint32_t member) const {
     return IsShared(member) ? ExtrasOf(member)->shared_link : member;
@@ -86,7 +86,9 @@ class Outline {
   uint16_t Level(uint32_t member) const { return members_[member].level; }
   // A shared occurrence's own codes: consolidation and storage; the rest
   // belong to its base.
-  const MemberCodes& Codes(uint32_t member) const { return members_[member].codes; }
+  const MemberCodes& Codes(uint32_t member) const {
+    return code_tuples_[members_[member].codes & ~kSharedCodes];
+  }
 
   // Aliases, formula and comment of a shared occurrence are its base's.
   // An empty table name means the "Default" table.
@@ -107,8 +109,9 @@ class Outline {
  private:
   friend class OutlineBuilder;
 
-  // 40 bytes: a million members take 40 MB. What few members have (shared
-  // links among them) is in Extras.
+  // 32 bytes: a million members take 32 MB. What few members have (shared
+  // links among them) is in Extras; the codes, which members mostly share,
+  // are each combination once in code_tuples_.
   struct MemberRecord {
     uint32_t name_offset = 0;
     uint16_t name_length = 0;
@@ -119,9 +122,11 @@ class Outline {
     uint32_t parent = kNoMember;
     uint32_t next_sibling = kNoMember;
     uint32_t extras = kNoMember;  // index into extras_
-    MemberCodes codes;
+    // Index into code_tuples_, with kSharedCodes set for a shared occurrence.
+    uint32_t codes = 0;
   };
-  static_assert(sizeof(MemberRecord) == 40);
+  static_assert(sizeof(MemberRecord) == 32);
+  static constexpr uint32_t kSharedCodes = 0x80000000u;
   struct Extras {
     TextRef formula;
     TextRef comment;
@@ -164,16 +169,17 @@ class Outline {
   uint32_t AliasTable(uint32_t alias_ref) const;
   uint32_t AliasMember(uint32_t alias_ref) const;
 
-  std::vector<MemberRecord> members_;
+  LargeVector<MemberRecord> members_;
+  std::vector<MemberCodes> code_tuples_;
   std::vector<Dimension> dimensions_;
-  std::vector<Extras> extras_;
-  std::vector<TextRef> udas_;
+  LargeVector<Extras> extras_;
+  LargeVector<TextRef> udas_;
   // Associations grouped by member, in file order: member m's are
   // attributes_[attribute_starts_[m]] up to attribute_starts_[m + 1]. Empty
   // when no member has any; a few members' Extras would cost more than this.
-  std::vector<uint32_t> attributes_;
-  std::vector<uint32_t> attribute_starts_;
-  std::vector<ExtraAlias> extra_aliases_;
+  LargeVector<uint32_t> attributes_;
+  LargeVector<uint32_t> attribute_starts_;
+  LargeVector<ExtraAlias> extra_aliases_;
   std::vector<std::string> alias_tables_;  // [0] is "Default"
   TextArena texts_;
   TextIndex names_;

@@ -19,7 +19,7 @@ namespace {
 // that every thread gets several (a slow one then holds up the rest less) and
 // that the parts in memory at once stay small.
 constexpr size_t kShortestPart = size_t{256} << 10;
-constexpr size_t kLongestPart = size_t{2} << 20;
+constexpr size_t kLongestPart = size_t{1} << 20;
 constexpr size_t kPartsPerThread = 4;
 // How far past its planned start a part's first member is sought.
 constexpr size_t kSearchedForAStart = size_t{1} << 20;

@@ -1,7 +1,7 @@
 // An open-addressing hash table of 32-bit values keyed by case-folded text,
 // for finding members by name or alias in constant time. Each slot holds the
 // value and 32 bits of its key's hash, so a probe rarely has to look at a
-// member's text; a million entries take 12.8 MB. The caller knows each
+// member's text; a million entries take 10.7 MB. The caller knows each
 // value's text and says whether a value matches.
 //
 // The table is split into partitions by a few bits of the hash, each a table
@@ -88,10 +88,8 @@ class TextIndex {
     uint32_t tag;
   };
 
-  // At most 5 entries in 8 slots: short probes, little memory.
-  static size_t CapacityFor(size_t count) {
-    return std::max<size_t>(16, count + count * 3 / 5 + 1);
-  }
+  // At most 3 entries in 4 slots: short probes, little memory.
+  static size_t CapacityFor(size_t count) { return std::max<size_t>(16, count + count / 3 + 1); }
   static uint32_t Tag(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
 
   struct Partition {
