@@ -82,6 +82,8 @@ class OutlineBuilder final : public xml::Handler {
   // The elements from kAlias to kAttribute hold text; the others hold only
   // elements.
   static bool HoldsText(Element element);
+  // The element of that name; kOuter for a name that no outline holds.
+  static Element ElementNamed(std::string_view name);
   struct Frame {
     Element element = Element::kOutline;
     uint32_t member = kNoMember;  // dimension and member frames, and kOuter ones

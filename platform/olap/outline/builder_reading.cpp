@@ -22,6 +22,33 @@ bool OutlineBuilder::HoldsText(Element element) {
   return element >= Element::kAlias && element != Element::kOuter;
 }
 
+// The element of that name, kOuter for one that no outline holds. Read for
+// every tag of a file of millions of them: the names differ by their
+// length and first letter, so one comparison each tells.
+OutlineBuilder::Element OutlineBuilder::ElementNamed(std::string_view name) {
+  // Compared with literals, which compile to a few loads of known length.
+  const auto is = [&](std::string_view literal, Element element) {
+    return name == literal ? element : Element::kOuter;
+  };
+  switch (name.size()) {
+    case 3:
+      return is("uda", Element::kUda);
+    case 5:
+      return is("alias", Element::kAlias);
+    case 6:
+      return is("member", Element::kMember);
+    case 7:
+      if (name[0] == 'o') return is("outline", Element::kOutline);
+      if (name[0] == 'f') return is("formula", Element::kFormula);
+      return is("comment", Element::kComment);
+    case 9:
+      if (name[0] == 'd') return is("dimension", Element::kDimension);
+      return is("attribute", Element::kAttribute);
+    default:
+      return Element::kOuter;
+  }
+}
+
 OutlineBuilder::OutlineBuilder(size_t document_size)
     : outline_(std::make_unique<Outline>()), texts_(&outline_->texts_), scratch_arena_(&scratch_) {
   // Room for as many members as the document could hold (the shortest member
@@ -80,9 +107,8 @@ std::string OutlineBuilder::Describe(uint32_t member) const {
 bool OutlineBuilder::StartElement(std::string_view name, std::span<const xml::Attribute> attributes,
                                   size_t offset) {
   if (frames_.empty()) return StartRoot(name, attributes, offset);
-  const auto known = std::find(std::begin(kElementNames), std::end(kElementNames), name);
-  if (known == std::end(kElementNames)) return Fail(offset, "unknown element " + Tag(name));
-  const auto element = static_cast<Element>(known - std::begin(kElementNames));
+  const Element element = ElementNamed(name);
+  if (element == Element::kOuter) return Fail(offset, "unknown element " + Tag(name));
   Frame& parent = frames_.back();
   if (parent.element == Element::kOuter) {
     // What may stand inside the element depends on what it is: the join
@@ -481,9 +507,8 @@ bool OutlineBuilder::EndElement(std::string_view name, size_t /*offset*/) {
 
 bool OutlineBuilder::EndOuterElement(std::string_view name) {
   Frame& closed = frames_.back();
-  const auto known = std::find(std::begin(kElementNames), std::end(kElementNames), name);
-  if (known == std::end(kElementNames)) return Fail(0, "end tag of an unknown element");
-  closed.closed_as = static_cast<Element>(known - std::begin(kElementNames));
+  closed.closed_as = ElementNamed(name);
+  if (closed.closed_as == Element::kOuter) return Fail(0, "end tag of an unknown element");
   const uint32_t depth = closed.member - kOuterMember;
   closed_outer_frames_.push_back(closed);
   frames_.pop_back();
