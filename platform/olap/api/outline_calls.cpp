@@ -92,6 +92,18 @@ inline OlapStatus Navigate(const char* function, OlapHandle outline, OlapHandle 
   return OLAP_OK;
 }
 
+// The alias table a caller names. Nearly every call names "Default", spelt
+// so: that is told a byte at a time, stopping at the first that differs,
+// without measuring the text first.
+inline std::string_view TableName(const char* table) {
+  if (table == nullptr) return {};
+  constexpr char kDefault[] = "Default";
+  for (size_t i = 0; table[i] == kDefault[i]; ++i) {
+    if (table[i] == '\0') return olap::kDefaultAliasTable;
+  }
+  return table;
+}
+
 [[gnu::cold, gnu::noinline]] OlapStatus FormulaTooLong(const olap::Outline& model, uint32_t index,
                                                        size_t needed, uint32_t size) {
   return Fail(OLAP_STATUS_BUFFER_TOO_SMALL,
@@ -233,8 +245,7 @@ OlapStatus OlapOtlGetMemberAlias(OlapHandle outline, OlapHandle member, const ch
   OpenOutline* open = nullptr;
   uint32_t index = kNoMember;
   if (OlapStatus status = FindMember(__func__, outline, member, open, index)) return status;
-  const std::string_view table = aliasTable == nullptr ? std::string_view() : aliasTable;
-  olap::CopyToField(open->outline->Alias(index, table), alias, OLAP_ALIAS_SIZE);
+  olap::CopyToField(open->outline->Alias(index, TableName(aliasTable)), alias, OLAP_ALIAS_SIZE);
   return OLAP_OK;
 }
 
@@ -276,8 +287,7 @@ OlapStatus OlapOtlFindAlias(OlapHandle outline, const char* alias, const char* a
     return NoVariable(__func__, "alias");
   OpenOutline* open = nullptr;
   if (OlapStatus status = FindOutline(__func__, outline, open)) return status;
-  const std::string_view table = aliasTable == nullptr ? std::string_view() : aliasTable;
-  *member = open->MemberHandle(open->outline->FindByAlias(alias, table));
+  *member = open->MemberHandle(open->outline->FindByAlias(alias, TableName(aliasTable)));
   return OLAP_OK;
 }
 

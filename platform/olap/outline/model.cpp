@@ -1,6 +1,7 @@
 #include "platform/olap/outline/model.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace olap {
 
@@ -15,11 +16,14 @@ namespace {
 // What a thread looked up last in an outline. Members are mostly asked for in
 // outline order, and looked up by name in the outline order of a similar
 // outline, so the last answers are the likely next ones. Each thread keeps
-// its own: threads sharing one outline would contend for common ones.
+// its own, for the two outlines it read last (a comparison reads two at
+// once): threads sharing one outline would contend for common ones.
 struct LookupHints {
   const Outline* outline = nullptr;
-  // The dimension asked for last: it usually holds the next member asked for.
-  size_t dimension = 0;
+  // The two dimensions asked for last, the latest first: the next member
+  // asked for is mostly in one of them (a member's own, or that of the
+  // attribute members it is associated with).
+  size_t dimensions[2] = {0, 0};
   // The member found by name last: the member after it is tried first, its
   // record and name being near in memory where a probe of the index is a
   // cache miss.
@@ -27,22 +31,25 @@ struct LookupHints {
 };
 
 LookupHints& HintsFor(const Outline* outline) {
-  thread_local LookupHints hints;
-  if (hints.outline != outline) hints = {outline, 0, kNoMember};
-  return hints;
+  thread_local LookupHints hints[2];
+  if (hints[0].outline == outline) return hints[0];
+  if (hints[1].outline != outline) hints[1] = {outline, {0, 0}, kNoMember};
+  std::swap(hints[0], hints[1]);
+  return hints[0];
 }
 
 }  // namespace
 
 size_t Outline::DimensionIndex(uint32_t member) const {
   LookupHints& hints = HintsFor(this);
-  const size_t last = hints.dimension;
-  if (last < dimensions_.size() && dimensions_[last].member <= member &&
-      (last + 1 == dimensions_.size() || member < dimensions_[last + 1].member)) {
-    return last;
-  }
-  hints.dimension = SearchDimension(member);
-  return hints.dimension;
+  const auto holds = [&](size_t dimension) {
+    return dimension < dimensions_.size() && dimensions_[dimension].member <= member &&
+           (dimension + 1 == dimensions_.size() || member < dimensions_[dimension + 1].member);
+  };
+  if (holds(hints.dimensions[0])) return hints.dimensions[0];
+  if (!holds(hints.dimensions[1])) hints.dimensions[1] = SearchDimension(member);
+  std::swap(hints.dimensions[0], hints.dimensions[1]);
+  return hints.dimensions[0];
 }
 
 size_t Outline::SearchDimension(uint32_t member) const {
@@ -53,8 +60,11 @@ size_t Outline::SearchDimension(uint32_t member) const {
 }
 
 uint32_t Outline::FindTable(std::string_view table) const {
-  // Nearly every caller names the "Default" table, spelt so.
-  if (table.empty() || table == kDefaultAliasTable) return 0;
+  // Nearly every caller names the "Default" table, spelt so; the client API
+  // hands it over as kDefaultAliasTable itself.
+  if (table.empty() || table.data() == kDefaultAliasTable.data() || table == kDefaultAliasTable) {
+    return 0;
+  }
   FoldedKey& key = LookupKey();
   if (!key.Set(table)) return kNoMember;
   const uint32_t found = tables_.Find(
