@@ -179,6 +179,12 @@ class OutlineBuilder final : public xml::Handler {
   bool IsPart() const { return place_ != xml::PartPlace::kWhole; }
   // An element opened before the part closes.
   bool EndOuterElement(std::string_view name);
+  // Joining (builder_parts.cpp): moves the part's records, member places and
+  // associations into the joined builder's, at the places given; false when
+  // a member stands too deep.
+  struct PartMapping;
+  bool MoveLargeTablesInto(OutlineBuilder& joined, size_t member_base, size_t attribute_base,
+                           const PartMapping& member);
 
   uint64_t NameHash(uint32_t member) const;
   void IndexNames();
@@ -210,11 +216,11 @@ class OutlineBuilder final : public xml::Handler {
   uint32_t text_dimension_name_ = 0;
 
   // Where each member's element begins, for messages about it.
-  LargeVector<uint32_t> member_offsets_;
+  FilledInPlaceVector<uint32_t> member_offsets_;
   LargeVector<uint32_t> shared_;
   LargeVector<PendingUda> udas_;
   LargeVector<PendingAlias> aliases_;
-  LargeVector<PendingAttribute> attributes_;
+  FilledInPlaceVector<PendingAttribute> attributes_;
   // The dimension names written in <attribute> elements, each spelling once
   // (texts in scratch_): an outline names a few dimensions many times.
   std::vector<TextRef> attribute_dimension_names_;

@@ -3,9 +3,12 @@
 // parts before left open, the part's members take their places after those
 // of the parts before, and what the part noted about the elements around it
 // is checked against what they are.
-#include <algorithm>
-
 #include "platform/olap/outline/builder.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/olap/outline/parallel.h"
 
 namespace olap {
 namespace {
@@ -17,6 +20,7 @@ struct PartSlot {
   uint32_t extras_base = 0;
   uint32_t name_base = 0;   // of its attribute dimension names
   uint32_t value_base = 0;  // of its attribute values
+  size_t attribute_base = 0;
   // By depth: the member (kNoMember for the root) and its generation.
   std::vector<uint32_t> outer_members;
   std::vector<uint16_t> outer_generations;
@@ -26,7 +30,61 @@ struct PartSlot {
   std::vector<uint32_t> codes;
 };
 
+// Fewer parts than this are joined by one thread.
+constexpr size_t kPartsWorthAThread = 8;
+
 }  // namespace
+
+// A part's member in the whole: its own after those of the parts before it,
+// an element opened before it the member that stands for it.
+struct OutlineBuilder::PartMapping {
+  const PartSlot& place;
+  const OutlineBuilder& part;
+  uint32_t operator()(uint32_t local) const {
+    if (local == kNoMember) return kNoMember;
+    if (IsOuter(local)) return place.outer_members[local - kOuterMember];
+    return local + place.member_base;
+  }
+};
+
+bool OutlineBuilder::MoveLargeTablesInto(OutlineBuilder& joined, size_t member_base,
+                                         size_t attribute_base, const PartMapping& member) {
+  const PartSlot& place = member.place;
+  FilledInPlaceVector<Outline::MemberRecord>& records = outline_->members_;
+  bool fits = true;
+  // Members below an element opened before the part count their
+  // generations from it; so do all until its first dimension.
+  size_t anchor = 0;
+  for (uint32_t i = 0; i < records.size(); ++i) {
+    Outline::MemberRecord record = records[i];
+    while (anchor + 1 < anchors_.size() && anchors_[anchor + 1].member <= i) ++anchor;
+    const bool anchored = !anchors_.empty() && anchors_[anchor].member <= i &&
+                          (first_dimension_ == kNoMember || i < first_dimension_);
+    if (anchored) {
+      const uint32_t generation =
+          record.generation + place.outer_generations[anchors_[anchor].depth];
+      if (generation > kMaxGeneration) fits = false;
+      record.generation = static_cast<uint16_t>(generation);
+    }
+    record.parent = member(record.parent);
+    if (record.next_sibling != kNoMember) record.next_sibling += place.member_base;
+    if (record.extras != kNoMember) record.extras += place.extras_base;
+    record.codes = place.codes[record.codes & ~Outline::kSharedCodes];
+    joined.outline_->members_[member_base + i] = record;
+  }
+  records = {};
+  std::copy(member_offsets_.begin(), member_offsets_.end(),
+            joined.member_offsets_.begin() + static_cast<ptrdiff_t>(member_base));
+  member_offsets_ = {};
+  for (size_t i = 0; i < attributes_.size(); ++i) {
+    PendingAttribute attribute = attributes_[i];
+    attribute.member = member(attribute.member);
+    attribute.value += place.value_base;
+    joined.attributes_[attribute_base + i] = attribute;
+  }
+  attributes_ = {};
+  return fits;
+}
 
 std::unique_ptr<OutlineBuilder> OutlineBuilder::Join(
     std::vector<std::unique_ptr<OutlineBuilder>> parts, TextArena texts, TextArena scratch) {
@@ -87,6 +145,7 @@ std::unique_ptr<OutlineBuilder> OutlineBuilder::Join(
     place.extras_base = static_cast<uint32_t>(extras);
     place.name_base = static_cast<uint32_t>(names);
     place.value_base = static_cast<uint32_t>(values);
+    place.attribute_base = attributes;
     size_t own_frames = 0;
     if (part.place_ != xml::PartPlace::kFirst) {
       for (const Frame& use : part.closed_outer_frames_) {
@@ -125,54 +184,37 @@ std::unique_ptr<OutlineBuilder> OutlineBuilder::Join(
   }
   if (!open.empty()) return nullptr;
 
-  // The parts' members go in one part after the other, each part let go of
-  // once it is in: the whole grows as the parts shrink, and no table is
-  // held twice over.
-  outline.members_.reserve(members);
+  // The large tables take the parts' items at their places, the parts in
+  // turns on several threads, each part let go of once it is in: the whole
+  // grows as the parts shrink, and no table is held twice over. The small
+  // ones follow, in order.
+  outline.members_.resize(members);
+  joined->member_offsets_.resize(members);
+  joined->attributes_.resize(attributes);
+  std::atomic<bool> too_deep{false};
+  ForEachItem(parts.size(), parts.size() < kPartsWorthAThread ? 1 : WorkingThreads(),
+              [&](size_t k, size_t) {
+                OutlineBuilder& part = *parts[k];
+                const PartSlot& place = places[k];
+                if (!part.MoveLargeTablesInto(*joined, place.member_base, place.attribute_base,
+                                              PartMapping{place, part})) {
+                  too_deep = true;
+                }
+              });
+  if (too_deep) return nullptr;
   outline.extras_.reserve(extras);
-  joined->member_offsets_.reserve(members);
   joined->attribute_dimension_names_.reserve(names);
   joined->attribute_values_.reserve(values);
   joined->udas_.reserve(udas);
   joined->aliases_.reserve(aliases);
-  joined->attributes_.reserve(attributes);
   joined->shared_.reserve(shared);
   for (size_t k = 0; k < parts.size(); ++k) {
     OutlineBuilder& part = *parts[k];
     const PartSlot& place = places[k];
-    const auto member = [&](uint32_t local) {
-      if (local == kNoMember) return kNoMember;
-      if (IsOuter(local)) return place.outer_members[local - kOuterMember];
-      return local + place.member_base;
-    };
-    LargeVector<Outline::MemberRecord>& records = part.outline_->members_;
-    // Members below an element opened before the part count their
-    // generations from it; so do all until its first dimension.
-    size_t anchor = 0;
-    for (uint32_t i = 0; i < records.size(); ++i) {
-      Outline::MemberRecord record = records[i];
-      while (anchor + 1 < part.anchors_.size() && part.anchors_[anchor + 1].member <= i) ++anchor;
-      const bool anchored = !part.anchors_.empty() && part.anchors_[anchor].member <= i &&
-                            (part.first_dimension_ == kNoMember || i < part.first_dimension_);
-      if (anchored) {
-        const uint32_t generation =
-            record.generation + place.outer_generations[part.anchors_[anchor].depth];
-        if (generation > kMaxGeneration) return nullptr;
-        record.generation = static_cast<uint16_t>(generation);
-      }
-      record.parent = member(record.parent);
-      if (record.next_sibling != kNoMember) record.next_sibling += place.member_base;
-      if (record.extras != kNoMember) record.extras += place.extras_base;
-      record.codes = place.codes[record.codes & ~Outline::kSharedCodes];
-      outline.members_.push_back(record);
-    }
-    records = {};
+    const PartMapping member{place, part};
     LargeVector<Outline::Extras>& part_extras = part.outline_->extras_;
     outline.extras_.insert(outline.extras_.end(), part_extras.begin(), part_extras.end());
     part_extras = {};
-    joined->member_offsets_.insert(joined->member_offsets_.end(), part.member_offsets_.begin(),
-                                   part.member_offsets_.end());
-    part.member_offsets_ = {};
     joined->attribute_dimension_names_.insert(joined->attribute_dimension_names_.end(),
                                               part.attribute_dimension_names_.begin(),
                                               part.attribute_dimension_names_.end());
@@ -191,14 +233,9 @@ std::unique_ptr<OutlineBuilder> OutlineBuilder::Join(
       value.dimension_name += place.name_base;
       joined->attribute_values_.push_back(value);
     }
-    for (PendingAttribute attribute : part.attributes_) {
-      attribute.member = member(attribute.member);
-      attribute.value += place.value_base;
-      joined->attributes_.push_back(attribute);
-    }
-    part.attributes_ = {};
-    for (const uint32_t shared_member : part.shared_)
+    for (const uint32_t shared_member : part.shared_) {
       joined->shared_.push_back(member(shared_member));
+    }
   }
 
   for (size_t k = 0; k < parts.size(); ++k) {

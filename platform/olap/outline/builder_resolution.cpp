@@ -275,7 +275,7 @@ void OutlineBuilder::GroupUdas() {
 }
 
 void OutlineBuilder::ComputeLevels() {
-  LargeVector<Outline::MemberRecord>& members = outline_->members_;
+  FilledInPlaceVector<Outline::MemberRecord>& members = outline_->members_;
   // Children follow their parent, so one pass from the end sees every child
   // before its parent.
   for (size_t i = members.size(); i-- > 0;) {

@@ -10,17 +10,35 @@
 
 #include <cstddef>
 #include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace olap {
 
-template <class T>
+// With kInitializes false, growing a vector by resize leaves its new items as
+// the system gave them, for a table of plain records that is then written in
+// place, piece by piece on several threads: value-initialising it first
+// would touch all of its memory while the pieces it is made from still hold
+// theirs.
+template <class T, bool kInitializes = true>
 struct LargeAllocator {
   using value_type = T;
+  template <class U>
+  struct rebind {
+    using other = LargeAllocator<U, kInitializes>;
+  };
 
   LargeAllocator() = default;
   template <class U>
-  LargeAllocator(const LargeAllocator<U>&) {}
+  LargeAllocator(const LargeAllocator<U, kInitializes>&) {}
+
+  template <class U, class... Arguments>
+  void construct(U* item, Arguments&&... arguments) {
+    if constexpr (kInitializes || sizeof...(Arguments) > 0) {
+      ::new (static_cast<void*>(item)) U(std::forward<Arguments>(arguments)...);
+    }
+  }
 
   T* allocate(size_t count) {
     const size_t bytes = count * sizeof(T);
@@ -42,7 +60,7 @@ struct LargeAllocator {
     }
   }
   template <class U>
-  bool operator==(const LargeAllocator<U>&) const {
+  bool operator==(const LargeAllocator<U, kInitializes>&) const {
     return true;
   }
 
@@ -52,5 +70,7 @@ struct LargeAllocator {
 
 template <class T>
 using LargeVector = std::vector<T, LargeAllocator<T>>;
+template <class T>
+using FilledInPlaceVector = std::vector<T, LargeAllocator<T, false>>;
 
 }  // namespace olap

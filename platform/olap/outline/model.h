@@ -169,7 +169,7 @@ class Outline {
   uint32_t AliasTable(uint32_t alias_ref) const;
   uint32_t AliasMember(uint32_t alias_ref) const;
 
-  LargeVector<MemberRecord> members_;
+  FilledInPlaceVector<MemberRecord> members_;
   std::vector<MemberCodes> code_tuples_;
   std::vector<Dimension> dimensions_;
   LargeVector<Extras> extras_;
