@@ -7,6 +7,7 @@
 #include "src/compare/change_row.h"
 #include "src/compare/change_texts.h"
 #include "src/compare/member_comparison.h"
+#include "src/report/running_spreadsheet.h"
 
 namespace compare {
 namespace {
@@ -21,11 +22,11 @@ int ActiveRow(driver::RunState& run) {
 // Step 1 of every walk step. Rows are written only at or below the active
 // cell, so once it has passed the limit every later step of either walk
 // refuses too. The first refusal writes the report's last row, without a
-// label, saying that the report was cut short.
+// label, saying that the report was cut short, and notes the sheet it cut.
 bool RowLimitPassed(driver::RunState& run) {
   if (ActiveRow(run) <= kLastVisitedRow) return false;
-  if (!run.RowLimitReached) {
-    run.RowLimitReached = true;
+  if (!run.TruncatedSheet) {
+    run.TruncatedSheet = report::OpenReportWorkbook(run).ActiveSheet().Name();
     WriteChangeRow(run, "", kReportTruncatedText);
   }
   return true;

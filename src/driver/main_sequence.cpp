@@ -34,9 +34,11 @@ bool TryStep(RunState& run, const char* what, Step&& step) {
   return false;
 }
 
-// Opens one outline file unless an earlier status failed.
-bool OpenOutline(RunState& run, const std::string& file, OlapHandle& outline, const char* side) {
-  const std::string what = std::string("cannot open the ") + side + " outline";
+// Opens one outline file unless an earlier status failed. Failures name the
+// outline by its spec, as the user gave it.
+bool OpenOutline(RunState& run, const std::string& spec, const std::string& file,
+                 OlapHandle& outline, const char* side) {
+  const std::string what = std::string("cannot open the ") + side + " outline \"" + spec + "\"";
   TryStep(run, what.c_str(), [&] {
     if (run.LastStatus != OLAP_OK) return;
     const OlapObjectDescriptor descriptor = FillObjectDescriptor(run.hLocalCtx, file);
@@ -44,7 +46,7 @@ bool OpenOutline(RunState& run, const std::string& file, OlapHandle& outline, co
         OlapOtlOpenOutline(run.hLocalCtx, &descriptor, kNoLock, kNoTransactions, &outline);
     if (run.LastStatus != OLAP_OK) RecordFailure(run, ApiFailure(what, run.LastStatus));
   });
-  if (run.LastStatus == OLAP_OK && outline == 0) RecordFailure(run, what + " " + file);
+  if (run.LastStatus == OLAP_OK && outline == 0) RecordFailure(run, what + " (" + file + ")");
   return run.LastStatus == OLAP_OK && outline != 0;
 }
 
@@ -114,8 +116,12 @@ void RunSequence(RunState& run, const Invocation& invocation, RunServices& servi
     if (run.SpreadsheetApp) run.SpreadsheetApp->ProtectFiles(std::move(inputs));
   });
 
-  if (!OpenOutline(run, run.OriginalFile, run.hOriginalOutline, "original")) return;
-  if (!OpenOutline(run, run.ModifiedFile, run.hModifiedOutline, "modified")) return;
+  if (!OpenOutline(run, run.OriginalSpec, run.OriginalFile, run.hOriginalOutline, "original")) {
+    return;
+  }
+  if (!OpenOutline(run, run.ModifiedSpec, run.ModifiedFile, run.hModifiedOutline, "modified")) {
+    return;
+  }
 
   OlapHandle original_first = 0;
   if (!FirstMember(run, run.hOriginalOutline, run.OriginalFile, original_first, "original")) return;
