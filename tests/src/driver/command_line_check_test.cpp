@@ -30,10 +30,6 @@ const CheckCase kCases[] = {
      {"-1", "srv:A.B", "-2", "b.otl", "-o", "r.xlsx", "-u", "me"},
      "pw",
      ""},
-    {"ModifiedServerOnlyTakesTheOriginalsNames",
-     {"-1", "srv:A.B", "-2", "other: ", "-o", "r.xlsx", "-u", "me", "-p", "pw"},
-     std::nullopt,
-     ""},
     {"NothingGiven",
      {"-u", "me"},
      std::nullopt,
@@ -52,65 +48,87 @@ const CheckCase kCases[] = {
      std::nullopt,
      "the command line does not give a password for the server login (-p or "
      "OUTLINE_DELTA_PASSWORD)"},
-    {"ModifiedSpecWithoutColon",
-     {"-1", "demo:Sample.Basic", "-2", "Sample.Revised", "-o", "r.xlsx"},
-     std::nullopt,
-     "the modified outline -2 \"Sample.Revised\"" + kForms},
-    {"MistypedFileSpec",
-     {"-1", "a.otl", "/2", "b.otx", "-o", "r.xlsx"},
-     std::nullopt,
-     "the modified outline /2 \"b.otx\"" + kForms},
-    {"OriginalSpecWithoutColon",
-     {"-1", "plain", "-2", "b.otl", "-o", "r.xlsx"},
-     std::nullopt,
-     "the original outline -1 \"plain\"" + kForms},
     {"SpecProblemBeforeMissingParts",
      {"-2", "Sample.Revised"},
      std::nullopt,
      "the modified outline -2 \"Sample.Revised\"" + kForms},
-    {"ServerAndApplicationOnly",
-     {"-1", "srv:A.B", "-2", "srv:A", "-o", "r.xlsx"},
+    {"OptionNamedAsWritten",
+     {"-1", "a.otl", "/2", "b.otx", "-o", "r.xlsx"},
      std::nullopt,
-     "the modified outline -2 \"srv:A\" names no database; write server:application.database, "
-     "or only server: to take the application and database of -1"},
-    {"OriginalServerOnly",
-     {"-1", "srv:", "-2", "b.otl", "-o", "r.xlsx"},
-     std::nullopt,
-     "the original outline -1 \"srv:\" names no application and database; write "
-     "server:application.database"},
-    {"ModifiedServerOnlyAfterAnOutlineFile",
-     {"-1", "a.otl", "-2", "srv:", "-o", "r.xlsx"},
-     std::nullopt,
-     "the modified outline -2 \"srv:\" takes the application and database of -1, which is an "
-     "outline file; write server:application.database"},
-    {"NoServer",
-     {"-1", " :A.B", "-2", "b.otl", "-o", "r.xlsx"},
-     std::nullopt,
-     "the original outline -1 \" :A.B\" names no server; write server:application.database"},
-    {"NoApplication",
-     {"-1", "srv: .B", "-2", "b.otl", "-o", "r.xlsx"},
-     std::nullopt,
-     "the original outline -1 \"srv: .B\" names no application; write "
-     "server:application.database"},
-    {"NoDatabase",
-     {"-1", "srv:A.", "-2", "b.otl", "-o", "r.xlsx"},
-     std::nullopt,
-     "the original outline -1 \"srv:A.\" names no database; write server:application.database"},
+     "the modified outline /2 \"b.otx\"" + kForms},
 };
+
+// Both specs of a command line that gives all else.
+struct SpecCase {
+  const char* name;
+  const char* original;
+  const char* modified;
+  std::string refusal;
+};
+
+void PrintTo(const SpecCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const std::string kWriteTheForm = "; write server:application.database";
+
+const SpecCase kSpecCases[] = {
+    {"ModifiedWithoutColon", "demo:Sample.Basic", "Sample.Revised",
+     "the modified outline -2 \"Sample.Revised\"" + kForms},
+    {"MistypedFileSpec", "a.otl", "b.otx", "the modified outline -2 \"b.otx\"" + kForms},
+    {"OriginalWithoutColon", "plain", "b.otl", "the original outline -1 \"plain\"" + kForms},
+    {"ModifiedServerAndApplicationOnly", "srv:A.B", "srv:A",
+     "the modified outline -2 \"srv:A\" names no database" + kWriteTheForm +
+         ", or only server: to take the application and database of -1"},
+    {"OriginalServerAndApplicationOnly", "srv:A", "b.otl",
+     "the original outline -1 \"srv:A\" names no database" + kWriteTheForm},
+    {"OriginalServerOnly", "srv:", "b.otl",
+     "the original outline -1 \"srv:\" names no application and database" + kWriteTheForm},
+    {"ModifiedServerOnlyAfterAnOutlineFile", "a.otl", "srv:",
+     "the modified outline -2 \"srv:\" takes the application and database of -1, which is an "
+     "outline file" +
+         kWriteTheForm},
+    {"NoServer", " :A.B", "b.otl",
+     "the original outline -1 \" :A.B\" names no server" + kWriteTheForm},
+    {"NoApplication", "srv: .B", "b.otl",
+     "the original outline -1 \"srv: .B\" names no application" + kWriteTheForm},
+    {"NoDatabase", "srv:A.", "b.otl",
+     "the original outline -1 \"srv:A.\" names no database" + kWriteTheForm},
+    {"ModifiedServerOnlyTakesTheOriginalsNames", "srv:A.B", "other: ", ""},
+    {"DotsInTheServerName", "a.b:A.B", "c.d:A.B.C", ""},
+};
+
+// `refusal` empty: the command line can be run.
+void ExpectCheck(const std::vector<std::string>& arguments,
+                 const std::optional<std::string>& environment_password,
+                 const std::string& refusal) {
+  const driver::ParsedCommandLine command_line = driver::ParseCommandLine(arguments);
+  ASSERT_EQ(command_line.Refusal, std::nullopt);
+  const std::optional<std::string> found =
+      driver::CheckCommandLine(command_line, environment_password);
+  if (refusal.empty()) {
+    EXPECT_EQ(found, std::nullopt);
+  } else {
+    EXPECT_EQ(found, refusal);
+  }
+}
+
+class CheckOutlineSpecTest : public testing::TestWithParam<SpecCase> {};
+
+TEST_P(CheckOutlineSpecTest, RefusesASpecThatNamesNoOutline) {
+  const SpecCase& c = GetParam();
+  ExpectCheck({"-1", c.original, "-2", c.modified, "-o", "r.xlsx", "-u", "me", "-p", "pw"},
+              std::nullopt, c.refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CheckOutlineSpecTest, testing::ValuesIn(kSpecCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class CheckCommandLineTest : public testing::TestWithParam<CheckCase> {};
 
 TEST_P(CheckCommandLineTest, RefusesWhatCannotRun) {
   const CheckCase& c = GetParam();
-  const driver::ParsedCommandLine command_line = driver::ParseCommandLine(c.arguments);
-  ASSERT_EQ(command_line.Refusal, std::nullopt);
-  const std::optional<std::string> refusal =
-      driver::CheckCommandLine(command_line, c.environment_password);
-  if (c.refusal.empty()) {
-    EXPECT_EQ(refusal, std::nullopt);
-  } else {
-    EXPECT_EQ(refusal, c.refusal);
-  }
+  ExpectCheck(c.arguments, c.environment_password, c.refusal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckCommandLineTest, testing::ValuesIn(kCases),

@@ -63,6 +63,8 @@ TEST_F(ProgramTest, HelpAndVersionAloneExitZero) {
     const ProgramResult help = Run({asking});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: outline-delta", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("(demo:) takes the application and database of -1"), std::string::npos)
+        << help.out;
   }
   const ProgramResult version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
