@@ -2,6 +2,7 @@
 
 #include "src/common/text.h"
 #include "src/report/report_row.h"
+#include "src/report/running_spreadsheet.h"
 
 namespace compare {
 
@@ -9,7 +10,17 @@ namespace compare {
 // report does not depend on the engine.
 void WriteChangeRow(driver::RunState& run, std::string_view row_label,
                     std::string_view change_text) {
+  if (report::RunningApplication(run).ActiveCell().Row() > kLastChangeRow) {
+    CutReport(run);
+    return;
+  }
   report::WriteReportRow(run, row_label, change_text);
+}
+
+void CutReport(driver::RunState& run) {
+  if (run.TruncatedSheet) return;
+  run.TruncatedSheet = report::OpenReportWorkbook(run).ActiveSheet().Name();
+  report::WriteReportRow(run, "", kReportTruncatedText);
 }
 
 void CompareTextProperty(driver::RunState& run, std::string_view row_label,

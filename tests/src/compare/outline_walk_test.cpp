@@ -178,5 +178,23 @@ INSTANTIATE_TEST_SUITE_P(
             "PastTheLimitFromTheStart", kLastVisitedRow + 1, {{"Sheet1", {kTruncated}}}, "Sheet1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A visit under way at the limit writes its rows only while the sheet has
+// room for them and the truncation row: the rest are dropped, and the report
+// still ends with the truncation row.
+TEST(Walk, VisitAtTheLimitKeepsTheLastRowsOfTheSheetForTheTruncationRow) {
+  std::string udas;
+  for (int i = 1; i <= 8; ++i) udas += "<uda>u" + std::to_string(i) + "</uda>";
+  EngineRun engine("<dimension name=\"D\">" + udas + "</dimension>", "<dimension name=\"D\"/>");
+  engine.workbook().GetSheets().Item(1).Cells(kLastVisitedRow, 1).Activate();
+  EXPECT_NO_THROW(engine.CompareAll());
+  std::vector<ReportRow> rows;
+  for (int i = 1; i <= 5; ++i) rows.push_back({"D", "Removed UDA \"u" + std::to_string(i) + "\""});
+  rows.push_back(kTruncated);
+  EXPECT_EQ(WorkbookContents(engine.workbook(), kLastVisitedRow),
+            (std::vector<ReportSheet>{{"D", rows}}));
+  EXPECT_EQ(engine.workbook().ActiveSheet().LastUsedRow(), sheet::kMaxRows - 1);
+  EXPECT_EQ(engine.run().TruncatedSheet, "D");
+}
+
 }  // namespace
 }  // namespace compare::testing
