@@ -8,7 +8,7 @@
 namespace driver {
 namespace {
 
-constexpr std::string_view kServerSpecForm = "server:application.database";
+constexpr const char* kServerSpecForm = "server:application.database";
 
 bool Given(const std::optional<std::string>& value) {
   return value && !value->empty();
@@ -32,27 +32,28 @@ class SpecCheck {
     if (colon == std::string::npos) {
       return named +
              " is neither an outline file (a name that ends in .otl) nor a server outline (" +
-             std::string(kServerSpecForm) + ")";
+             kServerSpecForm + ")";
     }
     const std::string_view after_server = std::string_view(spec).substr(colon + 1);
     const bool server_only = Blank(after_server);
     if (!server_only && after_server.find('.') == std::string_view::npos) {
-      return named + " names no database; write " + std::string(kServerSpecForm) +
+      return named + " names no database; write " + kServerSpecForm +
              (letter == '2' ? ", or only server: to take the application and database of " +
                                   command_line_.WrittenAs('1')
                             : std::string());
     }
     ParseOutlineSpec(spec, names_.Server, names_.Application, names_.Database);
-    if (names_.Server.empty()) return named + " names no server; write " + Form();
+    if (names_.Server.empty()) return named + " names no server; write " + kServerSpecForm;
     if (server_only && (names_.Application.empty() || names_.Database.empty())) {
       if (letter == '2' && original_is_file_) {
         return named + " takes the application and database of " + command_line_.WrittenAs('1') +
-               ", which is an outline file; write " + Form();
+               ", which is an outline file; write " + kServerSpecForm;
       }
-      return named + " names no application and database; write " + Form();
+      return named + " names no application and database; write " + kServerSpecForm;
     }
-    if (names_.Application.empty()) return named + " names no application; write " + Form();
-    if (names_.Database.empty()) return named + " names no database; write " + Form();
+    if (names_.Application.empty())
+      return named + " names no application; write " + kServerSpecForm;
+    if (names_.Database.empty()) return named + " names no database; write " + kServerSpecForm;
     return std::nullopt;
   }
 
@@ -61,7 +62,6 @@ class SpecCheck {
     return std::string(letter == '1' ? "the original outline " : "the modified outline ") +
            command_line_.WrittenAs(letter) + " \"" + spec + "\"";
   }
-  static std::string Form() { return std::string(kServerSpecForm); }
 
   const ParsedCommandLine& command_line_;
   ServerOutlineNames names_;
