@@ -8,7 +8,7 @@
 
 #include "platform/sheet/spreadsheet.h"
 #include "src/compare/change_texts.h"
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 
 namespace compare {
 
@@ -24,26 +24,25 @@ inline constexpr int kLastChangeRow = sheet::kMaxRows - 2;
 // its carriage-return-line-feed pairs removed and its tabs widened to four
 // spaces; a text too long for a cell is cut, saying how much was left out.
 // Throws sheet::SheetError when the spreadsheet fails (or is not running).
-void WriteChangeRow(driver::RunState& run, std::string_view row_label,
-                    std::string_view change_text);
+void WriteChangeRow(run::RunState& run, std::string_view row_label, std::string_view change_text);
 
 // Ends the report at the active cell with the row that says it was cut
 // short, and notes the sheet; only the first call does anything.
-void CutReport(driver::RunState& run);
+void CutReport(run::RunState& run);
 
 // At most one row: added (old empty), removed (new empty) or changed
 // (different without regard to letter case).
-void CompareTextProperty(driver::RunState& run, std::string_view row_label,
+void CompareTextProperty(run::RunState& run, std::string_view row_label,
                          std::string_view property_label, std::string_view old_value,
                          std::string_view new_value);
 
 // At most one row, when the codes differ, with the codes' labels.
-void CompareCodedProperty(driver::RunState& run, std::string_view row_label,
+void CompareCodedProperty(run::RunState& run, std::string_view row_label,
                           std::string_view property_label, int16_t old_code, int16_t new_code,
                           std::span<const std::string_view> code_labels);
 
 // The same, for one of the coded properties of change_texts.h.
-void CompareCodedProperty(driver::RunState& run, std::string_view row_label,
+void CompareCodedProperty(run::RunState& run, std::string_view row_label,
                           const CodedProperty& property, int16_t old_code, int16_t new_code);
 
 }  // namespace compare

@@ -10,12 +10,12 @@
 namespace compare {
 namespace {
 
-using Visitor = void (*)(driver::RunState&, OlapHandle);
+using Visitor = void (*)(run::RunState&, OlapHandle);
 
 // Step 1 of every walk step. Rows are written only at or below the active
 // cell, so once it has passed the limit every later step of either walk
 // refuses too. The first refusal cuts the report.
-bool RowLimitPassed(driver::RunState& run) {
+bool RowLimitPassed(run::RunState& run) {
   if (report::RunningApplication(run).ActiveCell().Row() <= kLastVisitedRow) return false;
   CutReport(run);
   return true;
@@ -27,7 +27,7 @@ bool RowLimitPassed(driver::RunState& run) {
 // step instead of nesting in it. What remains is a stack of the members whose
 // sibling query waits for their children's chain to end: as deep as the
 // outline, on the heap, whatever the number of siblings.
-void Walk(driver::RunState& run, OlapHandle outline, OlapHandle first, Visitor visit) {
+void Walk(run::RunState& run, OlapHandle outline, OlapHandle first, Visitor visit) {
   std::vector<OlapHandle> awaiting_sibling_query;
   OlapHandle step = first;
   for (;;) {
@@ -51,11 +51,11 @@ void Walk(driver::RunState& run, OlapHandle outline, OlapHandle first, Visitor v
 
 }  // namespace
 
-void WalkOriginal(driver::RunState& run, OlapHandle member) {
+void WalkOriginal(run::RunState& run, OlapHandle member) {
   Walk(run, run.hOriginalOutline, member, CompareMember);
 }
 
-void WalkModified(driver::RunState& run, OlapHandle member) {
+void WalkModified(run::RunState& run, OlapHandle member) {
   Walk(run, run.hModifiedOutline, member, CheckAddedMember);
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/olap/olap_api.h"
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 
 namespace compare {
 
@@ -12,7 +12,7 @@ namespace compare {
 // way and for the row that says the report was cut short.
 inline constexpr int kLastVisitedRow = 1'048'570;
 
-void WalkOriginal(driver::RunState& run, OlapHandle member);
-void WalkModified(driver::RunState& run, OlapHandle member);
+void WalkOriginal(run::RunState& run, OlapHandle member);
+void WalkModified(run::RunState& run, OlapHandle member);
 
 }  // namespace compare

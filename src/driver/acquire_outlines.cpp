@@ -5,6 +5,7 @@
 #include <string>
 
 #include "src/common/file_exists.h"
+#include "src/common/text.h"
 #include "src/driver/api_failure.h"
 #include "src/driver/command_line.h"
 #include "src/driver/outline_spec.h"
@@ -16,7 +17,7 @@ constexpr int16_t kAutoLoginWithoutInteraction = 1;
 constexpr int16_t kNoLock = 0;
 
 void ApplyOptions(const CommandLineOptions& options,
-                  const std::optional<std::string>& environment_password, RunState& run) {
+                  const std::optional<std::string>& environment_password, run::RunState& run) {
   if (options.OriginalSpec) run.OriginalSpec = *options.OriginalSpec;
   if (options.ModifiedSpec) run.ModifiedSpec = *options.ModifiedSpec;
   if (options.UserName) run.UserName = *options.UserName;
@@ -30,7 +31,7 @@ void ApplyOptions(const CommandLineOptions& options,
 
 // A spec and the option that gave it, as the user wrote them: "-2 "b.otl"".
 std::string Named(const std::string& spec, const std::string& written_as) {
-  return written_as + " \"" + spec + "\"";
+  return written_as + " " + common::Quoted(spec);
 }
 
 // What keeps an outline file from being opened where it lies, found before
@@ -51,7 +52,7 @@ std::optional<std::string> OutlineFileProblem(const std::string& spec,
 
 class BatchFetch {
  public:
-  BatchFetch(RunState& run, RunServices& services) : run_(run), services_(services) {}
+  BatchFetch(run::RunState& run, RunServices& services) : run_(run), services_(services) {}
 
   // False when the run cannot go on at all.
   bool Fetch(const std::string& spec, const std::string& written_as, std::string& file,
@@ -62,27 +63,27 @@ class BatchFetch {
     }
     const std::string named = Named(spec, written_as);
     if (run_.UserPassword.empty() || run_.UserName.empty()) {
-      RecordFailure(run_, "the server outline " + named +
-                              " needs a user name (-u) and a password (-p or "
-                              "OUTLINE_DELTA_PASSWORD)");
+      run::RecordFailure(run_, "the server outline " + named +
+                                   " needs a user name (-u) and a password (-p or "
+                                   "OUTLINE_DELTA_PASSWORD)");
       return false;
     }
     file = services_.TemporaryFiles.PathFor(side);
     if (common::FileExists(file)) DeleteLeftoverFile(file);
-    ParseOutlineSpec(spec, names_.Server, names_.Application, names_.Database);
+    ParseOutlineSpec(spec, names_.server, names_.application, names_.database);
 
     OlapHandle login_context = 0;
     int16_t access = 0;
-    run_.LastStatus = OlapAutoLogin(run_.hInst, names_.Server.c_str(), run_.UserName.c_str(),
-                                    run_.UserPassword.c_str(), names_.Application.c_str(),
-                                    names_.Database.c_str(), kAutoLoginWithoutInteraction, &access,
+    run_.LastStatus = OlapAutoLogin(run_.hInst, names_.server.c_str(), run_.UserName.c_str(),
+                                    run_.UserPassword.c_str(), names_.application.c_str(),
+                                    names_.database.c_str(), kAutoLoginWithoutInteraction, &access,
                                     &login_context);
     if (run_.LastStatus != OLAP_OK) {
       return FetchFailed(side, ApiFailure("cannot log in to fetch " + named, run_.LastStatus));
     }
     run_.LastStatus =
-        OlapGetObject(login_context, OLAP_OBJECT_OUTLINE, names_.Application.c_str(),
-                      names_.Database.c_str(), names_.Database.c_str(), file.c_str(), kNoLock);
+        OlapGetObject(login_context, OLAP_OBJECT_OUTLINE, names_.application.c_str(),
+                      names_.database.c_str(), names_.database.c_str(), file.c_str(), kNoLock);
     if (run_.LastStatus != OLAP_OK) {
       return FetchFailed(side, ApiFailure("cannot fetch " + named, run_.LastStatus));
     }
@@ -100,12 +101,12 @@ class BatchFetch {
   // The file was deleted before the fetch, so a failed fetch of the original
   // ends the run even when the modified outline's status overwrites this one.
   bool FetchFailed(OutlineSide side, std::string message) {
-    if (side == OutlineSide::kOriginal) RecordFailure(run_, message);
+    if (side == OutlineSide::kOriginal) run::RecordFailure(run_, message);
     status_failure_ = std::move(message);
     return true;
   }
 
-  RunState& run_;
+  run::RunState& run_;
   RunServices& services_;
   ServerOutlineNames names_;
   std::string status_failure_;
@@ -113,33 +114,33 @@ class BatchFetch {
 
 }  // namespace
 
-bool AcquireOutlines(RunState& run, const Invocation& invocation, RunServices& services) {
+bool AcquireOutlines(run::RunState& run, const Invocation& invocation, RunServices& services) {
   if (invocation.Arguments.empty()) {
     return services.Interactive != nullptr && services.Interactive->AcquireOutlines(run, services);
   }
   const ParsedCommandLine command_line = ParseCommandLine(invocation.Arguments);
-  if (command_line.Refusal) {
-    RecordFailure(run, *command_line.Refusal);
+  if (command_line.refusal) {
+    run::RecordFailure(run, *command_line.refusal);
     return false;
   }
-  ApplyOptions(command_line.Options, invocation.EnvironmentPassword, run);
+  ApplyOptions(command_line.options, invocation.EnvironmentPassword, run);
   std::optional<std::string> file_problem =
       OutlineFileProblem(run.OriginalSpec, command_line.WrittenAs('1'));
   if (!file_problem)
     file_problem = OutlineFileProblem(run.ModifiedSpec, command_line.WrittenAs('2'));
   if (file_problem) {
-    RecordFailure(run, *file_problem);
+    run::RecordFailure(run, *file_problem);
     return false;
   }
 
   if (run.hInst == 0) {
     run.hInst = services.Session.InstanceHandle();
-    if (run.hInst == 0) RecordFailure(run, ApiFailure("cannot start the client API", 0));
+    if (run.hInst == 0) run::RecordFailure(run, ApiFailure("cannot start the client API", 0));
   }
   if (run.hLocalCtx == 0) {
     run.hLocalCtx = services.Session.LocalContext();
     if (run.hLocalCtx == 0) {
-      RecordFailure(run, ApiFailure("cannot create the local context for outline files", 0));
+      run::RecordFailure(run, ApiFailure("cannot create the local context for outline files", 0));
     }
   }
 
@@ -152,7 +153,7 @@ bool AcquireOutlines(RunState& run, const Invocation& invocation, RunServices& s
                    OutlineSide::kModified)) {
     return false;
   }
-  if (run.LastStatus != OLAP_OK) RecordFailure(run, fetch.StatusFailure());
+  if (run.LastStatus != OLAP_OK) run::RecordFailure(run, fetch.StatusFailure());
 
   run.hLocalCtx = services.Session.LocalContext();
   run.Interactive = false;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "src/driver/run_services.h"
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 
 namespace driver {
 
@@ -15,6 +15,6 @@ namespace driver {
 // Failures are left as LastStatus; those that will end the run are recorded
 // for the batch run's failure line. Errors of the client API start-up and of
 // the temporary files pass to the caller.
-bool AcquireOutlines(RunState& run, const Invocation& invocation, RunServices& services);
+bool AcquireOutlines(run::RunState& run, const Invocation& invocation, RunServices& services);
 
 }  // namespace driver

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 
 namespace driver {
 
@@ -23,6 +23,6 @@ struct BatchOutcome {
 
 // A recorded failure fails the run even when a report was saved, since that
 // report may lack what the failure kept out of it.
-BatchOutcome DecideBatchOutcome(const RunState& run);
+BatchOutcome DecideBatchOutcome(const run::RunState& run);
 
 }  // namespace driver

@@ -1,5 +1,7 @@
 #include "src/driver/command_line.h"
 
+#include "src/common/text.h"
+
 namespace driver {
 namespace {
 
@@ -15,28 +17,24 @@ constexpr OptionDefinition kOptions[] = {
     {'p', "", &CommandLineOptions::UserPassword, nullptr, false, "PASSWORD",
      "password for the server logins; without -p it is taken from\n"
      "the environment variable OUTLINE_DELTA_PASSWORD"},
-    {'h', "help", nullptr, &CommandLineOptions::Help, true, "", "show this help"},
-    {'\0', "version", nullptr, &CommandLineOptions::Version, true, "", "show the version"},
+    {'h', "help", nullptr, &CommandLineOptions::help, true, "", "show this help"},
+    {'\0', "version", nullptr, &CommandLineOptions::version, true, "", "show the version"},
 };
 
 char AsciiLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
-}
-
 const OptionDefinition* WithLetter(char letter) {
   for (const OptionDefinition& option : kOptions) {
-    if (option.Letter != '\0' && option.Letter == AsciiLower(letter)) return &option;
+    if (option.letter != '\0' && option.letter == AsciiLower(letter)) return &option;
   }
   return nullptr;
 }
 
 const OptionDefinition* WithLongName(std::string_view name) {
   for (const OptionDefinition& option : kOptions) {
-    if (!option.LongName.empty() && option.LongName == name) return &option;
+    if (!option.long_name.empty() && option.long_name == name) return &option;
   }
   return nullptr;
 }
@@ -59,7 +57,7 @@ ReadArgument Read(std::string_view argument) {
   if (option != nullptr && argument.size() == 2) return {ArgumentKind::kOption, option};
   // "/" and more than a letter is a path; only "-" has a glued form.
   if (!dash) return {ArgumentKind::kText, nullptr};
-  if (option != nullptr && option->Value != nullptr) return {ArgumentKind::kGluedOption, option};
+  if (option != nullptr && option->value != nullptr) return {ArgumentKind::kGluedOption, option};
   return {ArgumentKind::kNoOption, nullptr};
 }
 
@@ -76,7 +74,7 @@ class Reader {
         break;
       case ArgumentKind::kNoOption:
         // Named before the option it cuts short: it is most likely a value.
-        Refuse(Quoted(argument) +
+        Refuse(common::Quoted(argument) +
                " is no option; quote a value that holds \" -\", as in -o \"a -b.xlsx\"");
         EndOption();
         break;
@@ -88,12 +86,12 @@ class Reader {
 
   ParsedCommandLine Finish() {
     EndOption();
-    for (const GivenOption& given : parsed_.Given) {
-      const OptionDefinition& option = *given.Definition;
-      if (option.Value != nullptr) {
-        parsed_.Options.*option.Value = given.Value;
+    for (const GivenOption& given : parsed_.given) {
+      const OptionDefinition& option = *given.definition;
+      if (option.value != nullptr) {
+        parsed_.options.*option.value = given.value;
       } else {
-        parsed_.Options.*option.Flag = true;
+        parsed_.options.*option.flag = true;
       }
     }
     return std::move(parsed_);
@@ -104,39 +102,39 @@ class Reader {
                    bool glued) {
     EndOption();
     const std::string written(glued ? argument.substr(0, 2) : argument);
-    parsed_.Given.push_back({&option, written, index, index + 1, glued,
+    parsed_.given.push_back({&option, written, index, index + 1, glued,
                              glued ? std::string(argument.substr(2)) : std::string()});
-    open_ = option.Value != nullptr;
-    if (option.StandsAlone && argument_count_ != 1) {
+    open_ = option.value != nullptr;
+    if (option.stands_alone && argument_count_ != 1) {
       Refuse(written + " takes no other arguments");
     }
   }
 
   void AddText(size_t index, std::string_view argument) {
     if (!open_) {
-      Refuse(Quoted(argument) + " follows no option; a value follows its option, as in -o " +
-             "REPORT.xlsx");
+      Refuse(common::Quoted(argument) +
+             " follows no option; a value follows its option, as in -o " + "REPORT.xlsx");
       return;
     }
-    GivenOption& given = parsed_.Given.back();
-    if (given.Glued || given.ValueEnd > given.Argument + 1) given.Value += ' ';
-    given.Value += argument;
-    given.ValueEnd = index + 1;
+    GivenOption& given = parsed_.given.back();
+    if (given.glued || given.value_end > given.argument + 1) given.value += ' ';
+    given.value += argument;
+    given.value_end = index + 1;
   }
 
   // An option's value ends at the next argument that is no text.
   void EndOption() {
     if (!open_) return;
     open_ = false;
-    const GivenOption& given = parsed_.Given.back();
-    if (!given.Value.empty()) return;
-    Refuse(given.WrittenAs + " is given without a value; write " + given.WrittenAs + " " +
-           std::string(given.Definition->ValueName));
+    const GivenOption& given = parsed_.given.back();
+    if (!given.value.empty()) return;
+    Refuse(given.written_as + " is given without a value; write " + given.written_as + " " +
+           std::string(given.definition->value_name));
   }
 
   // The first refusal is the one reported: later ones may be its consequences.
   void Refuse(std::string why) {
-    if (!parsed_.Refusal) parsed_.Refusal = std::move(why);
+    if (!parsed_.refusal) parsed_.refusal = std::move(why);
   }
 
   size_t argument_count_;
@@ -152,8 +150,8 @@ std::span<const OptionDefinition> KnownOptions() {
 }
 
 std::string ParsedCommandLine::WrittenAs(char letter) const {
-  for (auto given = Given.rbegin(); given != Given.rend(); ++given) {
-    if (given->Definition->Letter == letter) return given->WrittenAs;
+  for (auto option = given.rbegin(); option != given.rend(); ++option) {
+    if (option->definition->letter == letter) return option->written_as;
   }
   return std::string("-") + letter;
 }

@@ -26,23 +26,23 @@ struct CommandLineOptions {
   std::optional<std::string> UserName;
   std::optional<std::string> UserPassword;
   std::optional<std::string> OutputPath;
-  bool Help = false;
-  bool Version = false;
+  bool help = false;
+  bool version = false;
 };
 
 // One option that the program knows.
 struct OptionDefinition {
-  char Letter;                // lower case; '\0' for a long option only
-  std::string_view LongName;  // empty for a letter only
+  char letter;                 // lower case; '\0' for a long option only
+  std::string_view long_name;  // empty for a letter only
   // Where the value goes; null for an option that takes none.
-  std::optional<std::string> CommandLineOptions::*Value;
+  std::optional<std::string> CommandLineOptions::*value;
   // What the option sets; null for an option with a value.
-  bool CommandLineOptions::*Flag;
+  bool CommandLineOptions::*flag;
   // Given only as the command line's one argument.
-  bool StandsAlone;
+  bool stands_alone;
   // For the refusals and the usage text.
-  std::string_view ValueName;
-  std::string_view Description;
+  std::string_view value_name;
+  std::string_view description;
 };
 
 // Every option, in the order of the usage text.
@@ -50,28 +50,28 @@ std::span<const OptionDefinition> KnownOptions();
 
 // One option as the command line gives it.
 struct GivenOption {
-  const OptionDefinition* Definition;
+  const OptionDefinition* definition;
   // As the user wrote it: "-o", "/O", "--help"; for the glued form, its
   // first two characters.
-  std::string WrittenAs;
+  std::string written_as;
   // The argument that names the option, and one past the last argument of
   // its value.
-  size_t Argument;
-  size_t ValueEnd;
+  size_t argument;
+  size_t value_end;
   // The value begins inside the option's own argument, after the letter.
-  bool Glued;
-  std::string Value;
+  bool glued;
+  std::string value;
 };
 
 struct ParsedCommandLine {
-  // In the order given; a later option overrides an earlier one in Options.
-  std::vector<GivenOption> Given;
-  CommandLineOptions Options;
+  // In the order given; a later option overrides an earlier one in options.
+  std::vector<GivenOption> given;
+  CommandLineOptions options;
   // Why the command line cannot be read, naming the first offending
   // argument; none when it can.
-  std::optional<std::string> Refusal;
+  std::optional<std::string> refusal;
 
-  // How the user wrote the option that gave Options its value for this
+  // How the user wrote the option that gave options its value for this
   // letter: the last one given, or "-" and the letter when none was.
   std::string WrittenAs(char letter) const;
 };

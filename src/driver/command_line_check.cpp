@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "src/common/text.h"
 #include "src/driver/outline_spec.h"
 
 namespace driver {
@@ -42,25 +43,25 @@ class SpecCheck {
                                   command_line_.WrittenAs('1')
                             : std::string());
     }
-    ParseOutlineSpec(spec, names_.Server, names_.Application, names_.Database);
-    if (names_.Server.empty()) return named + " names no server; write " + kServerSpecForm;
-    if (server_only && (names_.Application.empty() || names_.Database.empty())) {
+    ParseOutlineSpec(spec, names_.server, names_.application, names_.database);
+    if (names_.server.empty()) return named + " names no server; write " + kServerSpecForm;
+    if (server_only && (names_.application.empty() || names_.database.empty())) {
       if (letter == '2' && original_is_file_) {
         return named + " takes the application and database of " + command_line_.WrittenAs('1') +
                ", which is an outline file; write " + kServerSpecForm;
       }
       return named + " names no application and database; write " + kServerSpecForm;
     }
-    if (names_.Application.empty())
+    if (names_.application.empty())
       return named + " names no application; write " + kServerSpecForm;
-    if (names_.Database.empty()) return named + " names no database; write " + kServerSpecForm;
+    if (names_.database.empty()) return named + " names no database; write " + kServerSpecForm;
     return std::nullopt;
   }
 
  private:
   std::string Named(const std::string& spec, char letter) const {
     return std::string(letter == '1' ? "the original outline " : "the modified outline ") +
-           command_line_.WrittenAs(letter) + " \"" + spec + "\"";
+           command_line_.WrittenAs(letter) + " " + common::Quoted(spec);
   }
 
   const ParsedCommandLine& command_line_;
@@ -97,7 +98,7 @@ std::optional<std::string> MissingParts(const CommandLineOptions& options,
 
 std::optional<std::string> CheckCommandLine(
     const ParsedCommandLine& command_line, const std::optional<std::string>& environment_password) {
-  const CommandLineOptions& options = command_line.Options;
+  const CommandLineOptions& options = command_line.options;
   SpecCheck specs(command_line);
   if (Given(options.OriginalSpec)) {
     if (std::optional<std::string> problem = specs.Problem(*options.OriginalSpec, '1')) {

@@ -14,9 +14,9 @@ bool IsFileSpec(std::string_view spec);
 // both specs of a run: a server spec that does not name them all leaves the
 // earlier spec's.
 struct ServerOutlineNames {
-  std::string Server;
-  std::string Application;
-  std::string Database;
+  std::string server;
+  std::string application;
+  std::string database;
 };
 
 // Splits a spec. A file spec gives an empty server and application and the

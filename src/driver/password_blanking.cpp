@@ -10,14 +10,14 @@ namespace driver {
 
 void BlankPasswordArguments(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  for (const GivenOption& given : ParseCommandLine(arguments).Given) {
-    if (given.Definition->Value != &CommandLineOptions::UserPassword) continue;
+  for (const GivenOption& given : ParseCommandLine(arguments).given) {
+    if (given.definition->value != &CommandLineOptions::UserPassword) continue;
     // argv[0] is the program: argument i is argv[i + 1].
-    if (given.Glued) {
-      char* value = argv[given.Argument + 1] + given.WrittenAs.size();
+    if (given.glued) {
+      char* value = argv[given.argument + 1] + given.written_as.size();
       std::memset(value, ' ', std::strlen(value));
     }
-    for (size_t i = given.Argument + 1; i < given.ValueEnd; ++i) {
+    for (size_t i = given.argument + 1; i < given.value_end; ++i) {
       std::memset(argv[i + 1], ' ', std::strlen(argv[i + 1]));
     }
   }

@@ -41,12 +41,12 @@ int Refuse(const std::string& why, std::ostream& err) {
 int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   const std::string name = desktop::kExecutableName;
   const ParsedCommandLine command_line = ParseCommandLine(arguments);
-  if (command_line.Refusal) return Refuse(*command_line.Refusal, err);
-  if (command_line.Options.Help) {
+  if (command_line.refusal) return Refuse(*command_line.refusal, err);
+  if (command_line.options.help) {
     out << HelpText();
     return kExitReportSaved;
   }
-  if (command_line.Options.Version) {
+  if (command_line.options.version) {
     out << name << " " << desktop::ProductVersion() << "\n";
     return kExitReportSaved;
   }
@@ -67,7 +67,7 @@ int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std
     return Refuse(*unusable, err);
   }
 
-  RunState run;
+  run::RunState run;
   SessionHolder session;
   TemporaryOutlines temporary_files;
   RunServices services{session, temporary_files, nullptr};

@@ -8,9 +8,12 @@
 #include "src/driver/session_holder.h"
 #include "src/driver/temporary_outlines.h"
 
+namespace run {
+struct RunState;
+}  // namespace run
+
 namespace driver {
 
-struct RunState;
 class InteractiveAcquisition;
 
 struct Invocation {
@@ -35,7 +38,7 @@ class InteractiveAcquisition {
   virtual ~InteractiveAcquisition() = default;
   // Lets the user choose both outlines and fetches the server outlines into
   // their temporary files; false when the user cancels.
-  virtual bool AcquireOutlines(RunState& run, RunServices& services) = 0;
+  virtual bool AcquireOutlines(run::RunState& run, RunServices& services) = 0;
   // Closes the compare, password, database and login dialogs, in this order.
   virtual void CloseDialogs() = 0;
 };

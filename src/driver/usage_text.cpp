@@ -14,12 +14,12 @@ constexpr size_t kDescriptionColumn = 16;
 // "-1 SPEC", "-h, --help", "--version".
 std::string OptionHeading(const OptionDefinition& option) {
   std::string heading;
-  if (option.Letter != '\0') heading = std::string("-") + option.Letter;
-  if (!option.LongName.empty()) {
+  if (option.letter != '\0') heading = std::string("-") + option.letter;
+  if (!option.long_name.empty()) {
     if (!heading.empty()) heading += ", ";
-    heading += "--" + std::string(option.LongName);
+    heading += "--" + std::string(option.long_name);
   }
-  if (!option.ValueName.empty()) heading += " " + std::string(option.ValueName);
+  if (!option.value_name.empty()) heading += " " + std::string(option.value_name);
   return heading;
 }
 
@@ -29,7 +29,7 @@ std::string OptionList() {
   for (const OptionDefinition& option : KnownOptions()) {
     std::string line = "  " + OptionHeading(option);
     line.resize(std::max(line.size() + 1, kDescriptionColumn), ' ');
-    for (const char c : option.Description) {
+    for (const char c : option.description) {
       line += c;
       if (c == '\n') line += std::string(kDescriptionColumn, ' ');
     }

@@ -148,7 +148,7 @@ TEST_P(RowLimit, StopsBothWalksOnceTheActiveRowPassesTheLimit) {
   engine.workbook().GetSheets().Item(1).Cells(test.first_row, 1).Activate();
   engine.CompareAll();
   EXPECT_EQ(WorkbookContents(engine.workbook(), test.first_row), test.expected);
-  EXPECT_EQ(engine.run().TruncatedSheet, test.truncated_sheet);
+  EXPECT_EQ(engine.run().truncated_sheet, test.truncated_sheet);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -193,7 +193,7 @@ TEST(Walk, VisitAtTheLimitKeepsTheLastRowsOfTheSheetForTheTruncationRow) {
   EXPECT_EQ(WorkbookContents(engine.workbook(), kLastVisitedRow),
             (std::vector<ReportSheet>{{"D", rows}}));
   EXPECT_EQ(engine.workbook().ActiveSheet().LastUsedRow(), sheet::kMaxRows - 1);
-  EXPECT_EQ(engine.run().TruncatedSheet, "D");
+  EXPECT_EQ(engine.run().truncated_sheet, "D");
 }
 
 }  // namespace

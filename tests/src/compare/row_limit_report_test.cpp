@@ -27,7 +27,7 @@ std::string Outline(bool with_members) {
 }
 
 TEST(RowLimitReport, IsCutAfterTheLastRowTheLimitAllows) {
-  TemporaryDirectory folder;
+  test_support::TemporaryFolder folder;
   ScopedEnvironmentVariable home("HOME", folder.Path());
   ScopedEnvironmentVariable cache("XDG_CACHE_HOME", folder.Path());
   ScopedEnvironmentVariable config("XDG_CONFIG_HOME", folder.Path());

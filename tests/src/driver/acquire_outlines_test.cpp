@@ -47,7 +47,7 @@ class AcquireOutlinesTest : public testing::Test {
   }
 
   DriverSandbox sandbox_;
-  driver::RunState run_;
+  run::RunState run_;
   driver::SessionHolder session_;
   driver::TemporaryOutlines files_{milliseconds(100)};
   driver::InteractiveAcquisition* interactive_ = nullptr;
@@ -56,7 +56,8 @@ class AcquireOutlinesTest : public testing::Test {
 TEST_F(AcquireOutlinesTest, FileSpecsAreUsedWhereTheyLieWithoutLogin) {
   OlapTestFailEveryCall("OlapAutoLogin", OLAP_STATUS_INVALID_LOGIN);
   const std::string original = DataFile("original.otl");
-  const std::string modified = sandbox_.Dir().Write("Next.OTL", ReadFile(DataFile("modified.otl")));
+  const std::string modified =
+      sandbox_.Dir().Write("Next.OTL", test_support::FileContent(DataFile("modified.otl")));
   ASSERT_TRUE(Acquire({"-1", original, "-2", modified, "-o", "r.xlsx"}));
   EXPECT_EQ(run_.LastStatus, OLAP_OK);
   EXPECT_EQ(run_.OriginalFile, original);
@@ -65,7 +66,7 @@ TEST_F(AcquireOutlinesTest, FileSpecsAreUsedWhereTheyLieWithoutLogin) {
   EXPECT_NE(run_.hInst, 0u);
   EXPECT_NE(run_.hLocalCtx, 0u);
   EXPECT_FALSE(run_.Interactive);
-  EXPECT_EQ(run_.FailureMessage, "");
+  EXPECT_EQ(run_.failure_message, "");
   EXPECT_FALSE(files_.Locked());
   EXPECT_FALSE(Exists(sandbox_.PrivateFolder())) << "no temporary files, no private folder";
 }
@@ -73,13 +74,15 @@ TEST_F(AcquireOutlinesTest, FileSpecsAreUsedWhereTheyLieWithoutLogin) {
 TEST_F(AcquireOutlinesTest, ServerOutlinesAreFetchedIntoTheLockedTemporaryFiles) {
   LeaveStaleOutline(1);
   ASSERT_TRUE(Acquire(kServerSpecs + kLogin));
-  EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.FailureMessage;
+  EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.failure_message;
   EXPECT_EQ(run_.OriginalFile, sandbox_.TemporaryOutline(1));
   EXPECT_EQ(run_.ModifiedFile, sandbox_.TemporaryOutline(2));
-  EXPECT_EQ(ReadFile(run_.OriginalFile), ReadFile(DataFile("original.otl")));
-  EXPECT_EQ(ReadFile(run_.ModifiedFile), ReadFile(DataFile("modified.otl")));
+  EXPECT_EQ(test_support::FileContent(run_.OriginalFile),
+            test_support::FileContent(DataFile("original.otl")));
+  EXPECT_EQ(test_support::FileContent(run_.ModifiedFile),
+            test_support::FileContent(DataFile("modified.otl")));
   EXPECT_EQ(run_.UserPassword, kPassword);
-  EXPECT_EQ(run_.FailureMessage, "");
+  EXPECT_EQ(run_.failure_message, "");
   EXPECT_TRUE(files_.Locked());
   EXPECT_THROW(desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), milliseconds(0)),
                desktop::DesktopError);
@@ -87,16 +90,17 @@ TEST_F(AcquireOutlinesTest, ServerOutlinesAreFetchedIntoTheLockedTemporaryFiles)
 
 TEST_F(AcquireOutlinesTest, ModifiedSpecOfTheServerAloneReusesTheOriginalsNames) {
   ASSERT_TRUE(Acquire(Arguments{"-1", "srv:Sales.Plan", "-2", "srv:", "-o", "r.xlsx"} + kLogin));
-  EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.FailureMessage;
-  EXPECT_EQ(ReadFile(run_.ModifiedFile), ReadFile(DataFile("original.otl")));
+  EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.failure_message;
+  EXPECT_EQ(test_support::FileContent(run_.ModifiedFile),
+            test_support::FileContent(DataFile("original.otl")));
 }
 
 TEST_F(AcquireOutlinesTest, PasswordFromTheEnvironmentOnlyWithoutDashP) {
   const Arguments specs = kServerSpecs + Arguments{"-u", kUser};
   ASSERT_TRUE(Acquire(specs, kPassword));
-  EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.FailureMessage;
+  EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.failure_message;
 
-  driver::RunState second;
+  run::RunState second;
   run_ = std::move(second);
   ASSERT_TRUE(Acquire(specs + Arguments{"-p", "wrong"}, kPassword));
   EXPECT_NE(run_.LastStatus, OLAP_OK);
@@ -105,7 +109,7 @@ TEST_F(AcquireOutlinesTest, PasswordFromTheEnvironmentOnlyWithoutDashP) {
 TEST_F(AcquireOutlinesTest, MissingCredentialsEndTheRunBeforeAnyFetch) {
   EXPECT_FALSE(Acquire(
       {"-1", "srv:Sales.Plan", "-2", DataFile("modified.otl"), "-o", "r.xlsx", "-u", kUser}));
-  EXPECT_NE(run_.FailureMessage.find("srv:Sales.Plan"), std::string::npos) << run_.FailureMessage;
+  EXPECT_NE(run_.failure_message.find("srv:Sales.Plan"), std::string::npos) << run_.failure_message;
   EXPECT_FALSE(Exists(sandbox_.PrivateFolder()));
 }
 
@@ -128,10 +132,10 @@ TEST_F(AcquireOutlinesTest, OutlineFileThatCannotBeOpenedEndsTheRunAtOnce) {
        "\"-x\" is no option; quote a value that holds \" -\", as in -o \"a -b.xlsx\""},
   };
   for (const auto& c : cases) {
-    driver::RunState run;
+    run::RunState run;
     run_ = std::move(run);
     EXPECT_FALSE(Acquire(c.arguments + Arguments{"-o", "r.xlsx"} + kLogin));
-    EXPECT_EQ(run_.FailureMessage, c.failure);
+    EXPECT_EQ(run_.failure_message, c.failure);
     EXPECT_EQ(run_.hInst, 0u) << "the client API was started";
     EXPECT_FALSE(Exists(sandbox_.PrivateFolder())) << "an outline was fetched";
   }
@@ -144,7 +148,7 @@ TEST_F(AcquireOutlinesTest, EmptyCommandLineWithoutDialogsAcquiresNothing) {
 
 TEST_F(AcquireOutlinesTest, EmptyCommandLineLeavesTheChoiceToTheDialogs) {
   struct ChoosingDialogs : driver::InteractiveAcquisition {
-    bool AcquireOutlines(driver::RunState& run, driver::RunServices&) override {
+    bool AcquireOutlines(run::RunState& run, driver::RunServices&) override {
       run.Interactive = true;
       return true;
     }
@@ -160,7 +164,7 @@ TEST_F(AcquireOutlinesTest, AnotherRunsLockStopsBeforeTheFilesAreTouched) {
   desktop::FolderLock other =
       desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), milliseconds(0));
   EXPECT_THROW(Acquire(kServerSpecs + kLogin), desktop::DesktopError);
-  EXPECT_EQ(ReadFile(sandbox_.TemporaryOutline(1)), "stale");
+  EXPECT_EQ(test_support::FileContent(sandbox_.TemporaryOutline(1)), "stale");
 }
 
 TEST_F(AcquireOutlinesTest, UnsupportedClientApiPassesToTheCaller) {
@@ -223,14 +227,15 @@ TEST_P(FetchFailureTest, LeavesTheStatusAndRecordsWhatEndsTheRun) {
   ASSERT_TRUE(Acquire(c.arguments + Arguments{"-o", "r.xlsx"}));
   EXPECT_EQ(run_.LastStatus != OLAP_OK, c.status_left) << run_.LastStatus;
   if (std::string(c.failure).empty()) {
-    EXPECT_EQ(run_.FailureMessage, "");
+    EXPECT_EQ(run_.failure_message, "");
   } else {
-    EXPECT_NE(run_.FailureMessage.find(c.failure), std::string::npos) << run_.FailureMessage;
-    EXPECT_EQ(run_.FailureMessage.find(kPassword), std::string::npos);
+    EXPECT_NE(run_.failure_message.find(c.failure), std::string::npos) << run_.failure_message;
+    EXPECT_EQ(run_.failure_message.find(kPassword), std::string::npos);
   }
   for (const std::string& used : {run_.OriginalFile, run_.ModifiedFile}) {
     if (used.rfind(sandbox_.PrivateFolder(), 0) == 0 && Exists(used)) {
-      EXPECT_NE(ReadFile(used), "stale") << "a leftover outline survived in " << used;
+      EXPECT_NE(test_support::FileContent(used), "stale")
+          << "a leftover outline survived in " << used;
     }
   }
 }

@@ -22,11 +22,11 @@ TEST(DecideBatchOutcomeTest, SavedReportsOnlySucceedWithoutFailures) {
       {"", false, std::nullopt, 1, "no report was saved"},
   };
   for (const auto& c : cases) {
-    driver::RunState run;
-    run.FailureMessage = c.failure;
-    run.ReportFinished = c.finished;
+    run::RunState run;
+    run.failure_message = c.failure;
+    run.report_finished = c.finished;
     run.OutputPath = "r.xlsx";
-    run.TruncatedSheet = c.truncated_sheet;
+    run.truncated_sheet = c.truncated_sheet;
     const driver::BatchOutcome outcome = driver::DecideBatchOutcome(run);
     EXPECT_EQ(outcome.Status, c.status) << c.failure << " " << c.finished;
     EXPECT_EQ(outcome.ErrorLine, c.line);

@@ -103,7 +103,7 @@ void ExpectCheck(const std::vector<std::string>& arguments,
                  const std::optional<std::string>& environment_password,
                  const std::string& refusal) {
   const driver::ParsedCommandLine command_line = driver::ParseCommandLine(arguments);
-  ASSERT_EQ(command_line.Refusal, std::nullopt);
+  ASSERT_EQ(command_line.refusal, std::nullopt);
   const std::optional<std::string> found =
       driver::CheckCommandLine(command_line, environment_password);
   if (refusal.empty()) {

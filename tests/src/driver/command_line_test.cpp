@@ -116,15 +116,15 @@ class ReadCommandLineTest : public testing::TestWithParam<ReadCase> {};
 TEST_P(ReadCommandLineTest, ReadsTheOptions) {
   const ReadCase& c = GetParam();
   const driver::ParsedCommandLine parsed = driver::ParseCommandLine(c.arguments);
-  EXPECT_EQ(parsed.Refusal, nullopt);
-  const driver::CommandLineOptions& options = parsed.Options;
+  EXPECT_EQ(parsed.refusal, nullopt);
+  const driver::CommandLineOptions& options = parsed.options;
   EXPECT_EQ(options.OriginalSpec, Setting(c.expected, '1'));
   EXPECT_EQ(options.ModifiedSpec, Setting(c.expected, '2'));
   EXPECT_EQ(options.UserName, Setting(c.expected, 'u'));
   EXPECT_EQ(options.UserPassword, Setting(c.expected, 'p'));
   EXPECT_EQ(options.OutputPath, Setting(c.expected, 'o'));
-  EXPECT_EQ(options.Help, c.expected.contains('h'));
-  EXPECT_EQ(options.Version, c.expected.contains('v'));
+  EXPECT_EQ(options.help, c.expected.contains('h'));
+  EXPECT_EQ(options.version, c.expected.contains('v'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadCommandLineTest, testing::ValuesIn(kReadCases),
@@ -134,7 +134,7 @@ class RefuseCommandLineTest : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(RefuseCommandLineTest, NamesTheOffendingArgument) {
   const RefusalCase& c = GetParam();
-  EXPECT_EQ(driver::ParseCommandLine(c.arguments).Refusal, c.refusal);
+  EXPECT_EQ(driver::ParseCommandLine(c.arguments).refusal, c.refusal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefuseCommandLineTest, testing::ValuesIn(kRefusalCases),
@@ -145,15 +145,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefuseCommandLineTest, testing::ValuesIn(kRefusa
 TEST(ParseCommandLineTest, TellsHowEachOptionWasWrittenAndWhereItsValueLies) {
   const driver::ParsedCommandLine parsed =
       driver::ParseCommandLine({"/2", "b.otl", "-psecret", "more", "-2", "c.otl", "-o", "r"});
-  ASSERT_EQ(parsed.Given.size(), 4u);
-  const driver::GivenOption& password = parsed.Given[1];
-  EXPECT_EQ(password.WrittenAs, "-p");
-  EXPECT_TRUE(password.Glued);
-  EXPECT_EQ(password.Argument, 2u);
-  EXPECT_EQ(password.ValueEnd, 4u);
-  EXPECT_EQ(password.Value, "secret more");
-  EXPECT_FALSE(parsed.Given[3].Glued);
-  EXPECT_EQ(parsed.Given[3].ValueEnd, 8u);
+  ASSERT_EQ(parsed.given.size(), 4u);
+  const driver::GivenOption& password = parsed.given[1];
+  EXPECT_EQ(password.written_as, "-p");
+  EXPECT_TRUE(password.glued);
+  EXPECT_EQ(password.argument, 2u);
+  EXPECT_EQ(password.value_end, 4u);
+  EXPECT_EQ(password.value, "secret more");
+  EXPECT_FALSE(parsed.given[3].glued);
+  EXPECT_EQ(parsed.given[3].value_end, 8u);
   EXPECT_EQ(parsed.WrittenAs('2'), "-2") << "the last one given";
   EXPECT_EQ(parsed.WrittenAs('o'), "-o");
   EXPECT_EQ(parsed.WrittenAs('u'), "-u") << "not given";

@@ -275,7 +275,7 @@ TEST_F(ProgramTest, PasswordLeavesTheArgumentListAtOnce) {
     if (!holds_lock_file) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_TRUE(holds_lock_file) << "the run never reached the lock";
-  const std::string command_line = ReadFile(proc + "/cmdline");
+  const std::string command_line = test_support::FileContent(proc + "/cmdline");
   EXPECT_EQ(command_line.find(kPassword), std::string::npos);
   EXPECT_NE(command_line.find("srv:Sales.Plan"), std::string::npos) << "the rest stays";
 
