@@ -42,7 +42,7 @@ std::string OptionList() {
 
 std::string UsageLine() {
   return "Usage: " + std::string(desktop::kExecutableName) +
-         " -1 ORIGINAL -2 MODIFIED -o REPORT.xlsx [-u USER] [-p PASSWORD]\n";
+         " -1 ORIGINAL -2 MODIFIED -o REPORT [-u USER] [-p PASSWORD]\n";
 }
 
 std::string HelpText() {

@@ -242,7 +242,7 @@ TEST_P(RefusedCommandLineTest, SaysWhyAndHowTheProgramIsUsed) {
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.err, "outline-delta: " + c.refusal +
                             " (see outline-delta --help)\n"
-                            "Usage: outline-delta -1 ORIGINAL -2 MODIFIED -o REPORT.xlsx [-u USER] "
+                            "Usage: outline-delta -1 ORIGINAL -2 MODIFIED -o REPORT [-u USER] "
                             "[-p PASSWORD]\n");
   EXPECT_EQ(result.out, "");
   EXPECT_FALSE(Exists(Report())) << "a report was saved";
