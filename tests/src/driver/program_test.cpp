@@ -101,8 +101,7 @@ TEST_F(ProgramTest, ComparesTwoOutlineFiles) {
   }
 }
 
-// The issue of a value written with an unquoted blank before a dash: quoted,
-// it is the file's name.
+// A quoted value that holds a blank and a dash is the file's whole name.
 TEST_F(ProgramTest, SavesUnderAQuotedNameHoldingADash) {
   const std::string report = sandbox_.Dir() / "a -b.xlsx";
   const ProgramResult saved =
