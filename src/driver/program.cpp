@@ -6,9 +6,11 @@
 #include "src/driver/batch_outcome.h"
 #include "src/driver/command_line.h"
 #include "src/driver/command_line_check.h"
+#include "src/driver/json_output.h"
 #include "src/driver/main_sequence.h"
 #include "src/driver/run_services.h"
 #include "src/driver/usage_text.h"
+#include "src/report/change_summary.h"
 
 namespace driver {
 namespace {
@@ -34,6 +36,19 @@ int Refuse(const std::string& why, std::ostream& err) {
   const std::string name = desktop::kExecutableName;
   err << name << ": " << why << " (see " << name << " --help)\n" << UsageLine();
   return kExitUnusableCommandLine;
+}
+
+// The JSON rows, then the summary. Rows that cannot be written fail the run:
+// a script must not take a missing file for a report without changes.
+void WriteBesideTheReport(const run::ReportRows& rows, const CommandLineOptions& options,
+                          BatchOutcome& outcome, std::ostream& out) {
+  if (options.json) {
+    if (std::optional<std::string> failure = WriteJsonOutput(rows, *options.json, out)) {
+      outcome = {kExitRunFailed, *failure};
+      return;
+    }
+  }
+  if (options.summary) report::WriteChangeSummary(rows, out);
 }
 
 }  // namespace
@@ -67,14 +82,18 @@ int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std
     return Refuse(*unusable, err);
   }
 
+  const CommandLineOptions& options = command_line.options;
   run::RunState run;
+  if (options.json) run.report_rows.KeepRows();
   SessionHolder session;
   TemporaryOutlines temporary_files;
   RunServices services{session, temporary_files, nullptr};
   Main(run, Invocation{arguments, environment_password}, services);
-  const BatchOutcome outcome = DecideBatchOutcome(run);
+  BatchOutcome outcome = DecideBatchOutcome(run);
+  if (ReportSaved(outcome)) WriteBesideTheReport(run.report_rows, options, outcome, out);
   if (!outcome.ErrorLine.empty()) err << name << ": " << outcome.ErrorLine << "\n";
-  return outcome.Status;
+  return options.exit_code ? DiffStyleStatus(outcome, run.report_rows.ChangeCount())
+                           : outcome.Status;
 }
 
 }  // namespace driver
