@@ -181,6 +181,27 @@ TEST_F(CatalogToolTest, FailuresExitNonZeroWithOneLine) {
   EXPECT_THAT(help.out, HasSubstr("Usage:"));
 }
 
+// The way out for a user whose password must change but who cannot change
+// it: the administrator sets a new one, which the user then logs in with.
+TEST_F(CatalogToolTest, PasswdLetsAUserWhoMustChangeLogInAgain) {
+  const std::string basic = TEST_DATA_DIR "/catalog/Sample/Basic/Basic.otl";
+  MustRun({"init", catalog().string()});
+  MustRun({"add-database", catalog().string(), "Sample", "Basic", basic});
+  MustRun({"add-user", catalog().string(), "ops"}, "first secret\n");
+  MustRun({"grant", catalog().string(), "ops", "Sample"});
+  MustRun({"must-change", catalog().string(), "ops", "expired"});
+  NameServer("made", catalog());
+  OlapHandle context = 0;
+  ASSERT_EQ(Login("made", "ops", "first secret", &context), OLAP_STATUS_PASSWORD_EXPIRED);
+
+  MustRun({"passwd", catalog().string(), "ops"}, "second secret\n");
+  EXPECT_EQ(Login("made", "ops", "first secret", &context), OLAP_STATUS_INVALID_LOGIN);
+  ASSERT_EQ(Login("made", "ops", "second secret", &context), OLAP_OK) << OlapGetLastMessage();
+  EXPECT_THAT(Applications(context), ElementsAre("Sample"));
+  EXPECT_EQ(Run({"list", catalog().string()}).out,
+            "connections\tenabled\napplication\tSample\tBasic\nuser\tops\tno\tSample\n");
+}
+
 // A terminal for the program: the test types as a user would, after each prompt.
 class Terminal {
  public:
