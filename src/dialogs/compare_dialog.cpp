@@ -1,0 +1,117 @@
+#include "src/dialogs/compare_dialog.h"
+
+#include "src/common/numbered_error.h"
+#include "src/common/pointer_stack.h"
+#include "src/dialogs/database_dialog.h"
+
+namespace dialogs {
+namespace {
+
+constexpr const char* kSideNames[] = {"Original", "Modified"};
+
+}  // namespace
+
+CompareView& dlgCompare::View() {
+  if (!view_) {
+    view_ = views_.MakeCompareView(*this);
+    Form_Initialize();
+  }
+  return *view_;
+}
+
+void dlgCompare::Form_Initialize() {
+  for (int32_t side : {kOriginalSide, kModifiedSide}) {
+    sides_[side].AppDbLine = std::string("Choose ") + kSideNames[side];
+    sides_[side].ServerLine.clear();
+    View().SetLocationLines(side, sides_[side].AppDbLine, sides_[side].ServerLine);
+  }
+  ApplyOkRule();
+}
+
+bool dlgCompare::SelectOutlines(const std::string& Title) {
+  CompareView& view = View();
+  view.SetCaption(Title);
+  // The dialog is shown once per run, so the result is not reset.
+  ShowModally(view);
+  return confirmed_;
+}
+
+void dlgCompare::GetOutlineInfo(int32_t Source, OlapHandle& hContext, std::string& Server,
+                                std::string& App, std::string& Db) const {
+  if (Source != kOriginalSide && Source != kModifiedSide) {
+    throw common::NumberedError(kSubscriptOutOfRangeErrorNumber, "Subscript out of range");
+  }
+  const Side& side = sides_[Source];
+  hContext = side.SideCtx;
+  Server = side.SideServer;
+  App = side.SideApp;
+  Db = side.SideDb;
+}
+
+void dlgCompare::cmdOriginal_Click() {
+  const common::ScopedPointer hourglass(common::kPointerHourglass);
+  SelectSide(kOriginalSide, "Select Original Database/Outline");
+}
+
+void dlgCompare::cmdModified_Click() {
+  SelectSide(kModifiedSide, "Select Modified Database/Outline");
+}
+
+void dlgCompare::SelectSide(int32_t side, const char* title) {
+  Side& slots = sides_[side];
+  std::string caption = title;
+  if (database_.SelectDatabase(slots.SideCtx, slots.SideServer, slots.SideApp, slots.SideDb,
+                               caption)) {
+    ShowLocation(side);
+  }
+  ApplyOkRule();
+}
+
+void dlgCompare::ShowLocation(int32_t side) {
+  Side& slots = sides_[side];
+  if (!slots.SideApp.empty()) {
+    slots.AppDbLine = slots.SideApp + ":" + slots.SideDb;
+    slots.ServerLine = "On: " + slots.SideServer;
+  } else if (!slots.SideDb.empty()) {
+    slots.AppDbLine = "Client Outline";
+    slots.ServerLine = "Path: " + slots.SideDb;
+  } else {
+    // A server chosen without application or database: the slots hold it,
+    // the lines keep what they showed.
+    return;
+  }
+  View().SetLocationLines(side, slots.AppDbLine, slots.ServerLine);
+}
+
+void dlgCompare::ApplyOkRule() {
+  View().SetOkEnabled(!sides_[kOriginalSide].ServerLine.empty() &&
+                      !sides_[kModifiedSide].ServerLine.empty());
+}
+
+void dlgCompare::cmdOK_Click() {
+  confirmed_ = true;
+  HideAndLetEventsRun(View());
+}
+
+void dlgCompare::cmdCancel_Click() {
+  HideAndLetEventsRun(View());
+}
+
+bool dlgCompare::Form_QueryUnload(UnloadMode mode) {
+  return HideOnUserClose(View(), mode);
+}
+
+void dlgCompare::tmrMain_Timer() {
+  View().SetStatusText("");
+  View().StopStatusTimer();
+}
+
+void dlgCompare::SetStatusText(const std::string& text) {
+  View().SetStatusText(text);
+}
+
+void dlgCompare::RestartStatusTimer(int milliseconds) {
+  View().RestartStatusTimer(milliseconds);
+}
+
+}  // namespace dialogs

@@ -1,0 +1,132 @@
+#include "src/dialogs/interactive_dialogs.h"
+
+#include <array>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "src/common/messages.h"
+#include "src/common/placeholder_format.h"
+#include "src/driver/api_failure.h"
+#include "src/driver/outline_spec.h"
+#include "src/driver/temporary_outlines.h"
+
+namespace dialogs {
+namespace {
+
+constexpr int16_t kNoLock = 0;
+
+// One side as the compare dialog holds it.
+struct ChosenOutline {
+  OlapHandle Context = 0;
+  std::string Server;
+  std::string App;
+  std::string Db;
+};
+
+// Where one side's outline goes in the run.
+struct RunSide {
+  const char* Name;
+  driver::OutlineSide Side;
+  std::string& Spec;
+  std::string& File;
+};
+
+// An outline file is chosen with the entry "Client", which leaves the server
+// and the application empty. Without the ending ".otl" it would be taken for
+// a database of a server without a name; it is refused instead.
+std::optional<std::string> RefuseChosenFile(const ChosenOutline& chosen, const RunSide& side) {
+  if (!chosen.Server.empty() || !chosen.App.empty() || driver::IsFileSpec(chosen.Db)) {
+    return std::nullopt;
+  }
+  if (chosen.Db.empty()) return std::string("No file was chosen as the ") + side.Name + " outline.";
+  return "The " + std::string(side.Name) + " outline " + chosen.Db +
+         " is not an outline file (*.otl).";
+}
+
+// Fetches a server outline into the side's temporary file. Returns what
+// failed, or nothing.
+std::string FetchServerOutline(dlgLogin& login, driver::RunState& run,
+                               driver::RunServices& services, const ChosenOutline& side,
+                               RunSide& target, const std::string& what) {
+  target.File = services.TemporaryFiles.PathFor(target.Side);
+  // Deleted first, so that a fetch that fails never leaves an earlier run's
+  // outline in the file.
+  driver::DeleteLeftoverFile(target.File);
+  // The login dialog keeps one login at a time, so the context chosen for
+  // this side belongs to a closed login when the other side was chosen on
+  // another server. Connecting again reuses a live context, logs in again
+  // silently while the password is remembered, or asks.
+  std::string server = side.Server;
+  OlapHandle context = side.Context;
+  if (!login.ConnectToServer(server, context)) {
+    return what + ": not logged in to server " + server;
+  }
+  run.LastStatus = OlapGetObject(context, OLAP_OBJECT_OUTLINE, side.App.c_str(), side.Db.c_str(),
+                                 side.Db.c_str(), target.File.c_str(), kNoLock);
+  return run.LastStatus == OLAP_OK ? std::string() : driver::ApiFailure(what, run.LastStatus);
+}
+
+// Tells the user why the run cannot go on; the run then ends.
+bool Stop(driver::RunState& run, const std::string& message) {
+  driver::RecordFailure(run, message);
+  std::string title;
+  common::ShowMessage(message, common::kStyleOkError, title, false);
+  return false;
+}
+
+}  // namespace
+
+InteractiveDialogs::InteractiveDialogs(DialogViews& views, common::Screen& desktop,
+                                       dlgLogin::Clock clock)
+    : dialogs_(views, std::move(clock)), screen_(desktop, dialogs_.Compare) {
+  common::SetScreen(&screen_);
+}
+
+InteractiveDialogs::~InteractiveDialogs() {
+  common::SetScreen(nullptr);
+}
+
+bool InteractiveDialogs::AcquireOutlines(driver::RunState& run, driver::RunServices& services) {
+  if (!dialogs_.Compare.SelectOutlines("Compare Outlines")) return false;
+  if (run.hInst == 0) run.hInst = services.Session.InstanceHandle();
+  if (run.hLocalCtx == 0) run.hLocalCtx = services.Session.LocalContext();
+
+  std::array<ChosenOutline, 2> chosen;
+  std::array<RunSide, 2> sides{
+      RunSide{"original", driver::OutlineSide::kOriginal, run.OriginalSpec, run.OriginalFile},
+      RunSide{"modified", driver::OutlineSide::kModified, run.ModifiedSpec, run.ModifiedFile}};
+  for (int32_t source : {kOriginalSide, kModifiedSide}) {
+    ChosenOutline& side = chosen[source];
+    dialogs_.Compare.GetOutlineInfo(source, side.Context, side.Server, side.App, side.Db);
+  }
+  // Both choices are checked before anything is fetched.
+  for (int32_t source : {kOriginalSide, kModifiedSide}) {
+    if (std::optional<std::string> refusal = RefuseChosenFile(chosen[source], sides[source])) {
+      return Stop(run, *refusal);
+    }
+  }
+  for (int32_t source : {kOriginalSide, kModifiedSide}) {
+    const ChosenOutline& side = chosen[source];
+    RunSide& target = sides[source];
+    if (driver::IsFileSpec(side.Db)) {
+      target.Spec = side.Db;
+      target.File = side.Db;
+      continue;
+    }
+    target.Spec = common::FormatPlaceholders("%1:%2.%3", {side.Server, side.App, side.Db});
+    const std::string what =
+        "Cannot fetch the " + std::string(target.Name) + " outline " + target.Spec;
+    std::string failure;
+    try {
+      failure = FetchServerOutline(dialogs_.Login, run, services, side, target, what);
+    } catch (const std::exception& error) {
+      failure = what + ": " + error.what();
+    }
+    if (!failure.empty()) return Stop(run, failure);
+  }
+  run.Interactive = true;
+  return true;
+}
+
+}  // namespace dialogs
