@@ -46,13 +46,8 @@ std::optional<std::string> RefuseChosenFile(const ChosenOutline& chosen, const R
 
 // Fetches a server outline into the side's temporary file. Returns what
 // failed, or nothing.
-std::string FetchServerOutline(dlgLogin& login, driver::RunState& run,
-                               driver::RunServices& services, const ChosenOutline& side,
-                               RunSide& target, const std::string& what) {
-  target.File = services.TemporaryFiles.PathFor(target.Side);
-  // Deleted first, so that a fetch that fails never leaves an earlier run's
-  // outline in the file.
-  driver::DeleteLeftoverFile(target.File);
+std::string FetchServerOutline(dlgLogin& login, driver::RunState& run, const ChosenOutline& side,
+                               const RunSide& target, const std::string& what) {
   // The login dialog keeps one login at a time, so the context chosen for
   // this side belongs to a closed login when the other side was chosen on
   // another server. Connecting again reuses a live context, logs in again
@@ -106,6 +101,18 @@ bool InteractiveDialogs::AcquireOutlines(driver::RunState& run, driver::RunServi
       return Stop(run, *refusal);
     }
   }
+  try {
+    for (int32_t source : {kOriginalSide, kModifiedSide}) {
+      if (driver::IsFileSpec(chosen[source].Db)) continue;
+      RunSide& target = sides[source];
+      target.File = services.TemporaryFiles.PathFor(target.Side);
+      // Deleted before any fetch, so that no failure can leave an earlier
+      // run's outline in them.
+      driver::DeleteLeftoverFile(target.File);
+    }
+  } catch (const std::exception& error) {
+    return Stop(run, std::string("Cannot prepare the temporary outline files: ") + error.what());
+  }
   for (int32_t source : {kOriginalSide, kModifiedSide}) {
     const ChosenOutline& side = chosen[source];
     RunSide& target = sides[source];
@@ -119,7 +126,7 @@ bool InteractiveDialogs::AcquireOutlines(driver::RunState& run, driver::RunServi
         "Cannot fetch the " + std::string(target.Name) + " outline " + target.Spec;
     std::string failure;
     try {
-      failure = FetchServerOutline(dialogs_.Login, run, services, side, target, what);
+      failure = FetchServerOutline(dialogs_.Login, run, side, target, what);
     } catch (const std::exception& error) {
       failure = what + ": " + error.what();
     }

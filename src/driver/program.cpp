@@ -6,6 +6,7 @@
 #include "src/driver/batch_outcome.h"
 #include "src/driver/command_line.h"
 #include "src/driver/command_line_check.h"
+#include "src/driver/interactive_run.h"
 #include "src/driver/main_sequence.h"
 #include "src/driver/run_services.h"
 
@@ -56,7 +57,8 @@ std::string UsageText() {
 
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+               const InteractiveModeStart& start_interactive) {
   const std::string name = desktop::kExecutableName;
   if (arguments.size() == 1 && arguments[0] == "--help") {
     out << UsageText();
@@ -69,11 +71,15 @@ int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std
 
   const std::string command_line = JoinArguments(arguments);
   if (command_line.empty()) {
+    const bool display = HasDisplay();
+    std::unique_ptr<InteractiveMode> interactive =
+        display && start_interactive ? start_interactive() : nullptr;
+    if (interactive) return RunInteractive(*interactive, err);
     err << name
-        << (HasDisplay() ? ": the interactive mode is not available yet; give the outlines on the "
-                           "command line\n"
-                         : ": no display for the interactive mode; give the outlines on the "
-                           "command line\n")
+        << (display ? ": cannot open the display for the interactive mode; give the outlines on "
+                      "the command line\n"
+                    : ": no display for the interactive mode; give the outlines on the "
+                      "command line\n")
         << UsageText();
     return kExitUnusableCommandLine;
   }

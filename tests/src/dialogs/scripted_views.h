@@ -251,3 +251,23 @@ inline ScriptedPasswordView::Step EnterNewPassword(const std::string& first,
     view.dialog.cmdOK_Click();
   };
 }
+
+// A choice in the database dialog: an outline file, or a server's database.
+inline ScriptedDatabaseView::Step ChooseFile(const std::string& path) {
+  return [path](ScriptedDatabaseView& view) {
+    view.PickServer(dialogs::kClientEntry);
+    view.file_name = path;
+    view.dialog.cmdOK_Click();
+  };
+}
+
+inline ScriptedDatabaseView::Step ChooseDatabase(const std::string& server,
+                                                 const std::string& application,
+                                                 const std::string& database) {
+  return [=](ScriptedDatabaseView& view) {
+    view.PickServer(server);
+    view.PickApplication(application);
+    view.databases.text = database;
+    view.dialog.cmdOK_Click();
+  };
+}
