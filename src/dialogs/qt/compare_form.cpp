@@ -78,9 +78,10 @@ CompareForm::CompareForm(dlgCompare& dialog) : Form("dlgCompare", 7620, 3120) {
   status_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   status_bar->addWidget(status_, 1);
 
-  timer_.setObjectName(QStringLiteral("tmrMain"));
-  timer_.setInterval(kStatusClearMilliseconds);
-  QObject::connect(&timer_, &QTimer::timeout, &dialog_,
+  timer_ = new QTimer(&dialog_);
+  timer_->setObjectName(QStringLiteral("tmrMain"));
+  timer_->setInterval(kStatusClearMilliseconds);
+  QObject::connect(timer_, &QTimer::timeout, &dialog_,
                    [&dialog] { RunEventHandler([&dialog] { dialog.tmrMain_Timer(); }); });
 
   QWidget::setTabOrder(original, modified);
@@ -98,9 +99,9 @@ void CompareForm::SetLocationLines(int side, const std::string& first, const std
 }
 
 void CompareForm::RestartStatusTimer(int milliseconds) {
-  timer_.stop();
-  timer_.setInterval(milliseconds);
-  timer_.start();
+  timer_->stop();
+  timer_->setInterval(milliseconds);
+  timer_->start();
 }
 
 }  // namespace dialogs::qt

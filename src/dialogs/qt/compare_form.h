@@ -20,7 +20,7 @@ class CompareForm : public Form<CompareView> {
   void SetOkEnabled(bool enabled) override { ok_->setEnabled(enabled); }
   void SetStatusText(const std::string& text) override { status_->setText(ToQString(text)); }
   void RestartStatusTimer(int milliseconds) override;
-  void StopStatusTimer() override { timer_.stop(); }
+  void StopStatusTimer() override { timer_->stop(); }
 
  private:
   // lblAppDb1/lblServer1, lblAppDb2/lblServer2.
@@ -28,7 +28,7 @@ class CompareForm : public Form<CompareView> {
   std::array<QLabel*, 2> server_lines_;
   QPushButton* ok_;
   QLabel* status_;
-  QTimer timer_;
+  QTimer* timer_;
 };
 
 }  // namespace dialogs::qt

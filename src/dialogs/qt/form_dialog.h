@@ -2,6 +2,7 @@
 // Esc key, close box and activation reach the dialog's own handlers.
 #pragma once
 
+#include <QApplication>
 #include <QDialog>
 #include <QFont>
 #include <QLineEdit>
@@ -75,7 +76,12 @@ class Form : public Interface {
   Form(const char* name, int client_width_twips, int client_height_twips)
       : dialog_(name, client_width_twips, client_height_twips) {}
 
-  void ShowModal() override { dialog_.exec(); }
+  void ShowModal() override {
+    dialog_.exec();
+    // The dialog below becomes the active one again, also where no window
+    // manager sees to it.
+    if (QWidget* below = QApplication::activeModalWidget()) below->activateWindow();
+  }
   void Hide() override { dialog_.hide(); }
   bool Shown() const override { return dialog_.isVisible(); }
   void SetCaption(const std::string& caption) override {
