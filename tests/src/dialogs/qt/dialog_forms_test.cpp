@@ -230,10 +230,17 @@ TEST_F(DialogFormsTest, ThePathBoxTakesTheFileChosenBehindTheBrowseButton) {
     QTest::mouseClick(&Control(dialog, "cbFileOpen"), Qt::LeftButton);
   });
   script_.When("Open Outline", [&](QWidget& box) {
-    Type(box, "fileNameEdit", "Budget.otl");
+    // Set, not typed: typing would bring up the file name completion.
+    auto& name = Control<QLineEdit>(box, "fileNameEdit");
+    name.setFocus();
+    name.setText("Budget.otl");
     PressEnter(box);
   });
-  script_.When("Select Database", [](QWidget& dialog) { PressEnter(dialog); });
+  script_.When("Select Database", [](QWidget& dialog) {
+    // Enter on the focused browse button would browse again.
+    Control(dialog, "txtFileName").setFocus();
+    PressEnter(dialog);
+  });
   OlapHandle context = 0;
   std::string server, application, database, title;
   ASSERT_TRUE(Dialogs().Database.SelectDatabase(context, server, application, database, title));

@@ -86,9 +86,15 @@ class ModalScript {
       return;
     }
     // Keys reach the active window only; the window manager would have
-    // made a new dialog the active one.
+    // made a new dialog the active one. The offscreen platform does not tell
+    // the application again about a window shown again that it still holds
+    // as the focus window.
     if (!top->isActiveWindow()) {
-      top->activateWindow();
+      if (QGuiApplication::focusWindow() == top->windowHandle()) {
+        QApplication::setActiveWindow(top);
+      } else {
+        top->activateWindow();
+      }
       return;
     }
     Step step = std::move(steps_.front().second);
