@@ -21,8 +21,8 @@
 #include "platform/olap/olap_api.h"
 #include "src/compare/outline_walk.h"
 #include "src/driver/outline_descriptor.h"
-#include "src/driver/run_state.h"
 #include "src/report/dimension_sheet_writer.h"
+#include "src/run/run_state.h"
 
 namespace {
 
@@ -87,14 +87,14 @@ void BM_BothPasses(benchmark::State& state) {
   const OpenPair& pair = Pair();
   int64_t members = 0;
   for (auto _ : state) {
-    driver::RunState run;
+    run::RunState run;
     run.hLocalCtx = LocalContext();
     run.hOriginalOutline = pair.original;
     run.hModifiedOutline = pair.modified;
     run.SpreadsheetApp = std::make_unique<sheet::Application>();
     run.SpreadsheetApp->SetSheetsInNewWorkbook(1);
     run.ReportWorkbook = &run.SpreadsheetApp->AddWorkbook();
-    run.MatchedMembers = std::make_unique<compare::MatchedMembers>();
+    run.MatchedMembers = std::make_unique<run::MatchedMembers>();
     compare::WalkOriginal(run, FirstMember(pair.original));
     compare::WalkModified(run, FirstMember(pair.modified));
     report::WriteDimensionSheet(run, "", true);

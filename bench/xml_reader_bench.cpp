@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/olap/xml_reader.h"
+#include "platform/olap/xml/reader.h"
 
 namespace {
 size_t allocations = 0;

@@ -1,132 +1,156 @@
 #include "platform/desktop/ini_file.h"
 
-#include <fcntl.h>
-#include <ini.h>
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cctype>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
+#include <algorithm>
+#include <utility>
+
+#include "platform/desktop/whole_file.h"
 
 namespace desktop {
 namespace {
 
-// The library reads lines into a buffer of fixed size and cuts a longer line
-// into pieces, each read as a line of its own: a long value would come back
-// cut short and its tail could pass for another key. So the reader hands the
-// library each line whole; a line too long for its buffer goes in shortened
-// to "key=" and the handler takes the value from the whole line instead.
-struct ReadState {
-  FILE* file = nullptr;
-  char* line = nullptr;
-  size_t line_capacity = 0;
-  std::optional<std::string> long_line_value;  // of the line handed out last
-  std::string_view section;
-  std::string_view key;
-  std::optional<std::string> found;
-};
+constexpr std::string_view kBlanks = " \t\r\v\f";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) {
-  return std::isspace(static_cast<unsigned char>(c)) != 0;
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-// What the library makes of a value: cut at an inline comment (";" after a
-// blank), blanks removed at both ends.
-std::string CleanValue(std::string_view raw) {
-  for (size_t i = 1; i < raw.size(); ++i) {
-    if (raw[i] == ';' && IsBlank(raw[i - 1])) {
-      raw = raw.substr(0, i);
-      break;
-    }
+// Where the first of `stops` stands, or a comment begins (";" after a blank);
+// the end of the text when neither does.
+size_t FindOutsideComment(std::string_view text, std::string_view stops) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (stops.find(text[i]) != std::string_view::npos) return i;
+    if (text[i] == ';' && i > 0 && kBlanks.find(text[i - 1]) != std::string_view::npos) return i;
   }
-  while (!raw.empty() && IsBlank(raw.front())) raw.remove_prefix(1);
-  while (!raw.empty() && IsBlank(raw.back())) raw.remove_suffix(1);
-  return std::string(raw);
+  return text.size();
 }
 
-// Fills `buffer` (of `size` bytes) with the shortened form of a line that does
-// not fit in it.
-void ShortenLongLine(std::string_view line, char* buffer, size_t size, ReadState& state) {
-  size_t start = 0;
-  while (start < line.size() && IsBlank(line[start])) ++start;
-  const char first = start < line.size() ? line[start] : '\0';
-  std::string shortened;
-  if (first == ';' || first == '#') {
-    shortened = ";";
-  } else if (first == '[') {
-    // A section that no caller names, so that the keys under it stay apart
-    // from those of the section before.
-    shortened = "[\x01]";
-  } else {
-    const size_t delimiter = line.find_first_of("=:");
-    if (delimiter == std::string_view::npos || delimiter + 3 > size) {
-      shortened = ";";
-    } else {
-      shortened = std::string(line.substr(0, delimiter + 1));
-      state.long_line_value = CleanValue(line.substr(delimiter + 1));
-    }
-  }
-  shortened += '\n';
-  std::memcpy(buffer, shortened.c_str(), shortened.size() + 1);
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-char* ReadWholeLine(char* buffer, int size, void* stream) {
-  auto& state = *static_cast<ReadState*>(stream);
-  state.long_line_value.reset();
-  const ssize_t length = getline(&state.line, &state.line_capacity, state.file);
-  if (length < 0 || size < 8) return nullptr;
-  if (static_cast<size_t>(length) < static_cast<size_t>(size)) {
-    std::memcpy(buffer, state.line, static_cast<size_t>(length) + 1);
-  } else {
-    ShortenLongLine(std::string_view(state.line, static_cast<size_t>(length)), buffer,
-                    static_cast<size_t>(size), state);
-  }
-  return buffer;
-}
-
-int TakeValue(void* user, const char* section, const char* name, const char* value) {
-  auto& state = *static_cast<ReadState*>(user);
-  if (state.found) return 1;
-  if (std::strlen(section) != state.section.size() ||
-      strncasecmp(section, state.section.data(), state.section.size()) != 0) {
-    return 1;
-  }
-  if (std::strlen(name) != state.key.size() ||
-      strncasecmp(name, state.key.data(), state.key.size()) != 0) {
-    return 1;
-  }
-  state.found = state.long_line_value ? *state.long_line_value : std::string(value);
-  return 1;
+std::string AtLine(int line, std::string_view problem) {
+  return "line " + std::to_string(line) + " " + std::string(problem);
 }
 
 }  // namespace
 
+const IniEntry* IniSection::Find(std::string_view key) const {
+  auto found = std::find_if(entries.begin(), entries.end(),
+                            [&](const IniEntry& entry) { return entry.key == key; });
+  return found == entries.end() ? nullptr : &*found;
+}
+
+void IniSection::Set(std::string_view key, std::string_view value) {
+  for (IniEntry& entry : entries) {
+    if (entry.key == key) {
+      entry.value = value;
+      return;
+    }
+  }
+  entries.push_back(IniEntry{std::string(key), std::string(value), 0});
+}
+
+void IniSection::Remove(std::string_view key) {
+  std::erase_if(entries, [&](const IniEntry& entry) { return entry.key == key; });
+}
+
+const IniSection* IniDocument::Find(std::string_view name) const {
+  auto found = std::find_if(sections.begin(), sections.end(),
+                            [&](const IniSection& section) { return section.name == name; });
+  return found == sections.end() ? nullptr : &*found;
+}
+
+IniSection* IniDocument::Find(std::string_view name) {
+  return const_cast<IniSection*>(std::as_const(*this).Find(name));
+}
+
+IniSection& IniDocument::Section(std::string_view name) {
+  if (IniSection* found = Find(name)) return *found;
+  // The keys of no section must come first, before any header.
+  auto position = name.empty() ? sections.begin() : sections.end();
+  return *sections.insert(position, IniSection{std::string(name), 0, {}});
+}
+
+std::optional<IniDocument> ParseIni(std::string_view text, std::string& error) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  IniDocument document;
+  int line_number = 0;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = Trimmed(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++line_number;
+    if (line.find('\0') != std::string_view::npos) {
+      error = AtLine(line_number, "holds a NUL character");
+      return std::nullopt;
+    }
+    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+    if (line.front() == '[') {
+      const size_t close = FindOutsideComment(line.substr(1), "]") + 1;
+      if (close >= line.size() || line[close] != ']') {
+        error = AtLine(line_number, "is neither a [section] header nor a key = value");
+        return std::nullopt;
+      }
+      if (close == 1) {
+        error = AtLine(line_number, "has an empty section name");
+        return std::nullopt;
+      }
+      document.sections.push_back(
+          IniSection{std::string(line.substr(1, close - 1)), line_number, {}});
+      continue;
+    }
+    const size_t delimiter = FindOutsideComment(line, "=:");
+    if (delimiter == line.size() || line[delimiter] == ';') {
+      error = AtLine(line_number, "is neither a [section] header nor a key = value");
+      return std::nullopt;
+    }
+    std::string_view value = line.substr(delimiter + 1);
+    value = Trimmed(value.substr(0, FindOutsideComment(value, "")));
+    if (document.sections.empty()) document.sections.push_back(IniSection{});
+    document.sections.back().entries.push_back(
+        IniEntry{std::string(Trimmed(line.substr(0, delimiter))), std::string(value), line_number});
+  }
+  // A header without keys under it leaves no section, as if it were not there.
+  std::erase_if(document.sections,
+                [](const IniSection& section) { return section.entries.empty(); });
+  return document;
+}
+
+std::string FormatIni(const IniDocument& document) {
+  std::string text;
+  for (const IniSection& section : document.sections) {
+    if (section.entries.empty()) continue;
+    if (!text.empty()) text += '\n';
+    if (!section.name.empty()) text += "[" + section.name + "]\n";
+    for (const IniEntry& entry : section.entries) {
+      text += entry.key;
+      text += entry.value.empty() ? " =" : " = ";
+      text += entry.value;
+      text += '\n';
+    }
+  }
+  return text;
+}
+
 std::optional<std::string> ReadIniValue(const std::string& path, std::string_view section,
                                         std::string_view key) {
-  // Non-blocking, so that a pipe put in the file's place cannot stall the run.
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (descriptor < 0) return std::nullopt;
-  struct stat status;
-  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    close(descriptor);
-    return std::nullopt;
+  std::string content;
+  if (ReadWholeFile(path, content) != 0) return std::nullopt;
+  std::string error;
+  const std::optional<IniDocument> document = ParseIni(content, error);
+  if (!document) return std::nullopt;
+  for (const IniSection& candidate : document->sections) {
+    if (!EqualNoCase(candidate.name, section)) continue;
+    for (const IniEntry& entry : candidate.entries) {
+      if (EqualNoCase(entry.key, key)) return entry.value;
+    }
   }
-  std::unique_ptr<FILE, int (*)(FILE*)> file(fdopen(descriptor, "r"), &std::fclose);
-  if (!file) {
-    close(descriptor);
-    return std::nullopt;
-  }
-  ReadState state;
-  state.file = file.get();
-  state.section = section;
-  state.key = key;
-  ini_parse_stream(&ReadWholeLine, &state, &TakeValue, &state);
-  std::free(state.line);
-  return state.found;
+  return std::nullopt;
 }
 
 }  // namespace desktop

@@ -8,6 +8,14 @@ std::string UserSettingsFile() {
   return ConfigHome() + "/olap/client.ini";
 }
 
+std::string MachineSettingsFile(const std::string& system_directory) {
+  return system_directory + "/olap.ini";
+}
+
+std::vector<std::string> ClientSettingsFiles() {
+  return {UserSettingsFile(), MachineSettingsFile(FirstConfigDir())};
+}
+
 const std::string& SystemDirectoryLookup::Get() {
   if (!directory_) directory_ = FirstConfigDir();
   return *directory_;

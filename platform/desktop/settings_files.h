@@ -5,11 +5,19 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace desktop {
 
 // $XDG_CONFIG_HOME/olap/client.ini.
 std::string UserSettingsFile();
+
+// olap.ini in the machine-wide settings folder `system_directory`.
+std::string MachineSettingsFile(const std::string& system_directory);
+
+// The two settings files, in the order in which a setting is looked for:
+// the user's, then the machine's, from the variables as they are now.
+std::vector<std::string> ClientSettingsFiles();
 
 // The machine-wide settings folder, looked up on the first Get and
 // remembered from then on.

@@ -58,6 +58,7 @@ enum {
   OLAP_COMMENT_SIZE = 1024,
   OLAP_FORMULA_SIZE = 16384,
   OLAP_PATH_SIZE = 1024,
+  OLAP_STORAGE_SHARED = 3, /* the StorageOption of a shared member */
 };
 
 /* Passed to OlapInit; 3084 bytes. */
@@ -82,7 +83,7 @@ typedef struct OlapObjectDescriptor {
 } OlapObjectDescriptor;
 
 /* One member's information; 2036 bytes. Generation and the codes are those
- * of the outline file; a shared member has StorageOption 3. */
+ * of the outline file; a shared member has StorageOption OLAP_STORAGE_SHARED. */
 typedef struct OlapMemberInfo {
   char MemberName[320];
   int16_t Level;

@@ -12,11 +12,9 @@
 namespace compare {
 namespace {
 
-constexpr int16_t kSharedStorage = 3;
-
 // The parent under which a shared occurrence stands; empty when it cannot be
 // read, so that the row never names the member itself as its parent.
-std::string ParentName(driver::RunState& run, OlapHandle member) {
+std::string ParentName(run::RunState& run, OlapHandle member) {
   OlapHandle parent = 0;
   run.LastStatus = OlapOtlGetParent(run.hModifiedOutline, member, &parent);
   if (run.LastStatus != 0) return std::string();
@@ -28,7 +26,7 @@ std::string ParentName(driver::RunState& run, OlapHandle member) {
 
 }  // namespace
 
-void CheckAddedMember(driver::RunState& run, OlapHandle member) {
+void CheckAddedMember(run::RunState& run, OlapHandle member) {
   BlankMemberInfo info;
   // A failed read is not reported: the member is judged on what was read.
   run.LastStatus = OlapOtlGetMemberInfo(run.hModifiedOutline, member, &info);
@@ -38,7 +36,7 @@ void CheckAddedMember(driver::RunState& run, OlapHandle member) {
 
   if (run.MatchedMembers && !run.MatchedMembers->Item(member).empty()) return;
 
-  if (info.StorageOption == kSharedStorage) {
+  if (info.StorageOption == OLAP_STORAGE_SHARED) {
     WriteChangeRow(run, name, SharedMemberAddedText(ParentName(run, member)));
   } else {
     WriteChangeRow(run, name, kMemberAddedText);

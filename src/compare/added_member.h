@@ -3,10 +3,10 @@
 #pragma once
 
 #include "platform/olap/olap_api.h"
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 
 namespace compare {
 
-void CheckAddedMember(driver::RunState& run, OlapHandle member);
+void CheckAddedMember(run::RunState& run, OlapHandle member);
 
 }  // namespace compare

@@ -2,17 +2,27 @@
 
 #include "src/common/text.h"
 #include "src/report/report_row.h"
+#include "src/report/running_spreadsheet.h"
 
 namespace compare {
 
 // The row itself is the report's: the sheet writer writes rows too, and the
 // report does not depend on the engine.
-void WriteChangeRow(driver::RunState& run, std::string_view row_label,
-                    std::string_view change_text) {
+void WriteChangeRow(run::RunState& run, std::string_view row_label, std::string_view change_text) {
+  if (report::RunningApplication(run).ActiveCell().Row() > kLastChangeRow) {
+    CutReport(run);
+    return;
+  }
   report::WriteReportRow(run, row_label, change_text);
 }
 
-void CompareTextProperty(driver::RunState& run, std::string_view row_label,
+void CutReport(run::RunState& run) {
+  if (run.truncated_sheet) return;
+  run.truncated_sheet = report::OpenReportWorkbook(run).ActiveSheet().Name();
+  report::WriteReportRow(run, "", kReportTruncatedText);
+}
+
+void CompareTextProperty(run::RunState& run, std::string_view row_label,
                          std::string_view property_label, std::string_view old_value,
                          std::string_view new_value) {
   if (old_value.empty() && !new_value.empty()) {
@@ -24,7 +34,7 @@ void CompareTextProperty(driver::RunState& run, std::string_view row_label,
   }
 }
 
-void CompareCodedProperty(driver::RunState& run, std::string_view row_label,
+void CompareCodedProperty(run::RunState& run, std::string_view row_label,
                           std::string_view property_label, int16_t old_code, int16_t new_code,
                           std::span<const std::string_view> code_labels) {
   if (old_code == new_code) return;
@@ -33,7 +43,7 @@ void CompareCodedProperty(driver::RunState& run, std::string_view row_label,
                                   CodeLabel(code_labels, new_code)));
 }
 
-void CompareCodedProperty(driver::RunState& run, std::string_view row_label,
+void CompareCodedProperty(run::RunState& run, std::string_view row_label,
                           const CodedProperty& property, int16_t old_code, int16_t new_code) {
   CompareCodedProperty(run, row_label, property.label, old_code, new_code, property.code_labels);
 }

@@ -11,14 +11,13 @@
 #include "src/compare/change_row.h"
 #include "src/compare/change_texts.h"
 #include "src/compare/member_info.h"
-#include "src/compare/shared_occurrence_chains.h"
 #include "src/compare/uda_attribute_comparison.h"
 #include "src/report/dimension_sheet_writer.h"
+#include "src/run/shared_occurrence_chains.h"
 
 namespace compare {
 namespace {
 
-constexpr int16_t kSharedStorage = 3;
 constexpr const char* kDefaultAliasTable = "Default";
 
 // A fixed-width buffer for the client API, all NUL before the read: a read
@@ -69,12 +68,12 @@ FormulaBuffer& ReusedFormulaBuffer() {
 // A read that depends on the reads before it: made only while the run's last
 // status is zero. Every call's status becomes the last status.
 template <typename Call>
-void WhileStatusZero(driver::RunState& run, Call call) {
+void WhileStatusZero(run::RunState& run, Call call) {
   if (run.LastStatus == 0) run.LastStatus = call();
 }
 
 // The member's alias in the "Default" table, read while the status is zero.
-std::string ReadAlias(driver::RunState& run, OlapHandle outline, OlapHandle member) {
+std::string ReadAlias(run::RunState& run, OlapHandle outline, OlapHandle member) {
   AliasBuffer alias;
   WhileStatusZero(run, [&] {
     return OlapOtlGetMemberAlias(outline, member, kDefaultAliasTable, alias.data());
@@ -83,7 +82,7 @@ std::string ReadAlias(driver::RunState& run, OlapHandle outline, OlapHandle memb
 }
 
 // The member's formula, read while the status is zero.
-std::string ReadFormula(driver::RunState& run, OlapHandle outline, OlapHandle member) {
+std::string ReadFormula(run::RunState& run, OlapHandle outline, OlapHandle member) {
   FormulaBuffer& formula = ReusedFormulaBuffer();
   WhileStatusZero(run, [&] {
     return OlapOtlGetMemberFormula(outline, member, formula.data(), FormulaBuffer::size());
@@ -93,14 +92,14 @@ std::string ReadFormula(driver::RunState& run, OlapHandle outline, OlapHandle me
 
 // A read made whatever the status; a failed one gives no member.
 template <typename Call>
-OlapHandle ReadHandle(driver::RunState& run, Call call) {
+OlapHandle ReadHandle(run::RunState& run, Call call) {
   OlapHandle handle = 0;
   run.LastStatus = call(&handle);
   return run.LastStatus == 0 ? handle : 0;
 }
 
 // The parent's information and alias, each read while the status is zero.
-ParentNames ReadParentNames(driver::RunState& run, OlapHandle outline, OlapHandle parent) {
+run::ParentNames ReadParentNames(run::RunState& run, OlapHandle outline, OlapHandle parent) {
   BlankMemberInfo parent_info;
   WhileStatusZero(run, [&] { return OlapOtlGetMemberInfo(outline, parent, &parent_info); });
   std::string alias = ReadAlias(run, outline, parent);
@@ -113,7 +112,7 @@ struct OriginalMember {
   std::string alias;
   std::string formula;
   std::string comment;
-  ParentNames parent;
+  run::ParentNames parent;
   std::string row_label;
   bool is_dimension = false;
   bool has_parent = false;
@@ -122,7 +121,7 @@ struct OriginalMember {
 
 // Its information is read whatever the status; the rest only while every
 // read before it succeeded.
-void ReadOriginalMember(driver::RunState& run, OlapHandle member, OriginalMember& original) {
+void ReadOriginalMember(run::RunState& run, OlapHandle member, OriginalMember& original) {
   const OlapHandle outline = run.hOriginalOutline;
   run.LastStatus = OlapOtlGetMemberInfo(outline, member, &original.info);
   original.name = NameOf(original.info);
@@ -130,7 +129,7 @@ void ReadOriginalMember(driver::RunState& run, OlapHandle member, OriginalMember
   original.formula = ReadFormula(run, outline, member);
   original.is_dimension = original.info.Generation == 1;
   original.has_parent = original.info.Generation > 1;
-  original.shared = original.info.StorageOption == kSharedStorage;
+  original.shared = original.info.StorageOption == OLAP_STORAGE_SHARED;
   if (original.has_parent) {
     OlapHandle parent = 0;
     WhileStatusZero(run, [&] { return OlapOtlGetParent(outline, member, &parent); });
@@ -143,7 +142,7 @@ void ReadOriginalMember(driver::RunState& run, OlapHandle member, OriginalMember
 
 // The same name, the name as an alias, the same alias, the alias as a name:
 // the first hit ends the search.
-OlapHandle FindCounterpart(driver::RunState& run, const OriginalMember& original) {
+OlapHandle FindCounterpart(run::RunState& run, const OriginalMember& original) {
   const OlapHandle outline = run.hModifiedOutline;
   const char* name = original.name.c_str();
   const char* alias = original.alias.c_str();
@@ -170,7 +169,7 @@ OlapHandle FindCounterpart(driver::RunState& run, const OriginalMember& original
 
 // The parent of one occurrence in the modified outline: the parent query is
 // made whatever the status, its information and alias while it is zero.
-ParentNames ReadNewParent(driver::RunState& run, OlapHandle occurrence) {
+run::ParentNames ReadNewParent(run::RunState& run, OlapHandle occurrence) {
   const OlapHandle outline = run.hModifiedOutline;
   const OlapHandle parent = ReadHandle(
       run, [&](OlapHandle* found) { return OlapOtlGetParent(outline, occurrence, found); });
@@ -181,11 +180,11 @@ ParentNames ReadNewParent(driver::RunState& run, OlapHandle occurrence) {
 // under its parent; without one it is reported as deleted (0 returned). The
 // chain's occurrences already read for an earlier shared member are not read
 // again: they are what the same reads would give.
-OlapHandle CheckSharedParent(driver::RunState& run, const OriginalMember& original,
+OlapHandle CheckSharedParent(run::RunState& run, const OriginalMember& original,
                              OlapHandle counterpart) {
-  OccurrenceChain* chain = &run.SharedChains[counterpart];
+  run::OccurrenceChain* chain = &run.shared_chains[counterpart];
   const auto forget_chain = [&] {
-    run.SharedChains.erase(counterpart);
+    run.shared_chains.erase(counterpart);
     chain = nullptr;
   };
   if (const OlapHandle known = chain->FirstUnder(original.parent)) {
@@ -211,10 +210,10 @@ OlapHandle CheckSharedParent(driver::RunState& run, const OriginalMember& origin
     }
   }
   while (occurrence != 0) {
-    const ParentNames parent = ReadNewParent(run, occurrence);
+    const run::ParentNames parent = ReadNewParent(run, occurrence);
     if (chain != nullptr && run.LastStatus == 0) chain->Append(occurrence, parent);
     if (chain != nullptr && run.LastStatus != 0) forget_chain();
-    if (SameParent(original.parent, parent)) return occurrence;
+    if (run::SameParent(original.parent, parent)) return occurrence;
     occurrence = read_next(occurrence);
   }
   WriteChangeRow(run, original.row_label, kSharedMemberNotFoundText);
@@ -223,17 +222,16 @@ OlapHandle CheckSharedParent(driver::RunState& run, const OriginalMember& origin
 
 // The parent check: a member under another parent is reported as moved and
 // still compared.
-OlapHandle CheckParent(driver::RunState& run, const OriginalMember& original,
-                       OlapHandle counterpart) {
+OlapHandle CheckParent(run::RunState& run, const OriginalMember& original, OlapHandle counterpart) {
   if (original.shared) return CheckSharedParent(run, original, counterpart);
-  const ParentNames parent = ReadNewParent(run, counterpart);
-  if (!SameParent(original.parent, parent)) {
+  const run::ParentNames parent = ReadNewParent(run, counterpart);
+  if (!run::SameParent(original.parent, parent)) {
     WriteChangeRow(run, original.row_label, MovedText(original.parent.name, parent.name));
   }
   return counterpart;
 }
 
-void CompareProperties(driver::RunState& run, OlapHandle member, const OriginalMember& original,
+void CompareProperties(run::RunState& run, OlapHandle member, const OriginalMember& original,
                        OlapHandle counterpart, const OlapMemberInfo& new_info,
                        const std::string& new_name) {
   const OlapHandle outline = run.hModifiedOutline;
@@ -272,7 +270,7 @@ void CompareProperties(driver::RunState& run, OlapHandle member, const OriginalM
 
 }  // namespace
 
-void CompareMember(driver::RunState& run, OlapHandle member) {
+void CompareMember(run::RunState& run, OlapHandle member) {
   OriginalMember original;
   ReadOriginalMember(run, member, original);
 
@@ -292,7 +290,7 @@ void CompareMember(driver::RunState& run, OlapHandle member) {
   BlankMemberInfo new_info;
   run.LastStatus = OlapOtlGetMemberInfo(run.hModifiedOutline, counterpart, &new_info);
   const std::string new_name = NameOf(new_info);
-  if (!run.MatchedMembers) run.MatchedMembers = std::make_unique<MatchedMembers>();
+  if (!run.MatchedMembers) run.MatchedMembers = std::make_unique<run::MatchedMembers>();
   run.MatchedMembers->Add(counterpart, new_name);
   // Shared members are located, not compared: their properties are their base's.
   if (original.shared) return;

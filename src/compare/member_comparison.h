@@ -4,10 +4,10 @@
 #pragma once
 
 #include "platform/olap/olap_api.h"
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 
 namespace compare {
 
-void CompareMember(driver::RunState& run, OlapHandle member);
+void CompareMember(run::RunState& run, OlapHandle member);
 
 }  // namespace compare

@@ -2,32 +2,22 @@
 
 #include <vector>
 
-#include "platform/sheet/spreadsheet.h"
 #include "src/compare/added_member.h"
 #include "src/compare/change_row.h"
-#include "src/compare/change_texts.h"
 #include "src/compare/member_comparison.h"
+#include "src/report/running_spreadsheet.h"
 
 namespace compare {
 namespace {
 
-using Visitor = void (*)(driver::RunState&, OlapHandle);
-
-int ActiveRow(driver::RunState& run) {
-  if (!run.SpreadsheetApp) throw sheet::SheetError("the spreadsheet application is not running");
-  return run.SpreadsheetApp->ActiveCell().Row();
-}
+using Visitor = void (*)(run::RunState&, OlapHandle);
 
 // Step 1 of every walk step. Rows are written only at or below the active
 // cell, so once it has passed the limit every later step of either walk
-// refuses too. The first refusal writes the report's last row, without a
-// label, saying that the report was cut short.
-bool RowLimitPassed(driver::RunState& run) {
-  if (ActiveRow(run) <= kLastVisitedRow) return false;
-  if (!run.RowLimitReached) {
-    run.RowLimitReached = true;
-    WriteChangeRow(run, "", kReportTruncatedText);
-  }
+// refuses too. The first refusal cuts the report.
+bool RowLimitPassed(run::RunState& run) {
+  if (report::RunningApplication(run).ActiveCell().Row() <= kLastVisitedRow) return false;
+  CutReport(run);
   return true;
 }
 
@@ -37,7 +27,7 @@ bool RowLimitPassed(driver::RunState& run) {
 // step instead of nesting in it. What remains is a stack of the members whose
 // sibling query waits for their children's chain to end: as deep as the
 // outline, on the heap, whatever the number of siblings.
-void Walk(driver::RunState& run, OlapHandle outline, OlapHandle first, Visitor visit) {
+void Walk(run::RunState& run, OlapHandle outline, OlapHandle first, Visitor visit) {
   std::vector<OlapHandle> awaiting_sibling_query;
   OlapHandle step = first;
   for (;;) {
@@ -61,11 +51,11 @@ void Walk(driver::RunState& run, OlapHandle outline, OlapHandle first, Visitor v
 
 }  // namespace
 
-void WalkOriginal(driver::RunState& run, OlapHandle member) {
+void WalkOriginal(run::RunState& run, OlapHandle member) {
   Walk(run, run.hOriginalOutline, member, CompareMember);
 }
 
-void WalkModified(driver::RunState& run, OlapHandle member) {
+void WalkModified(run::RunState& run, OlapHandle member) {
   Walk(run, run.hModifiedOutline, member, CheckAddedMember);
 }
 

@@ -65,7 +65,7 @@ class DimensionPositions {
 
 }  // namespace
 
-void CompareUdas(driver::RunState& run, std::string_view row_label, OlapHandle original_outline,
+void CompareUdas(run::RunState& run, std::string_view row_label, OlapHandle original_outline,
                  OlapHandle original_member, OlapHandle modified_outline,
                  OlapHandle modified_member) {
   std::vector<std::string> original_udas;
@@ -84,9 +84,9 @@ void CompareUdas(driver::RunState& run, std::string_view row_label, OlapHandle o
   }
 }
 
-void CompareAttributes(driver::RunState& run, std::string_view row_label,
-                       OlapHandle original_outline, OlapHandle original_member,
-                       OlapHandle modified_outline, OlapHandle modified_member) {
+void CompareAttributes(run::RunState& run, std::string_view row_label, OlapHandle original_outline,
+                       OlapHandle original_member, OlapHandle modified_outline,
+                       OlapHandle modified_member) {
   AttributeAssociations original;
   AttributeAssociations modified;
   run.LastStatus = GetMemberAttributes(original_outline, original_member, original);

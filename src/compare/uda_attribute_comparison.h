@@ -5,16 +5,16 @@
 #include <string_view>
 
 #include "platform/olap/olap_api.h"
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 
 namespace compare {
 
-void CompareUdas(driver::RunState& run, std::string_view row_label, OlapHandle original_outline,
+void CompareUdas(run::RunState& run, std::string_view row_label, OlapHandle original_outline,
                  OlapHandle original_member, OlapHandle modified_outline,
                  OlapHandle modified_member);
 
-void CompareAttributes(driver::RunState& run, std::string_view row_label,
-                       OlapHandle original_outline, OlapHandle original_member,
-                       OlapHandle modified_outline, OlapHandle modified_member);
+void CompareAttributes(run::RunState& run, std::string_view row_label, OlapHandle original_outline,
+                       OlapHandle original_member, OlapHandle modified_outline,
+                       OlapHandle modified_member);
 
 }  // namespace compare

@@ -21,9 +21,9 @@ CompareView& dlgCompare::View() {
 
 void dlgCompare::Form_Initialize() {
   for (int32_t side : {kOriginalSide, kModifiedSide}) {
-    sides_[side].AppDbLine = std::string("Choose ") + kSideNames[side];
-    sides_[side].ServerLine.clear();
-    View().SetLocationLines(side, sides_[side].AppDbLine, sides_[side].ServerLine);
+    sides_[side].app_db_line = std::string("Choose ") + kSideNames[side];
+    sides_[side].server_line.clear();
+    View().SetLocationLines(side, sides_[side].app_db_line, sides_[side].server_line);
   }
   ApplyOkRule();
 }
@@ -70,22 +70,22 @@ void dlgCompare::SelectSide(int32_t side, const char* title) {
 void dlgCompare::ShowLocation(int32_t side) {
   Side& slots = sides_[side];
   if (!slots.SideApp.empty()) {
-    slots.AppDbLine = slots.SideApp + ":" + slots.SideDb;
-    slots.ServerLine = "On: " + slots.SideServer;
+    slots.app_db_line = slots.SideApp + ":" + slots.SideDb;
+    slots.server_line = "On: " + slots.SideServer;
   } else if (!slots.SideDb.empty()) {
-    slots.AppDbLine = "Client Outline";
-    slots.ServerLine = "Path: " + slots.SideDb;
+    slots.app_db_line = "Client Outline";
+    slots.server_line = "Path: " + slots.SideDb;
   } else {
     // A server chosen without application or database: the slots hold it,
     // the lines keep what they showed.
     return;
   }
-  View().SetLocationLines(side, slots.AppDbLine, slots.ServerLine);
+  View().SetLocationLines(side, slots.app_db_line, slots.server_line);
 }
 
 void dlgCompare::ApplyOkRule() {
-  View().SetOkEnabled(!sides_[kOriginalSide].ServerLine.empty() &&
-                      !sides_[kModifiedSide].ServerLine.empty());
+  View().SetOkEnabled(!sides_[kOriginalSide].server_line.empty() &&
+                      !sides_[kModifiedSide].server_line.empty());
 }
 
 void dlgCompare::cmdOK_Click() {

@@ -70,8 +70,8 @@ class dlgCompare {
     std::string SideApp;
     std::string SideDb;
     // lblAppDb1/lblServer1, lblAppDb2/lblServer2.
-    std::string AppDbLine;
-    std::string ServerLine;
+    std::string app_db_line;
+    std::string server_line;
   };
 
   CompareView& View();

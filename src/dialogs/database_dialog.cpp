@@ -168,7 +168,7 @@ void dlgDatabase::cbFileOpen_Click() {
                           view.FileName(),
                           OutlineBrowseFolder()};
   // After a cancel the box keeps the name it had.
-  view.SetFileName(view.ChooseFile(choice).value_or(choice.InitialFile));
+  view.SetFileName(view.ChooseFile(choice).value_or(choice.initial_file));
 }
 
 void dlgDatabase::Form_Activate() {

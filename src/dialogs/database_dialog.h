@@ -33,12 +33,12 @@ class ComboBoxView {
 
 // What the open-file dialog behind "..." is given.
 struct FileChoice {
-  std::string Title;
+  std::string title;
   // Each a description with its patterns in parentheses, the first one
   // offered first.
-  std::vector<std::string> Filters;
-  std::string InitialFile;
-  std::string InitialFolder;
+  std::vector<std::string> filters;
+  std::string initial_file;
+  std::string initial_folder;
 };
 
 class DatabaseView : public ModalView {

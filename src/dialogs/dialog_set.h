@@ -12,24 +12,24 @@ namespace dialogs {
 
 struct DialogSet {
   explicit DialogSet(DialogViews& views, dlgLogin::Clock clock = dlgLogin::SystemTime)
-      : ConfirmPwd(views),
-        Login(views, ConfirmPwd, std::move(clock)),
-        Database(views, Login),
-        Compare(views, Database) {}
+      : confirm_pwd(views),
+        login(views, confirm_pwd, std::move(clock)),
+        database(views, login),
+        compare(views, database) {}
 
   // Unloads the compare, password, database and login dialogs, in this
   // order. The login dialog's session stays: it lives as long as the set.
   void Unload() {
-    Compare.Unload();
-    ConfirmPwd.Unload();
-    Database.Unload();
-    Login.Unload();
+    compare.Unload();
+    confirm_pwd.Unload();
+    database.Unload();
+    login.Unload();
   }
 
-  dlgConfirmPwd ConfirmPwd;
-  dlgLogin Login;
-  dlgDatabase Database;
-  dlgCompare Compare;
+  dlgConfirmPwd confirm_pwd;
+  dlgLogin login;
+  dlgDatabase database;
+  dlgCompare compare;
 };
 
 }  // namespace dialogs

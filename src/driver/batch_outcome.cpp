@@ -1,11 +1,18 @@
 #include "src/driver/batch_outcome.h"
 
+#include "src/common/text.h"
+#include "src/driver/row_limit_text.h"
+
 namespace driver {
 
-BatchOutcome DecideBatchOutcome(const RunState& run) {
-  if (!run.FailureMessage.empty()) return {kExitRunFailed, run.FailureMessage};
-  if (!run.ReportFinished) return {kExitRunFailed, "no report was saved"};
-  return {run.RowLimitReached ? kExitReportTruncated : kExitReportSaved, std::string()};
+BatchOutcome DecideBatchOutcome(const run::RunState& run) {
+  if (!run.failure_message.empty()) return {kExitRunFailed, run.failure_message};
+  if (!run.report_finished) return {kExitRunFailed, "no report was saved"};
+  if (!run.truncated_sheet) return {kExitReportSaved, std::string()};
+  return {kExitReportTruncated,
+          "the report " + run.OutputPath + " is cut short: sheet " +
+              common::Quoted(*run.truncated_sheet) + " reached the row limit (" + RowLimitText() +
+              "), and what the comparison found after it, later dimensions included, is missing"};
 }
 
 }  // namespace driver

@@ -1,10 +1,10 @@
 // How a batch run ends: its exit status and the one line it writes on
-// standard error when it failed.
+// standard error when it failed or its report was cut short.
 #pragma once
 
 #include <string>
 
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 
 namespace driver {
 
@@ -17,12 +17,12 @@ enum ExitStatus : int {
 
 struct BatchOutcome {
   int Status;
-  // Empty when the report was saved.
-  std::string FailureLine;
+  // Empty when the whole report was saved.
+  std::string ErrorLine;
 };
 
 // A recorded failure fails the run even when a report was saved, since that
 // report may lack what the failure kept out of it.
-BatchOutcome DecideBatchOutcome(const RunState& run);
+BatchOutcome DecideBatchOutcome(const run::RunState& run);
 
 }  // namespace driver

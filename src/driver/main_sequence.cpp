@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "src/common/pointer_stack.h"
+#include "src/common/text.h"
 #include "src/compare/outline_walk.h"
 #include "src/driver/acquire_outlines.h"
 #include "src/driver/api_failure.h"
@@ -20,7 +21,7 @@ constexpr int16_t kNoTransactions = 0;
 
 // Runs one step; an error ends the step only. Returns whether it ran through.
 template <typename Step>
-bool TryStep(RunState& run, const char* what, Step&& step) {
+bool TryStep(run::RunState& run, const char* what, Step&& step) {
   std::string message;
   try {
     step();
@@ -30,42 +31,46 @@ bool TryStep(RunState& run, const char* what, Step&& step) {
   } catch (...) {
     message = "unexpected error";
   }
-  if (!run.Interactive) RecordFailure(run, std::string(what) + ": " + message);
+  if (!run.Interactive) run::RecordFailure(run, std::string(what) + ": " + message);
   return false;
 }
 
-// Opens one outline file unless an earlier status failed.
-bool OpenOutline(RunState& run, const std::string& file, OlapHandle& outline, const char* side) {
-  const std::string what = std::string("cannot open the ") + side + " outline";
+// Opens one outline file unless an earlier status failed. Failures name the
+// outline by its spec, as the user gave it.
+bool OpenOutline(run::RunState& run, const std::string& spec, const std::string& file,
+                 OlapHandle& outline, const char* side) {
+  const std::string what =
+      std::string("cannot open the ") + side + " outline " + common::Quoted(spec);
   TryStep(run, what.c_str(), [&] {
     if (run.LastStatus != OLAP_OK) return;
     const OlapObjectDescriptor descriptor = FillObjectDescriptor(run.hLocalCtx, file);
     run.LastStatus =
         OlapOtlOpenOutline(run.hLocalCtx, &descriptor, kNoLock, kNoTransactions, &outline);
-    if (run.LastStatus != OLAP_OK) RecordFailure(run, ApiFailure(what, run.LastStatus));
+    if (run.LastStatus != OLAP_OK) run::RecordFailure(run, ApiFailure(what, run.LastStatus));
   });
-  if (run.LastStatus == OLAP_OK && outline == 0) RecordFailure(run, what + " " + file);
+  if (run.LastStatus == OLAP_OK && outline == 0) run::RecordFailure(run, what + " (" + file + ")");
   return run.LastStatus == OLAP_OK && outline != 0;
 }
 
-bool FirstMember(RunState& run, OlapHandle outline, const std::string& file, OlapHandle& member,
-                 const char* side) {
+bool FirstMember(run::RunState& run, OlapHandle outline, const std::string& file,
+                 OlapHandle& member, const char* side) {
   TryStep(run, "cannot read the first dimension",
           [&] { run.LastStatus = OlapOtlGetFirstMember(outline, &member); });
   if (run.LastStatus != OLAP_OK) {
-    RecordFailure(
+    run::RecordFailure(
         run, ApiFailure(std::string("cannot read the first dimension of the ") + side + " outline",
                         run.LastStatus));
     return false;
   }
   if (member == 0) {
-    RecordFailure(run, std::string("the ") + side + " outline " + file + " holds no dimension");
+    run::RecordFailure(run,
+                       std::string("the ") + side + " outline " + file + " holds no dimension");
     return false;
   }
   return true;
 }
 
-void CleanUp(RunState& run, RunServices& services) {
+void CleanUp(run::RunState& run, RunServices& services) {
   auto quietly = [](auto&& step) {
     try {
       step();
@@ -95,7 +100,7 @@ void CleanUp(RunState& run, RunServices& services) {
   quietly([&] { OlapTerm(run.hInst); });
 }
 
-void RunSequence(RunState& run, const Invocation& invocation, RunServices& services) {
+void RunSequence(run::RunState& run, const Invocation& invocation, RunServices& services) {
   TryStep(run, "cannot show the busy pointer",
           [] { common::SetPointer(common::kPointerHourglass); });
 
@@ -114,8 +119,12 @@ void RunSequence(RunState& run, const Invocation& invocation, RunServices& servi
     if (run.SpreadsheetApp) run.SpreadsheetApp->ProtectFiles(std::move(inputs));
   });
 
-  if (!OpenOutline(run, run.OriginalFile, run.hOriginalOutline, "original")) return;
-  if (!OpenOutline(run, run.ModifiedFile, run.hModifiedOutline, "modified")) return;
+  if (!OpenOutline(run, run.OriginalSpec, run.OriginalFile, run.hOriginalOutline, "original")) {
+    return;
+  }
+  if (!OpenOutline(run, run.ModifiedSpec, run.ModifiedFile, run.hModifiedOutline, "modified")) {
+    return;
+  }
 
   OlapHandle original_first = 0;
   if (!FirstMember(run, run.hOriginalOutline, run.OriginalFile, original_first, "original")) return;
@@ -127,7 +136,7 @@ void RunSequence(RunState& run, const Invocation& invocation, RunServices& servi
   });
   run.ReportSheet = nullptr;
   TryStep(run, "cannot prepare the comparison",
-          [&] { run.MatchedMembers = std::make_unique<compare::MatchedMembers>(); });
+          [&] { run.MatchedMembers = std::make_unique<run::MatchedMembers>(); });
 
   TryStep(run, "the comparison of the original outline stopped",
           [&] { compare::WalkOriginal(run, original_first); });
@@ -138,12 +147,13 @@ void RunSequence(RunState& run, const Invocation& invocation, RunServices& servi
           [&] { compare::WalkModified(run, modified_first); });
 
   TryStep(run, "cannot finish the last sheet", [&] { report::WriteDimensionSheet(run, "", true); });
-  run.ReportFinished = TryStep(run, "cannot finish the report", [&] { report::FinishReport(run); });
+  run.report_finished =
+      TryStep(run, "cannot finish the report", [&] { report::FinishReport(run); });
 }
 
 }  // namespace
 
-void Main(RunState& run, const Invocation& invocation, RunServices& services) {
+void Main(run::RunState& run, const Invocation& invocation, RunServices& services) {
   RunSequence(run, invocation, services);
   CleanUp(run, services);
 }

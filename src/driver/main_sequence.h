@@ -3,7 +3,7 @@
 #pragma once
 
 #include "src/driver/run_services.h"
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 
 namespace driver {
 
@@ -11,6 +11,6 @@ namespace driver {
 // one ends that step only, and in a batch run its message is recorded for
 // the failure line. A failed status or a missing handle goes straight to the
 // clean-up, which always runs.
-void Main(RunState& run, const Invocation& invocation, RunServices& services);
+void Main(run::RunState& run, const Invocation& invocation, RunServices& services);
 
 }  // namespace driver

@@ -49,7 +49,8 @@ std::string ReadOlapIni(std::string_view section, std::string_view key,
   }
   const std::string& directory = system_directory.Get();
   if (directory.empty() || directory.size() > kSystemDirectoryMaxBytes) return std::string();
-  std::optional<std::string> value = desktop::ReadIniValue(directory + "/olap.ini", section, key);
+  std::optional<std::string> value =
+      desktop::ReadIniValue(desktop::MachineSettingsFile(directory), section, key);
   return value ? CutToBytes(std::move(*value), kSystemIniValueMaxBytes) : std::string();
 }
 

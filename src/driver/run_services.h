@@ -3,18 +3,23 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "src/driver/session_holder.h"
 #include "src/driver/temporary_outlines.h"
 
+namespace run {
+struct RunState;
+}  // namespace run
+
 namespace driver {
 
-struct RunState;
 class InteractiveAcquisition;
 
 struct Invocation {
-  // The arguments joined with single blanks; empty selects the interactive mode.
-  std::string CommandLine;
+  // The program's arguments (without its name); none selects the interactive
+  // mode.
+  std::vector<std::string> Arguments;
   // OUTLINE_DELTA_PASSWORD: the password when the command line gives no -p.
   std::optional<std::string> EnvironmentPassword;
 };
@@ -33,7 +38,7 @@ class InteractiveAcquisition {
   virtual ~InteractiveAcquisition() = default;
   // Lets the user choose both outlines and fetches the server outlines into
   // their temporary files; false when the user cancels.
-  virtual bool AcquireOutlines(RunState& run, RunServices& services) = 0;
+  virtual bool AcquireOutlines(run::RunState& run, RunServices& services) = 0;
   // Closes the compare, password, database and login dialogs, in this order.
   virtual void CloseDialogs() = 0;
 };

@@ -5,14 +5,13 @@
 
 #include "platform/sheet/sheet_names.h"
 #include "src/common/text.h"
-#include "src/compare/change_texts.h"
 #include "src/report/report_row.h"
 #include "src/report/running_spreadsheet.h"
 
 namespace report {
 namespace {
 
-using DimensionSheet = SheetWriterMemory::DimensionSheet;
+using DimensionSheet = run::SheetWriterMemory::DimensionSheet;
 
 constexpr double kLabelColumnWidth = 100;
 constexpr double kTextColumnWidth = 200;
@@ -25,7 +24,8 @@ void FormatSheet(sheet::Worksheet& sheet) {
   sheet.AutoFitRows();
 }
 
-const DimensionSheet* FindSheet(const SheetWriterMemory& memory, const sheet::Worksheet* sheet) {
+const DimensionSheet* FindSheet(const run::SheetWriterMemory& memory,
+                                const sheet::Worksheet* sheet) {
   const auto found = memory.by_sheet.find(sheet);
   return found == memory.by_sheet.end() ? nullptr : &memory.sheets[found->second];
 }
@@ -41,7 +41,7 @@ const DimensionSheet* FindSheet(const SheetWriterMemory& memory, const sheet::Wo
 // under the same name; the sheet of the original dimension that was matched
 // to it under another name (a renamed dimension keeps one sheet, so members
 // added under it follow its other rows); the sheet of its own name.
-DimensionSheet* FindDimensionSheet(SheetWriterMemory& memory, std::string_view name,
+DimensionSheet* FindDimensionSheet(run::SheetWriterMemory& memory, std::string_view name,
                                    bool modified_pass) {
   const std::string folded = common::FoldCase(name);
   const auto at = [&](const std::unordered_map<std::string, size_t>& index) -> DimensionSheet* {
@@ -68,10 +68,10 @@ std::string SheetNameFor(sheet::Workbook& workbook, const sheet::Worksheet& name
 
 // The sheet becomes current before it is named, so that a refused name
 // leaves it current under the name the spreadsheet gave it.
-void StartSheet(driver::RunState& run, sheet::Worksheet& sheet, std::string_view name,
+void StartSheet(run::RunState& run, sheet::Worksheet& sheet, std::string_view name,
                 std::string_view modified_name) {
   run.ReportSheet = &sheet;
-  SheetWriterMemory& memory = run.SheetWriter;
+  run::SheetWriterMemory& memory = run.sheet_writer;
   const std::string_view matched = modified_name.empty() ? name : modified_name;
   memory.sheets.push_back({std::string(name), std::string(matched), &sheet});
   memory.by_dimension_name.emplace(common::FoldCase(name), memory.sheets.size() - 1);
@@ -81,21 +81,21 @@ void StartSheet(driver::RunState& run, sheet::Worksheet& sheet, std::string_view
   sheet.Activate();
 }
 
-void LeaveCurrentSheet(driver::RunState& run, bool check) {
+void LeaveCurrentSheet(run::RunState& run, bool check) {
   sheet::Worksheet& current = *run.ReportSheet;
   if (check && RunningApplication(run).ActiveCell().Row() == 1) {
-    const DimensionSheet* entry = FindSheet(run.SheetWriter, &current);
+    const DimensionSheet* entry = FindSheet(run.sheet_writer, &current);
     WriteReportRow(run, entry ? std::string_view(entry->dimension_name) : current.Name(),
-                   compare::kNoChangesText);
+                   kNoChangesText);
   }
   FormatSheet(current);
 }
 
 }  // namespace
 
-void WriteDimensionSheet(driver::RunState& run, std::string_view name, bool check,
+void WriteDimensionSheet(run::RunState& run, std::string_view name, bool check,
                          std::string_view matched_name) {
-  SheetWriterMemory& memory = run.SheetWriter;
+  run::SheetWriterMemory& memory = run.sheet_writer;
   // Only the original-side pass passes check = false, and its last sheet is
   // left by the modified-side pass's first call (the first with check = true
   // and a name; the closing call has none). The modified-side pass may still

@@ -41,7 +41,7 @@ std::string CleanedText(std::string_view text) {
 
 }  // namespace
 
-void WriteReportRow(driver::RunState& run, std::string_view label, std::string_view text) {
+void WriteReportRow(run::RunState& run, std::string_view label, std::string_view text) {
   sheet::Cell label_cell = RunningApplication(run).ActiveCell();
   label_cell.SetValue(LabelEntry(label));
   label_cell.Offset(0, 1).SetValue(FitToCell(CleanedText(text)));

@@ -4,12 +4,12 @@
 
 #include <string_view>
 
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 
 namespace report {
 
 // Writes the row and moves the active cell one row down. Throws
 // sheet::SheetError when the spreadsheet fails or is not running.
-void WriteReportRow(driver::RunState& run, std::string_view label, std::string_view text);
+void WriteReportRow(run::RunState& run, std::string_view label, std::string_view text);
 
 }  // namespace report

@@ -19,7 +19,7 @@ constexpr int kAccessModeUnchanged = 1;
 // Spreadsheet failures in the report's lifecycle end only the step they
 // happen in; the next step runs.
 template <class Step>
-void TryStep(Step&& step) {
+void SkipOnSheetError(Step&& step) {
   try {
     step();
   } catch (const sheet::SheetError&) {
@@ -34,15 +34,15 @@ std::string FailureCause(std::string_view message, const std::string& path) {
   return std::string(message);
 }
 
-void OfferForSaving(driver::RunState& run) {
-  TryStep([&] {
+void OfferForSaving(run::RunState& run) {
+  SkipOnSheetError([&] {
     sheet::Application& application = RunningApplication(run);
     if (application.WindowState() == sheet::kWindowMinimized) {
       application.SetWindowState(sheet::kWindowNormal);
     }
   });
-  TryStep([&] { RunningApplication(run).ActivateActiveWindow(); });
-  TryStep([&] {
+  SkipOnSheetError([&] { RunningApplication(run).ActivateActiveWindow(); });
+  SkipOnSheetError([&] {
     RunningApplication(run).ShowSaveAsDialog(desktop::OlapPath() + "/Client/" + run.ModifiedSpec +
                                              "_changes.xls");
   });
@@ -50,44 +50,41 @@ void OfferForSaving(driver::RunState& run) {
 
 // A batch run whose report cannot be saved has failed, and says why. The
 // workbook is closed and the application quits all the same.
-void SaveAndQuit(driver::RunState& run) {
-  TryStep([&] { RunningApplication(run).SetDisplayAlerts(false); });
+void SaveAndQuit(run::RunState& run) {
+  SkipOnSheetError([&] { RunningApplication(run).SetDisplayAlerts(false); });
   if (run.OutputPath.empty()) {
-    driver::RecordFailure(run, "cannot save the report: no output path was given (option -o)");
+    run::RecordFailure(run, "cannot save the report: no output path was given (option -o)");
   } else {
     try {
       OpenReportWorkbook(run).SaveAs(run.OutputPath, kAccessModeUnchanged, true);
     } catch (const sheet::SheetError& error) {
-      driver::RecordFailure(run, "cannot save the report to \"" + run.OutputPath +
-                                     "\": " + FailureCause(error.what(), run.OutputPath));
+      run::RecordFailure(run, "cannot save the report to \"" + run.OutputPath +
+                                  "\": " + FailureCause(error.what(), run.OutputPath));
     }
   }
-  TryStep([&] { OpenReportWorkbook(run).Close(); });
-  TryStep([&] { RunningApplication(run).SetDisplayAlerts(true); });
-  TryStep([&] { RunningApplication(run).Quit(); });
+  SkipOnSheetError([&] { OpenReportWorkbook(run).Close(); });
+  SkipOnSheetError([&] { RunningApplication(run).SetDisplayAlerts(true); });
+  SkipOnSheetError([&] { RunningApplication(run).Quit(); });
   // The workbook and its sheets go with the application.
   run.ReportSheet = nullptr;
   run.ReportWorkbook = nullptr;
-  run.SheetWriter = {};
+  run.sheet_writer = {};
   run.SpreadsheetApp.reset();
 }
 
 }  // namespace
 
-void StartReportApplication(driver::RunState& run) {
-  TryStep([&] { run.SpreadsheetApp = std::make_unique<sheet::Application>(); });
-  TryStep([&] { RunningApplication(run).SetWindowState(sheet::kWindowMinimized); });
-  TryStep([&] { RunningApplication(run).SetVisible(true); });
-  TryStep([&] { RunningApplication(run).SetEnableCancelKey(2); });
+void StartReportApplication(run::RunState& run) {
+  SkipOnSheetError([&] { run.SpreadsheetApp = std::make_unique<sheet::Application>(); });
+  SkipOnSheetError([&] { RunningApplication(run).SetWindowState(sheet::kWindowMinimized); });
+  SkipOnSheetError([&] { RunningApplication(run).SetVisible(true); });
+  SkipOnSheetError([&] { RunningApplication(run).SetEnableCancelKey(2); });
   common::CurrentScreen().ProcessPendingEvents();
 }
 
 sheet::Workbook* CreateReportWorkbook(sheet::Application* application, const std::string& title) {
   const auto with_application = [&](auto&& step) {
-    TryStep([&] {
-      if (!application) throw sheet::SheetError("the spreadsheet application is not running");
-      step(*application);
-    });
+    SkipOnSheetError([&] { step(RunningApplication(application)); });
   };
   // Restored only when they could be read.
   std::optional<bool> display_alerts;
@@ -111,7 +108,7 @@ sheet::Workbook* CreateReportWorkbook(sheet::Application* application, const std
         {"Author", "Orlesk"},
         {"Company", "Fenmarrow"},
         {"Comments", comments}}) {
-    TryStep([&] {
+    SkipOnSheetError([&] {
       if (!workbook) throw sheet::SheetError("there is no report workbook");
       workbook->SetBuiltinDocumentProperty(property, value);
     });
@@ -122,17 +119,17 @@ sheet::Workbook* CreateReportWorkbook(sheet::Application* application, const std
   return workbook;
 }
 
-void FinishReport(driver::RunState& run) {
-  TryStep([&] { OpenReportWorkbook(run).GetSheets().Item(1).Activate(); });
-  TryStep([&] { RunningApplication(run).SetScreenUpdating(true); });
-  TryStep([&] { RunningApplication(run).SetEnableCancelKey(1); });
+void FinishReport(run::RunState& run) {
+  SkipOnSheetError([&] { OpenReportWorkbook(run).GetSheets().Item(1).Activate(); });
+  SkipOnSheetError([&] { RunningApplication(run).SetScreenUpdating(true); });
+  SkipOnSheetError([&] { RunningApplication(run).SetEnableCancelKey(1); });
   if (run.Interactive) {
     OfferForSaving(run);
   } else {
     SaveAndQuit(run);
   }
   if (run.SpreadsheetApp) {
-    TryStep([&] { run.SpreadsheetApp->SetWindowState(sheet::kWindowMaximized); });
+    SkipOnSheetError([&] { run.SpreadsheetApp->SetWindowState(sheet::kWindowMaximized); });
   }
 }
 

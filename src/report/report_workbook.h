@@ -6,12 +6,12 @@
 #include <string>
 
 #include "platform/sheet/spreadsheet.h"
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 
 namespace report {
 
-void StartReportApplication(driver::RunState& run);
+void StartReportApplication(run::RunState& run);
 sheet::Workbook* CreateReportWorkbook(sheet::Application* application, const std::string& title);
-void FinishReport(driver::RunState& run);
+void FinishReport(run::RunState& run);
 
 }  // namespace report

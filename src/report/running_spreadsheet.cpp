@@ -2,12 +2,16 @@
 
 namespace report {
 
-sheet::Application& RunningApplication(driver::RunState& run) {
-  if (!run.SpreadsheetApp) throw sheet::SheetError("the spreadsheet application is not running");
-  return *run.SpreadsheetApp;
+sheet::Application& RunningApplication(sheet::Application* application) {
+  if (!application) throw sheet::SheetError("the spreadsheet application is not running");
+  return *application;
 }
 
-sheet::Workbook& OpenReportWorkbook(driver::RunState& run) {
+sheet::Application& RunningApplication(run::RunState& run) {
+  return RunningApplication(run.SpreadsheetApp.get());
+}
+
+sheet::Workbook& OpenReportWorkbook(run::RunState& run) {
   if (!run.ReportWorkbook) throw sheet::SheetError("there is no report workbook");
   return *run.ReportWorkbook;
 }

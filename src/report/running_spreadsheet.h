@@ -4,12 +4,13 @@
 #pragma once
 
 #include "platform/sheet/spreadsheet.h"
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 
 namespace report {
 
 // Throw sheet::SheetError when the object is missing.
-sheet::Application& RunningApplication(driver::RunState& run);
-sheet::Workbook& OpenReportWorkbook(driver::RunState& run);
+sheet::Application& RunningApplication(sheet::Application* application);
+sheet::Application& RunningApplication(run::RunState& run);
+sheet::Workbook& OpenReportWorkbook(run::RunState& run);
 
 }  // namespace report

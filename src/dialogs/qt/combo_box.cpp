@@ -4,7 +4,7 @@
 
 #include "src/dialogs/qt/form_dialog.h"
 
-namespace dialogs::qt {
+namespace dialogs {
 
 void ComboBox::Clear() {
   box_->clear();
@@ -38,4 +38,4 @@ QComboBox* MakeEditableComboBox(QWidget& parent, const char* name) {
   return box;
 }
 
-}  // namespace dialogs::qt
+}  // namespace dialogs

@@ -7,7 +7,7 @@
 
 #include "src/dialogs/database_dialog.h"
 
-namespace dialogs::qt {
+namespace dialogs {
 
 class ComboBox : public ComboBoxView {
  public:
@@ -32,4 +32,4 @@ class ComboBox : public ComboBoxView {
 // is added to the entries.
 QComboBox* MakeEditableComboBox(QWidget& parent, const char* name);
 
-}  // namespace dialogs::qt
+}  // namespace dialogs

@@ -6,7 +6,7 @@
 #include "src/dialogs/qt/etched_panel.h"
 #include "src/dialogs/qt/form_buttons.h"
 
-namespace dialogs::qt {
+namespace dialogs {
 namespace {
 
 constexpr int kStatusClearMilliseconds = 5000;
@@ -104,4 +104,4 @@ void CompareForm::RestartStatusTimer(int milliseconds) {
   timer_->start();
 }
 
-}  // namespace dialogs::qt
+}  // namespace dialogs

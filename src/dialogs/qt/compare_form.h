@@ -10,7 +10,7 @@
 #include "src/dialogs/compare_dialog.h"
 #include "src/dialogs/qt/form_dialog.h"
 
-namespace dialogs::qt {
+namespace dialogs {
 
 class CompareForm : public Form<CompareView> {
  public:
@@ -31,4 +31,4 @@ class CompareForm : public Form<CompareView> {
   QTimer* timer_;
 };
 
-}  // namespace dialogs::qt
+}  // namespace dialogs

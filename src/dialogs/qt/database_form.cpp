@@ -5,7 +5,7 @@
 #include "src/dialogs/event_handler.h"
 #include "src/dialogs/qt/form_buttons.h"
 
-namespace dialogs::qt {
+namespace dialogs {
 namespace {
 
 QLabel* AddLabel(QWidget& parent, const char* name, const char* caption, TwipsGeometry where) {
@@ -79,19 +79,19 @@ void DatabaseForm::SetFileBoxShown(bool shown) {
 }
 
 std::optional<std::string> DatabaseForm::ChooseFile(const FileChoice& choice) {
-  QFileDialog file_dialog(&dialog_, ToQString(choice.Title));
+  QFileDialog file_dialog(&dialog_, ToQString(choice.title));
   file_dialog.setObjectName(QStringLiteral("cdFileOpen"));
   file_dialog.setOption(QFileDialog::DontUseNativeDialog);
   file_dialog.setAcceptMode(QFileDialog::AcceptOpen);
   QStringList filters;
-  for (const std::string& filter : choice.Filters) filters << ToQString(filter);
+  for (const std::string& filter : choice.filters) filters << ToQString(filter);
   file_dialog.setNameFilters(filters);
-  file_dialog.setDirectory(ToQString(choice.InitialFolder));
-  file_dialog.selectFile(ToQString(choice.InitialFile));
+  file_dialog.setDirectory(ToQString(choice.initial_folder));
+  file_dialog.selectFile(ToQString(choice.initial_file));
   if (file_dialog.exec() != QDialog::Accepted || file_dialog.selectedFiles().isEmpty()) {
     return std::nullopt;
   }
   return file_dialog.selectedFiles().first().toStdString();
 }
 
-}  // namespace dialogs::qt
+}  // namespace dialogs

@@ -9,7 +9,7 @@
 #include "src/dialogs/qt/combo_box.h"
 #include "src/dialogs/qt/form_dialog.h"
 
-namespace dialogs::qt {
+namespace dialogs {
 
 class DatabaseForm : public Form<DatabaseView> {
  public:
@@ -42,4 +42,4 @@ class DatabaseForm : public Form<DatabaseView> {
   QPushButton* ok_;
 };
 
-}  // namespace dialogs::qt
+}  // namespace dialogs

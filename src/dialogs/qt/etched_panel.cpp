@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace dialogs::qt {
+namespace dialogs {
 
 void EtchedPanel::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
@@ -14,4 +14,4 @@ void EtchedPanel::paintEvent(QPaintEvent* /*event*/) {
   }
 }
 
-}  // namespace dialogs::qt
+}  // namespace dialogs

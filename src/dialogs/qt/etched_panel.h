@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <vector>
 
-namespace dialogs::qt {
+namespace dialogs {
 
 class EtchedPanel : public QWidget {
  public:
@@ -25,4 +25,4 @@ class EtchedPanel : public QWidget {
   std::vector<Rule> rules_;
 };
 
-}  // namespace dialogs::qt
+}  // namespace dialogs

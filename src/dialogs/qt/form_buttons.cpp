@@ -2,7 +2,7 @@
 
 #include "src/dialogs/event_handler.h"
 
-namespace dialogs::qt {
+namespace dialogs {
 
 QPushButton* AddButton(QWidget& parent, const char* name, const QString& caption,
                        TwipsGeometry where, std::function<void()> clicked) {
@@ -23,4 +23,4 @@ OkCancel AddOkCancel(FormDialog& dialog, TwipsGeometry ok, TwipsGeometry cancel,
   return buttons;
 }
 
-}  // namespace dialogs::qt
+}  // namespace dialogs

@@ -7,7 +7,7 @@
 
 #include "src/dialogs/qt/form_dialog.h"
 
-namespace dialogs::qt {
+namespace dialogs {
 
 struct TwipsGeometry {
   int left;
@@ -28,4 +28,4 @@ QPushButton* AddButton(QWidget& parent, const char* name, const QString& caption
 OkCancel AddOkCancel(FormDialog& dialog, TwipsGeometry ok, TwipsGeometry cancel,
                      std::function<void()> ok_clicked, std::function<void()> cancel_clicked);
 
-}  // namespace dialogs::qt
+}  // namespace dialogs

@@ -5,7 +5,7 @@
 
 #include "src/dialogs/event_handler.h"
 
-namespace dialogs::qt {
+namespace dialogs {
 
 QFont SansSerif(double points, bool bold, FontWidth width) {
   QFont font(QStringLiteral("Sans Serif"));
@@ -59,4 +59,4 @@ bool FormDialog::event(QEvent* event) {
   return handled;
 }
 
-}  // namespace dialogs::qt
+}  // namespace dialogs

@@ -13,7 +13,7 @@
 
 #include "src/dialogs/modal_view.h"
 
-namespace dialogs::qt {
+namespace dialogs {
 
 // The layouts are given in twips, at 15 twips a pixel.
 inline constexpr int kTwipsPerPixel = 15;
@@ -94,4 +94,4 @@ class Form : public Interface {
   FormDialog dialog_;
 };
 
-}  // namespace dialogs::qt
+}  // namespace dialogs

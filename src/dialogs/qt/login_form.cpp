@@ -5,7 +5,7 @@
 
 #include "src/dialogs/qt/form_buttons.h"
 
-namespace dialogs::qt {
+namespace dialogs {
 
 LoginForm::LoginForm(dlgLogin& dialog) : Form("dlgLogin", 3750, 2775) {
   dialog_.setWindowTitle(QStringLiteral("OLAP User Login"));
@@ -35,4 +35,4 @@ LoginForm::LoginForm(dlgLogin& dialog) : Form("dlgLogin", 3750, 2775) {
                        [&dialog] { dialog.Form_Activate(); }});
 }
 
-}  // namespace dialogs::qt
+}  // namespace dialogs

@@ -6,7 +6,7 @@
 #include "src/dialogs/login_dialog.h"
 #include "src/dialogs/qt/form_dialog.h"
 
-namespace dialogs::qt {
+namespace dialogs {
 
 class LoginForm : public Form<LoginView> {
  public:
@@ -23,4 +23,4 @@ class LoginForm : public Form<LoginView> {
   QLineEdit* password_;
 };
 
-}  // namespace dialogs::qt
+}  // namespace dialogs

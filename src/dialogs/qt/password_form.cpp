@@ -4,7 +4,7 @@
 
 #include "src/dialogs/qt/form_buttons.h"
 
-namespace dialogs::qt {
+namespace dialogs {
 
 PasswordForm::PasswordForm(dlgConfirmPwd& dialog) : Form("dlgConfirmPwd", 4680, 3900) {
   dialog_.setWindowTitle(QStringLiteral("Login/Change Password"));
@@ -43,4 +43,4 @@ PasswordForm::PasswordForm(dlgConfirmPwd& dialog) : Form("dlgConfirmPwd", 4680, 
                        nullptr});
 }
 
-}  // namespace dialogs::qt
+}  // namespace dialogs

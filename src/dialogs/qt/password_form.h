@@ -6,7 +6,7 @@
 #include "src/dialogs/password_dialog.h"
 #include "src/dialogs/qt/form_dialog.h"
 
-namespace dialogs::qt {
+namespace dialogs {
 
 class PasswordForm : public Form<PasswordView> {
  public:
@@ -24,4 +24,4 @@ class PasswordForm : public Form<PasswordView> {
   QLineEdit* password2_;
 };
 
-}  // namespace dialogs::qt
+}  // namespace dialogs

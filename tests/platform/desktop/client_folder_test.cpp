@@ -24,10 +24,10 @@ TEST(ClientFolderTest, FindsTheClientFolderInAnyLetterCase) {
       {{}, {}, std::nullopt},
   };
   for (const auto& c : cases) {
-    TemporaryDirectory olap;
+    test_support::TemporaryFolder olap;
     for (const std::string& folder : c.folders) std::filesystem::create_directory(olap / folder);
     for (const std::string& file : c.files) olap.Write(file, "not a folder");
-    ScopedEnvironmentVariable olap_path("OLAPPATH", olap.Path());
+    ScopedEnvironmentVariable olap_path("OLAPPATH", olap.Path().string());
     const std::optional<std::string> found = desktop::ClientFolder();
     EXPECT_EQ(found, c.expected ? std::optional(olap / *c.expected) : std::nullopt)
         << (c.folders.empty() ? "no folder" : c.folders[0]);

@@ -24,7 +24,7 @@ TEST(PrivateFolderPathTest, LiesInTheUsersCacheFolder) {
 }
 
 TEST(PreparePrivateFolderTest, CreatesTheFolderAndMissingParentsPrivate) {
-  TemporaryDirectory dir;
+  test_support::TemporaryFolder dir;
   const std::string folder = dir / "cache/deeper/outline-delta";
   desktop::PreparePrivateFolder(folder);
   EXPECT_EQ(ModeOf(folder), 0700u);
@@ -34,7 +34,7 @@ TEST(PreparePrivateFolderTest, CreatesTheFolderAndMissingParentsPrivate) {
 }
 
 TEST(PreparePrivateFolderTest, TakesAccessAwayFromOthers) {
-  TemporaryDirectory dir;
+  test_support::TemporaryFolder dir;
   const std::string folder = dir / "outline-delta";
   ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
   ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
@@ -43,7 +43,7 @@ TEST(PreparePrivateFolderTest, TakesAccessAwayFromOthers) {
 }
 
 TEST(PreparePrivateFolderTest, RefusesWhatIsNoPrivateFolderOfTheUser) {
-  TemporaryDirectory dir;
+  test_support::TemporaryFolder dir;
   const std::string file = dir.Write("a-file", "x");
   const std::string target = dir / "elsewhere";
   ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
@@ -78,7 +78,7 @@ TEST(PreparePrivateFolderTest, RefusesWhatIsNoPrivateFolderOfTheUser) {
 }
 
 TEST(FolderLockTest, ASecondHolderWaitsThenFailsClearly) {
-  TemporaryDirectory dir;
+  test_support::TemporaryFolder dir;
   desktop::PreparePrivateFolder(dir.Path());
   auto first = std::make_unique<desktop::FolderLock>(
       desktop::FolderLock::Acquire(dir.Path(), milliseconds(0)));
@@ -94,14 +94,14 @@ TEST(FolderLockTest, ASecondHolderWaitsThenFailsClearly) {
 }
 
 TEST(FolderLockTest, MovedLockStaysHeld) {
-  TemporaryDirectory dir;
+  test_support::TemporaryFolder dir;
   desktop::FolderLock moved = desktop::FolderLock::Acquire(dir.Path(), milliseconds(0));
   desktop::FolderLock holder = std::move(moved);
   EXPECT_THROW(desktop::FolderLock::Acquire(dir.Path(), milliseconds(0)), desktop::DesktopError);
 }
 
 TEST(FolderLockTest, LockFileMustNotBeALink) {
-  TemporaryDirectory dir;
+  test_support::TemporaryFolder dir;
   const std::string target = dir.Write("target", "keep");
   ASSERT_EQ(symlink(target.c_str(), desktop::FolderLock::LockFilePath(dir.Path()).c_str()), 0);
   EXPECT_THROW(desktop::FolderLock::Acquire(dir.Path(), milliseconds(0)), desktop::DesktopError);

@@ -1,5 +1,5 @@
-// Test helpers for outline files: temporary files and an API session that
-// opens them through the client API.
+// Test helpers for outline files: an API session that opens them through
+// the client API.
 #pragma once
 
 #include <unistd.h>
@@ -14,40 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/olap/olap_api.h"
+#include "tests/support/file_content.h"
+#include "tests/support/temporary_folder.h"
 
 namespace outline_test {
-
-// The whole content of a file ("" when it cannot be read).
-inline std::string FileContent(const std::filesystem::path& file) {
-  std::ifstream input(file, std::ios::binary);
-  std::ostringstream text;
-  text << input.rdbuf();
-  return text.str();
-}
-
-// A fresh directory, removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "outline-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
-  std::string Write(std::string_view name, std::string_view contents) const {
-    const std::string file = (path_ / name).string();
-    std::ofstream(file, std::ios::binary)
-        .write(contents.data(), static_cast<std::streamsize>(contents.size()));
-    return file;
-  }
-
- private:
-  std::filesystem::path path_;
-};
 
 // The descriptor by which a caller opens an outline file: the file name
 // padded with blanks, no NUL.

@@ -11,8 +11,8 @@
 
 #include "platform/sheet/spreadsheet.h"
 #include "tests/platform/sheet/mock_window.h"
-#include "tests/platform/sheet/temporary_folder.h"
 #include "tests/platform/sheet/xlsx_reader.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ class ApplicationWithWindow : public ::testing::Test {
  protected:
   sheet::Application application{std::make_unique<NiceMock<MockWindow>>()};
   MockWindow& window = static_cast<MockWindow&>(application.Window());
-  sheet_test::TemporaryFolder folder;
+  test_support::TemporaryFolder folder;
 };
 
 TEST_F(ApplicationWithWindow, PassesWindowChangesToTheWindow) {
@@ -107,7 +107,7 @@ TEST_F(ApplicationWithWindow, TellsTheWindowOfChangesOnlyWhileTheScreenUpdates) 
 TEST_F(ApplicationWithWindow, SavesWhereTheSaveAsDialogSaysWithoutAskingAgain) {
   sheet::Workbook& workbook = application.AddWorkbook();
   workbook.ActiveSheet().Cells(1, 1).SetValue("saved");
-  const std::string path = folder.File("chosen.xlsx");
+  const std::string path = (folder / "chosen.xlsx");
   std::ofstream(path) << "old";
   EXPECT_CALL(window, AskSaveAsPath("proposed.xlsx")).WillOnce(Return(path));
   EXPECT_CALL(window, ConfirmReplace).Times(0);
@@ -156,10 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ProposalCase{"", ""}));
 
 TEST(HeadlessApplication, NeverAsksAndSoSavesNothingFromTheSaveAsDialog) {
-  sheet_test::TemporaryFolder folder;
+  test_support::TemporaryFolder folder;
   sheet::Application application;
   application.AddWorkbook();
-  application.ShowSaveAsDialog(folder.File("report.xls"));
+  application.ShowSaveAsDialog((folder / "report.xls"));
   EXPECT_TRUE(folder.Entries().empty());
   EXPECT_TRUE(application.RecentFiles().empty());
 }

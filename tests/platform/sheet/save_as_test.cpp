@@ -17,13 +17,14 @@
 
 #include "platform/sheet/spreadsheet.h"
 #include "tests/platform/sheet/mock_window.h"
-#include "tests/platform/sheet/temporary_folder.h"
 #include "tests/platform/sheet/xlsx_reader.h"
+#include "tests/support/file_content.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using sheet_test::TemporaryFolder;
+using test_support::TemporaryFolder;
 using ::testing::AllOf;
 using ::testing::HasSubstr;
 using ::testing::Return;
@@ -32,13 +33,6 @@ constexpr const char* kOldContents = "the file that was there before";
 
 void WriteFile(const std::string& path, const std::string& contents) {
   std::ofstream(path, std::ios::binary) << contents;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
 }
 
 class SavingAWorkbook : public ::testing::Test {
@@ -71,8 +65,8 @@ class RefusedSaves : public SavingAWorkbook, public ::testing::WithParamInterfac
 TEST_P(RefusedSaves, NameThePathAndTheCauseAndChangeNothing) {
   const std::string path = GetParam().prepare(folder, application);
   const std::set<std::string> entries_before = folder.Entries();
-  const std::string old_file = folder.File("old.xlsx");
-  const std::string old_contents = fs::exists(old_file) ? ReadFile(old_file) : "";
+  const std::string old_file = (folder / "old.xlsx");
+  const std::string old_contents = fs::exists(old_file) ? test_support::FileContent(old_file) : "";
 
   try {
     workbook.SaveAs(path, 1, true);
@@ -82,17 +76,17 @@ TEST_P(RefusedSaves, NameThePathAndTheCauseAndChangeNothing) {
   }
   EXPECT_EQ(folder.Entries(), entries_before);  // no temporary file left behind
   if (!old_contents.empty()) {
-    EXPECT_EQ(ReadFile(old_file), old_contents);
+    EXPECT_EQ(test_support::FileContent(old_file), old_contents);
   }
   EXPECT_TRUE(application.RecentFiles().empty());
   EXPECT_EQ(workbook.FullName(), "");
 }
 
 std::string ProtectOld(const TemporaryFolder& folder, sheet::Application& application) {
-  WriteFile(folder.File("old.xlsx"), kOldContents);
-  application.ProtectFiles({folder.File("old.xlsx")});
+  WriteFile((folder / "old.xlsx"), kOldContents);
+  application.ProtectFiles({(folder / "old.xlsx")});
   application.SetDisplayAlerts(false);
-  return folder.File("old.xlsx");
+  return (folder / "old.xlsx");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,32 +94,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"missing_folder",
                     [](const TemporaryFolder& folder, sheet::Application&) {
-                      return folder.File("missing/report.xlsx");
+                      return (folder / "missing/report.xlsx");
                     },
                     std::strerror(ENOENT)},
         RefusalCase{"parent_is_a_file",
                     [](const TemporaryFolder& folder, sheet::Application&) {
-                      WriteFile(folder.File("old.xlsx"), kOldContents);
-                      return folder.File("old.xlsx/report.xlsx");
+                      WriteFile((folder / "old.xlsx"), kOldContents);
+                      return (folder / "old.xlsx/report.xlsx");
                     },
                     std::strerror(ENOTDIR)},
         RefusalCase{"ends_with_slash",
                     [](const TemporaryFolder& folder, sheet::Application&) {
-                      return folder.File("report") + "/";
+                      return (folder / "report") + "/";
                     },
                     "names a folder"},
         RefusalCase{"target_is_a_folder",
                     [](const TemporaryFolder& folder, sheet::Application& application) {
                       application.SetDisplayAlerts(false);
-                      fs::create_directory(folder.File("report.xlsx"));
-                      return folder.File("report.xlsx");
+                      fs::create_directory((folder / "report.xlsx"));
+                      return (folder / "report.xlsx");
                     },
                     "it is a folder"},
         RefusalCase{"target_is_a_pipe",
                     [](const TemporaryFolder& folder, sheet::Application& application) {
                       application.SetDisplayAlerts(false);
-                      ::mkfifo(folder.File("report.xlsx").c_str(), 0600);
-                      return folder.File("report.xlsx");
+                      ::mkfifo((folder / "report.xlsx").c_str(), 0600);
+                      return (folder / "report.xlsx");
                     },
                     "not a regular file"},
         RefusalCase{"target_is_a_device",
@@ -137,44 +131,44 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"link_to_a_folder",
                     [](const TemporaryFolder& folder, sheet::Application& application) {
                       application.SetDisplayAlerts(false);
-                      fs::create_directory(folder.File("sub"));
-                      fs::create_symlink("sub", folder.File("report.xlsx"));
-                      return folder.File("report.xlsx");
+                      fs::create_directory((folder / "sub"));
+                      fs::create_symlink("sub", (folder / "report.xlsx"));
+                      return (folder / "report.xlsx");
                     },
                     "it is a folder"},
         RefusalCase{"link_to_nothing",
                     [](const TemporaryFolder& folder, sheet::Application& application) {
                       application.SetDisplayAlerts(false);
-                      fs::create_symlink("absent.xlsx", folder.File("report.xlsx"));
-                      return folder.File("report.xlsx");
+                      fs::create_symlink("absent.xlsx", (folder / "report.xlsx"));
+                      return (folder / "report.xlsx");
                     },
                     "symbolic link"},
         RefusalCase{"protected_file", ProtectOld, "files this run reads"},
         RefusalCase{"protected_file_by_another_spelling",
                     [](const TemporaryFolder& folder, sheet::Application& application) {
                       ProtectOld(folder, application);
-                      fs::create_directory(folder.File("sub"));
-                      return folder.File("sub/../old.xlsx");
+                      fs::create_directory((folder / "sub"));
+                      return (folder / "sub/../old.xlsx");
                     },
                     "files this run reads"},
         RefusalCase{"protected_file_through_a_link",
                     [](const TemporaryFolder& folder, sheet::Application& application) {
                       ProtectOld(folder, application);
-                      fs::create_symlink("old.xlsx", folder.File("report.xlsx"));
-                      return folder.File("report.xlsx");
+                      fs::create_symlink("old.xlsx", (folder / "report.xlsx"));
+                      return (folder / "report.xlsx");
                     },
                     "files this run reads"},
         RefusalCase{"protected_file_by_a_hard_link",
                     [](const TemporaryFolder& folder, sheet::Application& application) {
                       ProtectOld(folder, application);
-                      fs::create_hard_link(folder.File("old.xlsx"), folder.File("report.xlsx"));
-                      return folder.File("report.xlsx");
+                      fs::create_hard_link((folder / "old.xlsx"), (folder / "report.xlsx"));
+                      return (folder / "report.xlsx");
                     },
                     "files this run reads"},
         RefusalCase{"existing_file_with_alerts_on_and_nobody_to_ask",
                     [](const TemporaryFolder& folder, sheet::Application&) {
-                      WriteFile(folder.File("old.xlsx"), kOldContents);
-                      return folder.File("old.xlsx");
+                      WriteFile((folder / "old.xlsx"), kOldContents);
+                      return (folder / "old.xlsx");
                     },
                     "exists and was not replaced"}),
     [](const auto& info) { return info.param.label; });
@@ -196,13 +190,13 @@ TEST_F(SavingAWorkbook, RefusesAnEmptyPath) {
 TEST_F(SavingAWorkbook, RefusesUnknownAccessModes) {
   application.SetDisplayAlerts(false);
   for (const int mode : {0, 4}) {
-    EXPECT_THROW(workbook.SaveAs(folder.File("report.xlsx"), mode, false), sheet::SheetError);
+    EXPECT_THROW(workbook.SaveAs((folder / "report.xlsx"), mode, false), sheet::SheetError);
   }
   EXPECT_TRUE(folder.Entries().empty());
 }
 
 TEST_F(SavingAWorkbook, ReplacesAnExistingFileWithAlertsOffKeepingItsPermissions) {
-  const std::string path = folder.File("report.xlsx");
+  const std::string path = (folder / "report.xlsx");
   WriteFile(path, kOldContents);
   ::chmod(path.c_str(), 0640);
   application.SetDisplayAlerts(false);
@@ -218,21 +212,21 @@ TEST_F(SavingAWorkbook, ReplacesAnExistingFileWithAlertsOffKeepingItsPermissions
 
 TEST_F(SavingAWorkbook, GivesANewFileTheUsualPermissions) {
   const mode_t old_mask = ::umask(022);
-  workbook.SaveAs(folder.File("report.xlsx"), 1, false);
+  workbook.SaveAs((folder / "report.xlsx"), 1, false);
   ::umask(old_mask);
-  EXPECT_EQ(fs::status(folder.File("report.xlsx")).permissions(), fs::perms(0644));
+  EXPECT_EQ(fs::status((folder / "report.xlsx")).permissions(), fs::perms(0644));
   EXPECT_TRUE(application.RecentFiles().empty());
 }
 
 TEST_F(SavingAWorkbook, FollowsALinkToARegularFileAndKeepsTheLink) {
-  WriteFile(folder.File("real.xlsx"), kOldContents);
-  fs::create_symlink("real.xlsx", folder.File("report.xlsx"));
+  WriteFile((folder / "real.xlsx"), kOldContents);
+  fs::create_symlink("real.xlsx", (folder / "report.xlsx"));
   application.SetDisplayAlerts(false);
 
-  workbook.SaveAs(folder.File("report.xlsx"), 1, false);
+  workbook.SaveAs((folder / "report.xlsx"), 1, false);
 
-  EXPECT_TRUE(fs::is_symlink(folder.File("report.xlsx")));
-  ExpectSavedWorkbookAt(folder.File("real.xlsx"));
+  EXPECT_TRUE(fs::is_symlink((folder / "report.xlsx")));
+  ExpectSavedWorkbookAt((folder / "real.xlsx"));
   EXPECT_EQ(folder.Entries(), (std::set<std::string>{"real.xlsx", "report.xlsx"}));
 }
 
@@ -244,7 +238,7 @@ TEST_F(SavingAWorkbook, ThatFailsWhileWritingLeavesTheOldFileAndNoTemporaryFile)
     for (char& c : text) c = static_cast<char>('!' + random() % 90);
     workbook.ActiveSheet().Cells(row, 2).SetValue(text);
   }
-  const std::string path = folder.File("report.xlsx");
+  const std::string path = (folder / "report.xlsx");
   WriteFile(path, kOldContents);
   application.SetDisplayAlerts(false);
 
@@ -264,7 +258,7 @@ TEST_F(SavingAWorkbook, ThatFailsWhileWritingLeavesTheOldFileAndNoTemporaryFile)
   std::signal(SIGXFSZ, old_handler);
 
   EXPECT_TRUE(refused);
-  EXPECT_EQ(ReadFile(path), kOldContents);
+  EXPECT_EQ(test_support::FileContent(path), kOldContents);
   EXPECT_EQ(folder.Entries(), std::set<std::string>{"report.xlsx"});
 }
 
@@ -277,28 +271,28 @@ TEST_F(SavingAWorkbook, SavesMoreSheetsThanTheProcessMayOpenFiles) {
   ::getrlimit(RLIMIT_NOFILE, &old_limit);
   const rlimit few_files{64, old_limit.rlim_max};
   ::setrlimit(RLIMIT_NOFILE, &few_files);
-  EXPECT_NO_THROW(workbook.SaveAs(folder.File("report.xlsx"), 1, false));
+  EXPECT_NO_THROW(workbook.SaveAs((folder / "report.xlsx"), 1, false));
   ::setrlimit(RLIMIT_NOFILE, &old_limit);
 
-  EXPECT_EQ(sheet_test::ReadXlsx(folder.File("report.xlsx")).sheets.size(), 100u);
+  EXPECT_EQ(sheet_test::ReadXlsx((folder / "report.xlsx")).sheets.size(), 100u);
 }
 
 TEST_F(SavingAWorkbook, RefusesAFileItMayNotWrite) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write every file";
-  const std::string path = folder.File("report.xlsx");
+  const std::string path = (folder / "report.xlsx");
   WriteFile(path, kOldContents);
   ::chmod(path.c_str(), 0444);
   application.SetDisplayAlerts(false);
   EXPECT_THROW(workbook.SaveAs(path, 1, true), sheet::SheetError);
-  EXPECT_EQ(ReadFile(path), kOldContents);
+  EXPECT_EQ(test_support::FileContent(path), kOldContents);
 }
 
 TEST_F(SavingAWorkbook, RefusesAFolderItMayNotWriteIn) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write in every folder";
-  fs::create_directory(folder.File("locked"));
-  ::chmod(folder.File("locked").c_str(), 0555);
+  fs::create_directory((folder / "locked"));
+  ::chmod((folder / "locked").c_str(), 0555);
   try {
-    workbook.SaveAs(folder.File("locked/report.xlsx"), 1, true);
+    workbook.SaveAs((folder / "locked/report.xlsx"), 1, true);
     FAIL() << "saved";
   } catch (const sheet::SheetError& error) {
     EXPECT_THAT(error.what(), HasSubstr(std::strerror(EACCES)));
@@ -314,7 +308,7 @@ class SavingWithAWindow : public SavingAWorkbook, public ::testing::WithParamInt
 
 TEST_P(SavingWithAWindow, ReplacesAnExistingFileWithAlertsOnOnlyWhenTheUserAgrees) {
   const bool agreed = GetParam();
-  const std::string path = folder.File("report.xlsx");
+  const std::string path = (folder / "report.xlsx");
   WriteFile(path, kOldContents);
   EXPECT_CALL(window, ConfirmReplace(path)).WillOnce(Return(agreed));
 
@@ -323,15 +317,15 @@ TEST_P(SavingWithAWindow, ReplacesAnExistingFileWithAlertsOnOnlyWhenTheUserAgree
     ExpectSavedWorkbookAt(path);
   } else {
     EXPECT_THROW(workbook.SaveAs(path, 1, true), sheet::SheetError);
-    EXPECT_EQ(ReadFile(path), kOldContents);
+    EXPECT_EQ(test_support::FileContent(path), kOldContents);
   }
 }
 
 TEST_P(SavingWithAWindow, DoesNotAskForANewFile) {
   application.SetDisplayAlerts(GetParam());
   EXPECT_CALL(window, ConfirmReplace).Times(0);
-  workbook.SaveAs(folder.File("report.xlsx"), 1, true);
-  ExpectSavedWorkbookAt(folder.File("report.xlsx"));
+  workbook.SaveAs((folder / "report.xlsx"), 1, true);
+  ExpectSavedWorkbookAt((folder / "report.xlsx"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SavingWithAWindow, ::testing::Bool());

@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/sheet/spreadsheet.h"
-#include "tests/platform/sheet/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 
@@ -48,13 +48,13 @@ void BM_FillReport(benchmark::State& state) {
 BENCHMARK(BM_FillReport)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
 void BM_SaveReport(benchmark::State& state) {
-  sheet_test::TemporaryFolder folder;
+  test_support::TemporaryFolder folder;
   sheet::Application application;
   application.SetSheetsInNewWorkbook(1);
   application.SetDisplayAlerts(false);
   sheet::Workbook& workbook = application.AddWorkbook();
   FillReport(workbook, static_cast<int>(state.range(0)));
-  for (auto _ : state) workbook.SaveAs(folder.File("report.xlsx"), 1, false);
+  for (auto _ : state) workbook.SaveAs((folder / "report.xlsx"), 1, false);
   SetMemoryCounter(state);
 }
 BENCHMARK(BM_SaveReport)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -8,8 +8,8 @@
 
 #include "platform/sheet/spreadsheet.h"
 #include "platform/sheet/xlsx_writer.h"
-#include "tests/platform/sheet/temporary_folder.h"
 #include "tests/platform/sheet/xlsx_reader.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 
@@ -73,8 +73,8 @@ class RoundTrip : public ::testing::TestWithParam<StorageCase> {
     read = sheet_test::ReadXlsx(path);
   }
 
-  sheet_test::TemporaryFolder folder;
-  std::string path = folder.File("report.xlsx");
+  test_support::TemporaryFolder folder;
+  std::string path = (folder / "report.xlsx");
   sheet::Application application;
   sheet_test::ReadWorkbook read;
 };
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.label; });
 
 TEST(RoundTripOfAFullCell, KeepsALiteralEscapeAsTextWhenItStillFitsAndSavesEitherWay) {
-  sheet_test::TemporaryFolder folder;
+  test_support::TemporaryFolder folder;
   sheet::Application application;
   application.SetDisplayAlerts(false);
   sheet::Workbook& workbook = application.AddWorkbook();
@@ -169,9 +169,9 @@ TEST(RoundTripOfAFullCell, KeepsALiteralEscapeAsTextWhenItStillFitsAndSavesEithe
   workbook.ActiveSheet().Cells(1, 1).SetValue(fits);
   workbook.ActiveSheet().Cells(2, 1).SetValue(full);
 
-  workbook.SaveAs(folder.File("full.xlsx"), 1, false);
+  workbook.SaveAs((folder / "full.xlsx"), 1, false);
 
-  const sheet_test::ReadWorkbook read = sheet_test::ReadXlsx(folder.File("full.xlsx"));
+  const sheet_test::ReadWorkbook read = sheet_test::ReadXlsx((folder / "full.xlsx"));
   const auto& cells = read.sheets.at(0).cells;
   EXPECT_EQ(cells.at({1, 1}).text, fits);
   // No room for the escape's escape: the reader shows the character.
@@ -179,11 +179,11 @@ TEST(RoundTripOfAFullCell, KeepsALiteralEscapeAsTextWhenItStillFitsAndSavesEithe
 }
 
 TEST(RoundTripOfAnEmptyWorkbook, GivesAWorkbookOfEmptySheets) {
-  sheet_test::TemporaryFolder folder;
+  test_support::TemporaryFolder folder;
   sheet::Application application;
   application.SetDisplayAlerts(false);
-  application.AddWorkbook().SaveAs(folder.File("empty.xlsx"), 1, false);
-  const sheet_test::ReadWorkbook read = sheet_test::ReadXlsx(folder.File("empty.xlsx"));
+  application.AddWorkbook().SaveAs((folder / "empty.xlsx"), 1, false);
+  const sheet_test::ReadWorkbook read = sheet_test::ReadXlsx((folder / "empty.xlsx"));
   ASSERT_EQ(read.sheets.size(), 3u);
   for (const auto& sheet : read.sheets) EXPECT_TRUE(sheet.cells.empty()) << sheet.name;
   EXPECT_EQ(read.title, "");

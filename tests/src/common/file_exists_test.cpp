@@ -12,24 +12,20 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/temporary_folder.h"
+
 namespace {
 
 class FileExistsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/file_exists_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
   std::string Make(const std::string& name) {
     const std::string path = dir_ + "/" + name;
     std::ofstream(path) << "x";
     return path;
   }
 
-  std::string dir_;
+  test_support::TemporaryFolder folder_;
+  const std::string dir_ = folder_.Path().string();
 };
 
 TEST_F(FileExistsTest, TrueOnlyForVisibleRegularFiles) {

@@ -9,13 +9,14 @@
 
 #include "platform/olap/olap_test_seam.h"
 #include "src/compare/change_texts.h"
+#include "src/report/dimension_sheet_writer.h"
 #include "tests/src/compare/engine_run.h"
 
 namespace compare::testing {
 namespace {
 
 const std::string kAdded(kMemberAddedText);
-const std::string kNoChanges(kNoChangesText);
+const std::string kNoChanges(report::kNoChangesText);
 
 struct AddedCase {
   const char* name;

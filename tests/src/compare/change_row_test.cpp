@@ -34,7 +34,7 @@ class ChangeRowTest : public ::testing::Test {
     return rows[0];
   }
 
-  driver::RunState run_;
+  run::RunState run_;
 };
 
 TEST_F(ChangeRowTest, WritesLabelAndTextSideBySideAndMovesDownOneRow) {
@@ -105,7 +105,7 @@ TEST_F(ChangeRowTest, CutsTextsAndLabelsTooLongForACell) {
 }
 
 TEST(ChangeRowWithoutSpreadsheetTest, FailsLikeASpreadsheetCall) {
-  driver::RunState run;
+  run::RunState run;
   EXPECT_THROW(WriteChangeRow(run, "Jan", kNotFoundText), sheet::SheetError);
   EXPECT_THROW(CompareTextProperty(run, "Jan", kAliasLabel, "", "January"), sheet::SheetError);
 }

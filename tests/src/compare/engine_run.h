@@ -8,7 +8,7 @@
 
 #include "platform/olap/olap_api.h"
 #include "platform/sheet/spreadsheet.h"
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 #include "tests/src/compare/report_contents.h"
 
 namespace compare::testing {
@@ -31,7 +31,7 @@ class EngineRun {
   EngineRun(const EngineRun&) = delete;
   EngineRun& operator=(const EngineRun&) = delete;
 
-  driver::RunState& run() { return run_; }
+  run::RunState& run() { return run_; }
   sheet::Workbook& workbook() { return *run_.ReportWorkbook; }
 
   // Main's passes: the original-side walk from the first dimension, the
@@ -46,7 +46,7 @@ class EngineRun {
   OlapHandle ModifiedMember(const std::string& name) const;
 
  private:
-  driver::RunState run_;
+  run::RunState run_;
 };
 
 }  // namespace compare::testing

@@ -12,31 +12,17 @@
 #include "src/compare/outline_walk.h"
 #include "src/driver/outline_descriptor.h"
 #include "src/report/dimension_sheet_writer.h"
+#include "tests/support/temporary_folder.h"
 
 namespace compare::testing {
 namespace {
 
 // The folder of the outline files, made on first use and removed when the
-// test program ends.
-class TemporaryFolder {
- public:
-  static const std::filesystem::path& Path() {
-    static const TemporaryFolder folder;
-    return folder.path_;
-  }
-
- private:
-  TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "engine-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::filesystem::path path_;
-};
+// process ends.
+const std::filesystem::path& OutlineFolder() {
+  static const test_support::TemporaryFolder folder;
+  return folder.Path();
+}
 
 OlapHandle FindIn(OlapHandle outline, const std::string& name) {
   OlapHandle member = 0;
@@ -70,7 +56,7 @@ OlapHandle LocalContext() {
 OlapHandle OpenOutlineDocument(const std::string& document) {
   static int file_number = 0;
   const std::filesystem::path path =
-      TemporaryFolder::Path() / ("outline" + std::to_string(++file_number) + ".otl");
+      OutlineFolder() / ("outline" + std::to_string(++file_number) + ".otl");
   std::ofstream(path, std::ios::binary) << document;
 
   const OlapObjectDescriptor descriptor =
@@ -90,7 +76,7 @@ EngineRun::EngineRun(std::string_view original_dimensions, std::string_view modi
   run_.SpreadsheetApp = std::make_unique<sheet::Application>();
   run_.SpreadsheetApp->SetSheetsInNewWorkbook(1);
   run_.ReportWorkbook = &run_.SpreadsheetApp->AddWorkbook();
-  run_.MatchedMembers = std::make_unique<MatchedMembers>();
+  run_.MatchedMembers = std::make_unique<run::MatchedMembers>();
 }
 
 EngineRun::~EngineRun() {

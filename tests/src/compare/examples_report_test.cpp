@@ -12,6 +12,7 @@
 
 #include "src/driver/program.h"
 #include "tests/src/compare/report_contents.h"
+#include "tests/support/temporary_folder.h"
 
 namespace compare::testing {
 namespace {
@@ -55,28 +56,20 @@ std::vector<ReportSheet> ReadReportFile(const std::string& path) {
 class ExamplesReport : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "examples-report-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
     // The run's settings and private folder stay inside the test's folder.
     for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_DIRS"}) {
-      setenv(variable, folder_.c_str(), 1);
+      setenv(variable, folder_.Path().c_str(), 1);
     }
     unsetenv("OLAPPATH");
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  std::filesystem::path folder_;
+  test_support::TemporaryFolder folder_;
 };
 
 TEST_F(ExamplesReport, MatchesTheReviewedReport) {
-  const std::string report = (folder_ / "report.xlsx").string();
+  const std::string report = folder_ / "report.xlsx";
   std::ostringstream out, err;
-  // A value beginning with "/" is written right after its option letter,
-  // since " /" starts an option.
-  const int status = driver::RunProgram({"-1" EXAMPLES_DIR "/Bicycles-original.otl",
-                                         "-2" EXAMPLES_DIR "/Bicycles-modified.otl", "-o" + report},
+  const int status = driver::RunProgram({"-1", EXAMPLES_DIR "/Bicycles-original.otl", "-2",
+                                         EXAMPLES_DIR "/Bicycles-modified.otl", "-o", report},
                                         out, err);
   ASSERT_EQ(status, 0) << err.str();
   EXPECT_EQ(err.str(), "");

@@ -10,6 +10,7 @@
 
 #include "platform/olap/olap_test_seam.h"
 #include "src/compare/change_texts.h"
+#include "src/report/dimension_sheet_writer.h"
 #include "tests/src/compare/engine_run.h"
 
 namespace compare::testing {
@@ -17,7 +18,7 @@ namespace {
 
 const std::string kDeleted(kNotFoundText);
 const std::string kAdded(kMemberAddedText);
-const std::string kNoChanges(kNoChangesText);
+const std::string kNoChanges(report::kNoChangesText);
 const std::string kSharedDeleted(kSharedMemberNotFoundText);
 
 std::string Changed(const std::string& property, const std::string& old_value,

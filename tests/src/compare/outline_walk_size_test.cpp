@@ -38,13 +38,13 @@ OlapHandle Next(OlapStatus (*query)(OlapHandle, OlapHandle, OlapHandle*), OlapHa
 // recorded as matched, so the walk reports just those two, which it reaches
 // only after walking everything else.
 TEST(WalkSize, ReachesTheLastSiblingAndTheDeepestGeneration) {
-  driver::RunState run;
+  run::RunState run;
   run.hLocalCtx = LocalContext();
   run.hModifiedOutline = OpenOutlineDocument(OutlineDocument(WideAndDeepDimensions()));
   run.SpreadsheetApp = std::make_unique<sheet::Application>();
   run.SpreadsheetApp->SetSheetsInNewWorkbook(1);
   run.ReportWorkbook = &run.SpreadsheetApp->AddWorkbook();
-  run.MatchedMembers = std::make_unique<MatchedMembers>();
+  run.MatchedMembers = std::make_unique<run::MatchedMembers>();
 
   const OlapHandle outline = run.hModifiedOutline;
   OlapHandle wide = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "src/compare/change_texts.h"
+#include "src/report/dimension_sheet_writer.h"
 #include "tests/src/compare/engine_run.h"
 
 namespace compare::testing {
@@ -25,7 +26,7 @@ TEST(RenamedDimension, KeepsOneSheetUnderItsOriginalName) {
   engine.CompareAll();
   EXPECT_EQ(engine.Sheets(),
             (std::vector<ReportSheet>{
-                {"Year", {{"Year", std::string(kNoChangesText)}}},
+                {"Year", {{"Year", std::string(report::kNoChangesText)}}},
                 {"Market",
                  {{"Market",
                    "Changed Dimension Storage option\nOld Value: \"Sparse\"\nNew Value: \"Dense\""},

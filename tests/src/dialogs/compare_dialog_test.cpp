@@ -31,7 +31,7 @@ class CompareDialogTest : public testing::Test {
   ScreenInUse screen_in_use_{screen_};
   ScriptedViews views_;
   dialogs::DialogSet dialogs_{views_};
-  dialogs::dlgCompare& compare_ = dialogs_.Compare;
+  dialogs::dlgCompare& compare_ = dialogs_.compare;
 };
 
 TEST_F(CompareDialogTest, OkIsOfferedOnceBothSidesAreChosen) {
@@ -59,10 +59,10 @@ TEST_F(CompareDialogTest, OkIsOfferedOnceBothSidesAreChosen) {
   OlapHandle context = 0;
   std::string server, application, database;
   compare_.GetOutlineInfo(dialogs::kOriginalSide, context, server, application, database);
-  EXPECT_EQ(context, dialogs_.Login.LocalContext());
+  EXPECT_EQ(context, dialogs_.login.LocalContext());
   EXPECT_EQ(server + "|" + application + "|" + database, "||/plans/Budget.otl");
   compare_.GetOutlineInfo(dialogs::kModifiedSide, context, server, application, database);
-  EXPECT_EQ(context, dialogs_.Login.ContextHandle());
+  EXPECT_EQ(context, dialogs_.login.ContextHandle());
   EXPECT_EQ(server + "|" + application + "|" + database, "OLAP1|Sales|Plan");
 }
 
@@ -103,7 +103,7 @@ TEST_F(CompareDialogTest, OnlyOkConfirms) {
   for (const auto& c : cases) {
     dialogs::DialogSet dialogs(views_);
     Then(c.step);
-    EXPECT_EQ(dialogs.Compare.SelectOutlines("Compare Outlines"), c.confirmed) << c.name;
+    EXPECT_EQ(dialogs.compare.SelectOutlines("Compare Outlines"), c.confirmed) << c.name;
   }
 }
 

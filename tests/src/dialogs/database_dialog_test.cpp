@@ -241,7 +241,7 @@ TEST_F(DatabaseDialogTest, TheCloseBoxReturnsFalseAndKeepsTheChoice) {
 }
 
 TEST_F(DatabaseDialogTest, BrowsingStartsInTheClientFolder) {
-  TemporaryDirectory olap;
+  test_support::TemporaryFolder olap;
   std::filesystem::create_directory(olap / "CLIENT");
   std::error_code ignored;
   const std::string current = std::filesystem::current_path(ignored).string();
@@ -251,8 +251,8 @@ TEST_F(DatabaseDialogTest, BrowsingStartsInTheClientFolder) {
     std::string folder;
     std::string file_name;
   } cases[] = {
-      {olap.Path(), "/plans/Budget.otl", olap / "CLIENT", "/plans/Budget.otl"},
-      {olap.Path(), std::nullopt, olap / "CLIENT", "typed.otl"},
+      {olap.Path().string(), "/plans/Budget.otl", olap / "CLIENT", "/plans/Budget.otl"},
+      {olap.Path().string(), std::nullopt, olap / "CLIENT", "typed.otl"},
       {std::nullopt, "/plans/b.otl", current, "/plans/b.otl"},
       {"/nonexistent", "/plans/b.otl", current, "/plans/b.otl"},
   };
@@ -267,10 +267,10 @@ TEST_F(DatabaseDialogTest, BrowsingStartsInTheClientFolder) {
     });
     Select({});
     const dialogs::FileChoice& choice = views_.database->file_choices.back();
-    EXPECT_EQ(choice.Title, "Open Outline");
-    EXPECT_EQ(choice.Filters, (Names{"Outline Files (*.otl)", "All Files (*)"}));
-    EXPECT_EQ(choice.InitialFile, "typed.otl");
-    EXPECT_EQ(choice.InitialFolder, c.folder) << c.olap_path.value_or("unset");
+    EXPECT_EQ(choice.title, "Open Outline");
+    EXPECT_EQ(choice.filters, (Names{"Outline Files (*.otl)", "All Files (*)"}));
+    EXPECT_EQ(choice.initial_file, "typed.otl");
+    EXPECT_EQ(choice.initial_folder, c.folder) << c.olap_path.value_or("unset");
   }
 }
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/olap/catalog_admin.h"
+#include "platform/olap/catalog/admin.h"
 #include "tests/src/driver/driver_sandbox.h"
 
 class DialogsSandbox : public DriverSandbox {

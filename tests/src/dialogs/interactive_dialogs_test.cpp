@@ -26,7 +26,8 @@ class InteractiveDialogsTest : public testing::Test {
     sandbox_.AddServer("srv");
     sandbox_.AddServer("srv2");
     sandbox_.SetLoginSection({"Server1 = srv", "Server2 = srv2", std::string("User = ") + kUser});
-    original_file_ = sandbox_.Dir().Write("plans/Basic.otl", ReadFile(sandbox_.OutlineOf("Plan")));
+    original_file_ = sandbox_.Dir().Write("plans/Basic.otl",
+                                          test_support::FileContent(sandbox_.OutlineOf("Plan")));
   }
 
   // The user chooses both sides in the Compare Outlines dialog, then presses
@@ -73,7 +74,7 @@ class InteractiveDialogsTest : public testing::Test {
   std::chrono::system_clock::time_point now_ = std::chrono::system_clock::now();
   dialogs::InteractiveDialogs interactive_{views_, screen_, [this] { return now_; }};
   driver::TemporaryOutlines files_{milliseconds(100)};
-  driver::RunState run_;
+  run::RunState run_;
 };
 
 TEST_F(InteractiveDialogsTest, CancelFetchesNothing) {
@@ -85,8 +86,8 @@ TEST_F(InteractiveDialogsTest, CancelFetchesNothing) {
 }
 
 TEST_F(InteractiveDialogsTest, TwoOutlineFilesAreUsedWhereTheyLie) {
-  const std::string modified =
-      sandbox_.Dir().Write("plans/Revised.OTL", ReadFile(sandbox_.OutlineOf("Next")));
+  const std::string modified = sandbox_.Dir().Write(
+      "plans/Revised.OTL", test_support::FileContent(sandbox_.OutlineOf("Next")));
   Choose(ChooseFile(original_file_), ChooseFile(modified));
   run_.LastStatus = 7;
   ASSERT_TRUE(Acquire());
@@ -108,7 +109,8 @@ TEST_F(InteractiveDialogsTest, AServerOutlineIsFetchedIntoItsTemporaryFile) {
   EXPECT_EQ(run_.OriginalSpec, original_file_);
   EXPECT_EQ(run_.ModifiedSpec, "srv:Sales.Next");
   EXPECT_EQ(run_.ModifiedFile, sandbox_.TemporaryOutline(2));
-  EXPECT_EQ(ReadFile(run_.ModifiedFile), ReadFile(sandbox_.OutlineOf("Next")));
+  EXPECT_EQ(test_support::FileContent(run_.ModifiedFile),
+            test_support::FileContent(sandbox_.OutlineOf("Next")));
   EXPECT_EQ(run_.LastStatus, OLAP_OK);
   EXPECT_TRUE(run_.Interactive);
   EXPECT_TRUE(views_.ScriptsPlayed());
@@ -124,13 +126,15 @@ TEST_F(InteractiveDialogsTest, TwoServersAreLoggedInToAgainEachForItsOwnFetch) {
     LogInWhenAsked(c.logins);
     Choose(ChooseDatabase("srv", "Sales", "Plan"), ChooseDatabase("srv2", "Sales", "Next"),
            c.later);
-    driver::RunState run;
+    run::RunState run;
     driver::RunServices services{interactive.Session(), files_, &interactive.Acquisition()};
     ASSERT_TRUE(interactive.Acquisition().AcquireOutlines(run, services));
     EXPECT_EQ(run.OriginalSpec, "srv:Sales.Plan");
     EXPECT_EQ(run.ModifiedSpec, "srv2:Sales.Next");
-    EXPECT_EQ(ReadFile(run.OriginalFile), ReadFile(sandbox_.OutlineOf("Plan")));
-    EXPECT_EQ(ReadFile(run.ModifiedFile), ReadFile(sandbox_.OutlineOf("Next")));
+    EXPECT_EQ(test_support::FileContent(run.OriginalFile),
+              test_support::FileContent(sandbox_.OutlineOf("Plan")));
+    EXPECT_EQ(test_support::FileContent(run.ModifiedFile),
+              test_support::FileContent(sandbox_.OutlineOf("Next")));
     EXPECT_TRUE(views_.ScriptsPlayed()) << c.logins << " logins";
     files_.Release();
   }
@@ -152,14 +156,14 @@ TEST_F(InteractiveDialogsTest, AFailedFetchStopsTheRunAndSaysWhichSideAndWhy) {
     Choose(ChooseDatabase("srv", "Sales", "Plan"), ChooseDatabase("srv", "Sales", "Next"));
     OlapTestFailNthCall("OlapGetObject", c.failing_fetch, OLAP_STATUS_ACCESS_DENIED);
     screen_.events.clear();
-    driver::RunState run;
+    run::RunState run;
     driver::RunServices services{interactive.Session(), files_, &interactive.Acquisition()};
     EXPECT_FALSE(interactive.Acquisition().AcquireOutlines(run, services));
     const std::vector<std::string> boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].starts_with(std::string("box 16 [Outline Delta] ") + c.message))
         << boxes[0];
-    EXPECT_TRUE(run.FailureMessage.starts_with(c.message)) << run.FailureMessage;
+    EXPECT_TRUE(run.failure_message.starts_with(c.message)) << run.failure_message;
     EXPECT_EQ(run.LastStatus, OLAP_STATUS_ACCESS_DENIED);
     EXPECT_EQ(Exists(sandbox_.TemporaryOutline(1)), c.original_fetched);
     EXPECT_FALSE(Exists(sandbox_.TemporaryOutline(2))) << "no stale outline is left";

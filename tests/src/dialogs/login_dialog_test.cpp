@@ -343,7 +343,8 @@ TEST_F(LoginDialogTest, ThePasswordIsNeverWrittenToAFile) {
   ASSERT_TRUE(Connect("srv", context));
   for (const auto& entry : std::filesystem::recursive_directory_iterator(sandbox_.Dir().Path())) {
     if (!entry.is_regular_file()) continue;
-    EXPECT_EQ(ReadFile(entry.path()).find(kPassword), std::string::npos) << entry.path();
+    EXPECT_EQ(test_support::FileContent(entry.path()).find(kPassword), std::string::npos)
+        << entry.path();
   }
   for (const std::string& event : screen_.events) {
     EXPECT_EQ(event.find(kPassword), std::string::npos) << event;

@@ -12,22 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/olap/catalog_admin.h"
+#include "platform/olap/catalog/admin.h"
 #include "platform/olap/olap_test_seam.h"
 #include "tests/platform/desktop/test_environment.h"
+#include "tests/support/file_content.h"
 
 inline constexpr const char* kUser = "admin";
 inline constexpr const char* kPassword = "correct horse";
 
 inline std::string DataFile(const std::string& name) {
   return std::string(TEST_DATA_DIR) + "/" + name;
-}
-
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
 }
 
 class DriverSandbox {
@@ -45,7 +39,7 @@ class DriverSandbox {
   }
   ~DriverSandbox() { OlapTestClearFaults(); }
 
-  const TemporaryDirectory& Dir() const { return dir_; }
+  const test_support::TemporaryFolder& Dir() const { return dir_; }
   std::string PrivateFolder() const { return dir_ / "cache/outline-delta"; }
   std::string TemporaryOutline(int side) const {
     return PrivateFolder() + "/Outline" + std::to_string(side) + ".otl";
@@ -75,6 +69,6 @@ class DriverSandbox {
   }
 
  private:
-  TemporaryDirectory dir_;
+  test_support::TemporaryFolder dir_;
   std::vector<std::unique_ptr<ScopedEnvironmentVariable>> variables_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/olap/api/client_settings.h"
 #include "tests/src/driver/driver_sandbox.h"
 
 namespace {
@@ -66,6 +67,20 @@ TEST(ReadOlapIniSystemDirectoryTest, LookedUpOnceEvenWithoutOlapIni) {
   EXPECT_EQ(driver::ReadOlapIni("Login", "Server", lookup), "");
   desktop::SystemDirectoryLookup fresh;
   EXPECT_EQ(driver::ReadOlapIni("Login", "Server", fresh), "later");
+}
+
+// The driver's settings and the client API's server catalogs come from the
+// same machine-wide file, whatever stands before its folder in the variable.
+TEST(ReadOlapIniSystemDirectoryTest, LoginAndServersComeFromTheSameFile) {
+  DriverSandbox sandbox;
+  const std::string catalog = sandbox.Dir() / "catalog";
+  sandbox.Dir().Write("xdg/olap.ini", "[Servers]\nsrv = " + catalog + "\n[Login]\nServer = srv\n");
+  sandbox.Set("XDG_CONFIG_DIRS", "relative/dir:" + (sandbox.Dir() / "xdg"));
+  desktop::SystemDirectoryLookup lookup;
+  EXPECT_EQ(driver::ReadOlapIni("Login", "Server", lookup), "srv");
+  std::string path, message;
+  ASSERT_TRUE(olap::FindServerCatalog("srv", path, message)) << message;
+  EXPECT_EQ(path, catalog);
 }
 
 TEST(ReadRegistryValueTest, ReadsOnlyTheClientKey) {

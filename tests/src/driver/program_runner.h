@@ -24,7 +24,7 @@ struct ProgramResult {
 
 class RunningProgram {
  public:
-  RunningProgram(const TemporaryDirectory& dir, const std::string& program,
+  RunningProgram(const test_support::TemporaryFolder& dir, const std::string& program,
                  const std::vector<std::string>& arguments,
                  const std::map<std::string, std::optional<std::string>>& environment_changes = {},
                  const std::string& input = "")
@@ -68,8 +68,8 @@ class RunningProgram {
       result.status = WEXITSTATUS(wait_status);
     }
     pid_ = -1;
-    result.out = ReadFile(out_);
-    result.err = ReadFile(err_);
+    result.out = test_support::FileContent(out_);
+    result.err = test_support::FileContent(err_);
     return result;
   }
 
@@ -84,7 +84,7 @@ class RunningProgram {
 };
 
 inline ProgramResult RunProgram(
-    const TemporaryDirectory& dir, const std::string& program,
+    const test_support::TemporaryFolder& dir, const std::string& program,
     const std::vector<std::string>& arguments,
     const std::map<std::string, std::optional<std::string>>& environment_changes = {},
     const std::string& input = "") {

@@ -44,7 +44,7 @@ Step RowOf(const std::string& label, const std::string& text) {
   return {Step::kRow, label, text};
 }
 
-void Play(driver::RunState& run, const std::vector<Step>& script) {
+void Play(run::RunState& run, const std::vector<Step>& script) {
   for (const Step& step : script) {
     if (step.kind == Step::kSheet) {
       WriteDimensionSheet(run, step.name, step.check, step.text);
@@ -54,7 +54,7 @@ void Play(driver::RunState& run, const std::vector<Step>& script) {
   }
 }
 
-const std::string kNone(compare::kNoChangesText);
+const std::string kNone(kNoChangesText);
 const std::string kAdded(compare::kMemberAddedText);
 const std::string kDeleted(compare::kNotFoundText);
 const std::string kChanged = "Changed Formula\nOld Value: \"a\"\nNew Value: \"b\"";
@@ -177,7 +177,7 @@ TEST(DimensionSheetFormattingTest, FitsEverySheetToItsLastRows) {
 }
 
 TEST(DimensionSheetWriterFailureTest, FailsLikeASpreadsheetCallWithoutAWorkbook) {
-  driver::RunState run;
+  run::RunState run;
   EXPECT_THROW(WriteDimensionSheet(run, "Year", false, "Year"), sheet::SheetError);
 }
 

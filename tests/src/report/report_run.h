@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "src/driver/run_state.h"
+#include "src/run/run_state.h"
 
 namespace report::testing {
 
@@ -32,7 +32,7 @@ std::vector<SheetContents> Contents(const sheet::Workbook& workbook);
 class ReportRun {
  public:
   ReportRun();
-  driver::RunState run;
+  run::RunState run;
   std::vector<SheetContents> Contents() const { return testing::Contents(*run.ReportWorkbook); }
 };
 

@@ -15,6 +15,7 @@
 
 #include "src/report/report_row.h"
 #include "tests/src/report/report_run.h"
+#include "tests/support/temporary_folder.h"
 
 namespace report {
 namespace {
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 using testing::ReportRun;
 
 TEST(StartReportApplicationTest, StartsMinimizedAndVisible) {
-  driver::RunState run;
+  run::RunState run;
   StartReportApplication(run);
   ASSERT_NE(run.SpreadsheetApp, nullptr);
   EXPECT_EQ(run.SpreadsheetApp->WindowState(), sheet::kWindowMinimized);
@@ -69,23 +70,14 @@ TEST(CreateReportWorkbookWithoutApplicationTest, MakesNothingAndRaisesNothing) {
 class BatchFinishTest : public ::testing::Test {
  protected:
   BatchFinishTest() {
-    std::string pattern = (fs::path(::testing::TempDir()) / "report-save-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    folder_ = pattern;
     WriteReportRow(report_.run, "Jan", "Added or unable to locate by name/alias.");
-  }
-  ~BatchFinishTest() override {
-    std::error_code ignored;
-    fs::permissions(folder_, fs::perms::owner_all, ignored);
-    for (const auto& entry : fs::recursive_directory_iterator(folder_, ignored)) {
-      fs::permissions(entry.path(), fs::perms::owner_all, ignored);
-    }
-    fs::remove_all(folder_, ignored);
   }
 
   std::set<fs::path> FolderEntries() const {
     std::set<fs::path> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder_)) entries.insert(entry);
+    for (const auto& entry : fs::recursive_directory_iterator(folder_.Path())) {
+      entries.insert(entry);
+    }
     return entries;
   }
 
@@ -97,17 +89,17 @@ class BatchFinishTest : public ::testing::Test {
   }
 
   ReportRun report_;
-  fs::path folder_;
+  test_support::TemporaryFolder folder_;
 };
 
 TEST_F(BatchFinishTest, SavesClosesAndQuits) {
-  const fs::path path = folder_ / "report.xlsx";
+  const fs::path path = folder_.Path() / "report.xlsx";
   std::ofstream(path) << "an older report";
   report_.run.OutputPath = path.string();
   FinishReport(report_.run);
   EXPECT_EQ(Beginning(path), "PK");  // a zip archive, as every .xlsx file is
   EXPECT_EQ(FolderEntries(), std::set<fs::path>{path});
-  EXPECT_EQ(report_.run.FailureMessage, "");
+  EXPECT_EQ(report_.run.failure_message, "");
   EXPECT_EQ(report_.run.SpreadsheetApp, nullptr);
   EXPECT_EQ(report_.run.ReportWorkbook, nullptr);
   EXPECT_EQ(report_.run.ReportSheet, nullptr);
@@ -128,11 +120,11 @@ TEST_P(FailedBatchSaveTest, FailsTheRunLeavesNoFileAndStillQuits) {
   if (GetParam().needs_permission_checks && geteuid() == 0) {
     GTEST_SKIP() << "permissions do not bind the superuser";
   }
-  report_.run.OutputPath = GetParam().prepare(folder_);
+  report_.run.OutputPath = GetParam().prepare(folder_.Path());
   const std::set<fs::path> before = FolderEntries();
   FinishReport(report_.run);
   EXPECT_EQ(FolderEntries(), before);
-  const std::string& message = report_.run.FailureMessage;
+  const std::string& message = report_.run.failure_message;
   if (report_.run.OutputPath.empty()) {
     EXPECT_EQ(message, "cannot save the report: no output path was given (option -o)");
   } else {
@@ -171,12 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FailedSaveCase>& info) { return info.param.name; });
 
 TEST(BatchFinishWithoutApplicationTest, FailsTheRun) {
-  driver::RunState run;
+  run::RunState run;
   run.OutputPath = "/tmp/never-written.xlsx";
   FinishReport(run);
   EXPECT_TRUE(
-      run.FailureMessage.starts_with("cannot save the report to \"/tmp/never-written.xlsx\": "))
-      << run.FailureMessage;
+      run.failure_message.starts_with("cannot save the report to \"/tmp/never-written.xlsx\": "))
+      << run.failure_message;
   EXPECT_FALSE(fs::exists(run.OutputPath));
 }
 
@@ -220,7 +212,7 @@ TEST_P(InteractiveFinishTest, OffersTheReportForSavingAndLeavesItOpenMaximized) 
   const InteractiveCase& c = GetParam();
   if (!c.olap_path_variable.empty()) setenv(c.olap_path_variable.c_str(), "/opt/olap", 1);
   std::vector<std::string> log;
-  driver::RunState run;
+  run::RunState run;
   run.Interactive = true;
   run.ModifiedSpec = "srv:Sales.Next";
   run.SpreadsheetApp = std::make_unique<sheet::Application>(std::make_unique<RecordingWindow>(log));

@@ -15,8 +15,8 @@
 #include "src/common/messages.h"
 #include "src/common/pointer_stack.h"
 #include "src/dialogs/interactive_dialogs.h"
-#include "src/dialogs/qt/qt_dialog_views.h"
-#include "src/dialogs/qt/qt_screen.h"
+#include "src/dialogs/qt/form_factory.h"
+#include "src/dialogs/qt/screen.h"
 #include "tests/src/dialogs/dialogs_sandbox.h"
 #include "tests/src/dialogs/qt/qt_test_support.h"
 
@@ -76,8 +76,8 @@ class DialogFormsTest : public testing::Test {
   }
 
   DialogsSandbox sandbox_;
-  dialogs::qt::QtScreen screen_;
-  dialogs::qt::QtDialogViews views_;
+  dialogs::QtScreen screen_;
+  dialogs::FormFactory views_;
   dialogs::InteractiveDialogs interactive_{views_, screen_};
   ModalScript script_;
 };
@@ -86,11 +86,11 @@ TEST_F(DialogFormsTest, LoginEnterConfirmsAndEscCancels) {
   LogInWhenAsked();
   std::string server;
   OlapHandle context = 0;
-  ASSERT_TRUE(Dialogs().Login.ConnectToServer(server, context));
+  ASSERT_TRUE(Dialogs().login.ConnectToServer(server, context));
   EXPECT_EQ(server, "srv");
   EXPECT_NE(context, 0u);
 
-  dialogs::dlgLogin other(views_, Dialogs().ConfirmPwd);
+  dialogs::dlgLogin other(views_, Dialogs().confirm_pwd);
   for (const auto& leave : {PressEsc, CloseFromTitleBar}) {
     script_.When(kLoginCaption, [&](QWidget& dialog) {
       EXPECT_EQ(Control<QLineEdit>(dialog, "txtPassword").text(), "") << "emptied each time";
@@ -119,7 +119,7 @@ TEST_F(DialogFormsTest, AWrongPasswordIsAnsweredInAMessageBoxWithRetryAndCancel)
   LogInWhenAsked();
   std::string server = "srv";
   OlapHandle context = 0;
-  EXPECT_TRUE(Dialogs().Login.ConnectToServer(server, context)) << "Enter is Retry";
+  EXPECT_TRUE(Dialogs().login.ConnectToServer(server, context)) << "Enter is Retry";
 }
 
 TEST_F(DialogFormsTest, PasswordChangeEnterConfirmsEscAndTheCloseBoxCancel) {
@@ -131,7 +131,7 @@ TEST_F(DialogFormsTest, PasswordChangeEnterConfirmsEscAndTheCloseBoxCancel) {
     PressEnter(dialog);
   });
   std::string new_password;
-  ASSERT_TRUE(Dialogs().ConfirmPwd.GetNewPassword(new_password));
+  ASSERT_TRUE(Dialogs().confirm_pwd.GetNewPassword(new_password));
   EXPECT_EQ(new_password, "n3w one");
   for (const auto& leave : {PressEsc, CloseFromTitleBar}) {
     script_.When(kPasswordCaption, [&](QWidget& dialog) {
@@ -139,7 +139,7 @@ TEST_F(DialogFormsTest, PasswordChangeEnterConfirmsEscAndTheCloseBoxCancel) {
       Type(dialog, "txtPassword2", "other");
       leave(dialog);
     });
-    EXPECT_FALSE(Dialogs().ConfirmPwd.GetNewPassword(new_password));
+    EXPECT_FALSE(Dialogs().confirm_pwd.GetNewPassword(new_password));
     EXPECT_EQ(new_password, "n3w one");
   }
 }
@@ -202,17 +202,17 @@ TEST_F(DialogFormsTest, TheDatabaseDialogInClientFileAndServerModes) {
   });
   OlapHandle context = 0;
   std::string server, application, database, title;
-  ASSERT_TRUE(Dialogs().Database.SelectDatabase(context, server, application, database, title));
+  ASSERT_TRUE(Dialogs().database.SelectDatabase(context, server, application, database, title));
   EXPECT_EQ(server + ":" + application + "." + database, "srv:Sales.Next");
   EXPECT_TRUE(script_.Done());
 }
 
 TEST_F(DialogFormsTest, ThePathBoxTakesTheFileChosenBehindTheBrowseButton) {
-  TemporaryDirectory olap;
+  test_support::TemporaryFolder olap;
   const std::string client = olap / "Client";
   std::filesystem::create_directory(client);
   const std::string outline = olap.Write("Client/Budget.otl", "outline");
-  ScopedEnvironmentVariable olap_path("OLAPPATH", olap.Path());
+  ScopedEnvironmentVariable olap_path("OLAPPATH", olap.Path().string());
   script_.When("Select Database", [](QWidget& dialog) {
     Type(dialog, "txtFileName", "typed.otl");
     QTest::mouseClick(&Control(dialog, "cbFileOpen"), Qt::LeftButton);
@@ -243,7 +243,7 @@ TEST_F(DialogFormsTest, ThePathBoxTakesTheFileChosenBehindTheBrowseButton) {
   });
   OlapHandle context = 0;
   std::string server, application, database, title;
-  ASSERT_TRUE(Dialogs().Database.SelectDatabase(context, server, application, database, title));
+  ASSERT_TRUE(Dialogs().database.SelectDatabase(context, server, application, database, title));
   EXPECT_EQ(database, outline);
 }
 
@@ -257,13 +257,13 @@ TEST_F(DialogFormsTest, TheCompareDialogsAcceleratorsOpenEachSidesDialog) {
                [](QWidget& dialog) { QTest::keyClick(&dialog, Qt::Key_M, Qt::AltModifier); });
   script_.When("Select Modified Database/Outline", CloseFromTitleBar);
   script_.When("Compare Outlines", PressEsc);
-  EXPECT_FALSE(Dialogs().Compare.SelectOutlines("Compare Outlines"));
+  EXPECT_FALSE(Dialogs().compare.SelectOutlines("Compare Outlines"));
   EXPECT_TRUE(script_.Done());
 }
 
 TEST_F(DialogFormsTest, TheCompareDialogsCloseBoxCancels) {
   script_.When("Compare Outlines", CloseFromTitleBar);
-  EXPECT_FALSE(Dialogs().Compare.SelectOutlines("Compare Outlines"));
+  EXPECT_FALSE(Dialogs().compare.SelectOutlines("Compare Outlines"));
 }
 
 TEST_F(DialogFormsTest, TheStatusLineClearsItselfAfterTheLastMessage) {
@@ -288,7 +288,7 @@ TEST_F(DialogFormsTest, TheStatusLineClearsItselfAfterTheLastMessage) {
     EXPECT_FALSE(timer.isActive());
     PressEsc(dialog);
   });
-  Dialogs().Compare.SelectOutlines("Compare Outlines");
+  Dialogs().compare.SelectOutlines("Compare Outlines");
 }
 
 TEST_F(DialogFormsTest, MessageBoxesOfEachStyle) {

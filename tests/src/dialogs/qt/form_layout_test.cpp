@@ -12,9 +12,9 @@
 
 #include "src/dialogs/dialog_set.h"
 #include "src/dialogs/qt/compare_form.h"
+#include "src/dialogs/qt/form_factory.h"
 #include "src/dialogs/qt/login_form.h"
 #include "src/dialogs/qt/password_form.h"
-#include "src/dialogs/qt/qt_dialog_views.h"
 #include "tests/src/dialogs/qt/qt_test_support.h"
 
 namespace {
@@ -58,12 +58,12 @@ void ExpectControls(QWidget& form, const std::vector<Expected>& controls) {
 
 class FormLayoutTest : public testing::Test {
  protected:
-  dialogs::qt::QtDialogViews views_;
+  dialogs::FormFactory views_;
   dialogs::DialogSet dialogs_{views_};
 };
 
 TEST_F(FormLayoutTest, LoginForm) {
-  dialogs::qt::LoginForm form(dialogs_.Login);
+  dialogs::LoginForm form(dialogs_.login);
   QDialog& dialog = form.Dialog();
   EXPECT_EQ(dialog.windowTitle(), "OLAP User Login");
   EXPECT_EQ(dialog.size(), QSize(250, 185));
@@ -93,7 +93,7 @@ TEST_F(FormLayoutTest, LoginForm) {
 }
 
 TEST_F(FormLayoutTest, PasswordForm) {
-  dialogs::qt::PasswordForm form(dialogs_.ConfirmPwd);
+  dialogs::PasswordForm form(dialogs_.confirm_pwd);
   QDialog& dialog = form.Dialog();
   EXPECT_EQ(dialog.windowTitle(), "Login/Change Password");
   EXPECT_EQ(dialog.size(), QSize(312, 260));
@@ -129,7 +129,7 @@ TEST_F(FormLayoutTest, PasswordForm) {
 }
 
 TEST_F(FormLayoutTest, CompareForm) {
-  dialogs::qt::CompareForm form(dialogs_.Compare);
+  dialogs::CompareForm form(dialogs_.compare);
   QDialog& dialog = form.Dialog();
   EXPECT_EQ(dialog.windowTitle(), "Compare Outlines");
   EXPECT_EQ(dialog.size(), QSize(508, 208));
@@ -173,7 +173,7 @@ TEST_F(FormLayoutTest, CompareForm) {
 }
 
 TEST_F(FormLayoutTest, TheCompareFormsEtchedRules) {
-  dialogs::qt::CompareForm form(dialogs_.Compare);
+  dialogs::CompareForm form(dialogs_.compare);
   QWidget& panel = Control(form.Dialog(), "picTabs");
   panel.setPalette(QPalette(Qt::gray));
   QImage image(panel.size(), QImage::Format_RGB32);

@@ -9,8 +9,8 @@
 #include <QPushButton>
 
 #include "src/dialogs/interactive_dialogs.h"
-#include "src/dialogs/qt/qt_dialog_views.h"
-#include "src/dialogs/qt/qt_screen.h"
+#include "src/dialogs/qt/form_factory.h"
+#include "src/dialogs/qt/screen.h"
 #include "src/driver/main_sequence.h"
 #include "src/driver/program.h"
 #include "tests/src/compare/report_contents.h"
@@ -39,8 +39,8 @@ TEST(InteractiveRunTest, ComparesAClientOutlineWithAServerOutline) {
   sandbox.Dir().Write("config/olap/client.ini", "[Servers]\ndemo = " + kCatalog +
                                                     "\n[Login]\nServer = demo\nUser = demo\n"
                                                     "Server1 = demo\n");
-  dialogs::qt::QtScreen screen;
-  dialogs::qt::QtDialogViews views;
+  dialogs::QtScreen screen;
+  dialogs::FormFactory views;
   dialogs::InteractiveDialogs interactive(views, screen);
   ModalScript script;
 
@@ -85,19 +85,19 @@ TEST(InteractiveRunTest, ComparesAClientOutlineWithAServerOutline) {
     Key(dialog, Qt::Key_Return);
   });
 
-  driver::RunState run;
+  run::RunState run;
   driver::TemporaryOutlines temporary_files;
   driver::RunServices services{interactive.Session(), temporary_files, &interactive.Acquisition()};
   driver::Main(run, {}, services);
   EXPECT_TRUE(script.Done());
-  EXPECT_EQ(run.FailureMessage, "");
+  EXPECT_EQ(run.failure_message, "");
   EXPECT_TRUE(run.Interactive);
-  EXPECT_TRUE(run.ReportFinished);
+  EXPECT_TRUE(run.report_finished);
   EXPECT_EQ(run.OriginalSpec, kBasic);
   EXPECT_EQ(run.OriginalFile, kBasic);
   EXPECT_EQ(run.ModifiedSpec, "demo:Sample.Revised");
   EXPECT_EQ(run.ModifiedFile, sandbox.TemporaryOutline(2));
-  EXPECT_EQ(ReadFile(run.ModifiedFile), ReadFile(kRevised));
+  EXPECT_EQ(test_support::FileContent(run.ModifiedFile), test_support::FileContent(kRevised));
 
   // The report stays open in the spreadsheet application; it holds what a
   // batch run of the same two outlines saves.

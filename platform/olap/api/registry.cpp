@@ -1,0 +1,84 @@
+#include "platform/olap/api/registry.h"
+
+#include <cstring>
+
+namespace olap {
+namespace {
+
+std::string& LastMessageStore() {
+  static std::string message;
+  return message;
+}
+
+}  // namespace
+
+Registry& Registry::Get() {
+  static Registry registry;
+  return registry;
+}
+
+OlapHandle Registry::AddInstance() {
+  instances_alive_.push_back(true);
+  return kInstanceTag | static_cast<OlapHandle>(instances_alive_.size());
+}
+
+bool Registry::InstanceAlive(OlapHandle instance) const {
+  if ((instance & kTagMask) != kInstanceTag) return false;
+  const OlapHandle index = instance & ~kTagMask;
+  return index >= 1 && index <= instances_alive_.size() && instances_alive_[index - 1];
+}
+
+void Registry::TerminateInstance(OlapHandle instance) {
+  if (!InstanceAlive(instance)) return;
+  instances_alive_[(instance & ~kTagMask) - 1] = false;
+  for (Context& context : contexts_) {
+    if (context.instance == instance) context.alive = false;
+  }
+}
+
+OlapHandle Registry::AddContext(Context context) {
+  contexts_.push_back(std::move(context));
+  return kContextTag | static_cast<OlapHandle>(contexts_.size());
+}
+
+Context* Registry::FindContext(OlapHandle context) {
+  if ((context & kTagMask) != kContextTag) return nullptr;
+  const OlapHandle index = context & ~kTagMask;
+  if (index < 1 || index > contexts_.size()) return nullptr;
+  Context& found = contexts_[index - 1];
+  return found.alive ? &found : nullptr;
+}
+
+OlapStatus Fail(OlapStatus status, std::string message) {
+  LastMessageStore() = std::move(message);
+  return status;
+}
+
+OlapStatus FailInjected(const char* function, OlapStatus status) {
+  return Fail(status, std::string(function) + ": failed on purpose (test seam), status " +
+                          std::to_string(status));
+}
+
+const std::string& LastMessage() {
+  return LastMessageStore();
+}
+
+void CopyToField(std::string_view text, char* field, size_t width) {
+  if (width == 0) return;
+  size_t length = text.size();
+  if (length > width) {
+    length = width;
+    // Never leave half of a UTF-8 sequence at the end.
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+  }
+  if (length > 0) std::memcpy(field, text.data(), length);
+  if (length < width) field[length] = '\0';
+}
+
+std::string FieldText(const char* field, size_t width) {
+  size_t length = strnlen(field, width);
+  while (length > 0 && field[length - 1] == ' ') --length;
+  return std::string(field, length);
+}
+
+}  // namespace olap

@@ -1,0 +1,58 @@
+// The safe way into a catalog: every folder and file below the catalog's own
+// folder is opened relative to its parent, one name at a time, and a symbolic
+// link is never followed, so that no name and no link planted in the catalog
+// can lead outside it. Each call returns a status of the client API and, on
+// failure, a message naming the catalog and what is wrong.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/desktop/file_descriptor.h"
+#include "platform/olap/olap_api.h"
+
+namespace olap {
+
+class CatalogDirectory {
+ public:
+  // Opens the catalog's folder. The path itself may pass through links (it
+  // comes from the administrator's settings); the folder must hold
+  // catalog.ini. OLAP_STATUS_CATALOG_ERROR when it does not.
+  OlapStatus Open(const std::string& path, std::string& message);
+
+  int fd() const { return folder_.get(); }
+  const std::string& path() const { return path_; }
+
+  // Waits for, and then holds until this object goes, the catalog's update
+  // lock, so that two changes of users.ini or catalog.ini never lose one
+  // another's work.
+  OlapStatus LockForUpdate(std::string& message);
+
+  // The content of a regular file in the catalog's own folder. A missing file
+  // gives OLAP_STATUS_NOT_FOUND; a link or anything but a regular file,
+  // OLAP_STATUS_CATALOG_ERROR.
+  OlapStatus ReadFile(std::string_view name, std::string& content, std::string& message) const;
+
+  // The folder of an application, or of one of its databases. A name that
+  // the catalog refuses gives OLAP_STATUS_INVALID_ARGUMENT, a missing folder
+  // OLAP_STATUS_NOT_FOUND, a link OLAP_STATUS_ACCESS_DENIED.
+  OlapStatus OpenApplication(std::string_view application, desktop::FileDescriptor& folder,
+                             std::string& message) const;
+  OlapStatus OpenDatabase(std::string_view application, std::string_view database,
+                          desktop::FileDescriptor& folder, std::string& message) const;
+  // The database's outline file, <database>.otl, open for reading.
+  OlapStatus OpenOutline(std::string_view application, std::string_view database,
+                         desktop::FileDescriptor& file, std::string& message) const;
+
+  // The names of the real folders (no links) in an open folder whose names
+  // the catalog accepts, in byte order.
+  static OlapStatus ListFolders(int folder, std::string_view label, std::vector<std::string>& names,
+                                std::string& message);
+
+ private:
+  desktop::FileDescriptor folder_;
+  std::string path_;
+};
+
+}  // namespace olap

@@ -1,0 +1,16 @@
+// outline-delta-catalog: administers the server catalogs of the client API.
+#include <unistd.h>
+
+#include <iostream>
+
+#include "platform/olap/catalog/command.h"
+#include "platform/olap/catalog/password_input.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  return olap::RunCatalogCommand(
+      arguments, std::cout, std::cerr,
+      [](std::string_view user, std::string& password, std::string& error) {
+        return olap::ReadNewPassword(STDIN_FILENO, STDERR_FILENO, user, password, error);
+      });
+}

@@ -1,0 +1,285 @@
+// The rules checked once the whole file is read: shared members and
+// attribute associations resolved against the names, and the lists grouped
+// by member.
+#include <algorithm>
+#include <future>
+#include <system_error>
+#include <tuple>
+
+#include "platform/olap/outline/builder.h"
+#include "platform/olap/outline/parallel.h"
+#include "platform/olap/outline/text_rules.h"
+
+namespace olap {
+
+bool OutlineBuilder::Finish() {
+  GroupAliases();
+  // The alias index needs nothing but the aliases, so it is built on a thread
+  // of its own while the names are indexed and the references resolved; those
+  // steps touch neither the aliases nor their index.
+  const std::vector<uint32_t> alias_refs = AliasRefs();
+  std::future<void> alias_indexing;
+  try {
+    alias_indexing = std::async(std::launch::async, [&] { IndexAliases(alias_refs); });
+  } catch (const std::system_error&) {
+    IndexAliases(alias_refs);
+  }
+  IndexNames();
+  ResolveSharedMembers();
+  ResolveAttributes();
+  GroupUdas();
+  ComputeLevels();
+  if (alias_indexing.valid()) alias_indexing.get();
+  if (!error_message_.empty()) return false;
+  scratch_ = TextArena();
+  member_offsets_ = {};
+  shared_ = {};
+  return true;
+}
+
+void OutlineBuilder::ResolveSharedMembers() {
+  Outline& outline = *outline_;
+  struct Placement {
+    uint32_t base;
+    uint32_t parent;
+    uint32_t offset;
+    uint32_t member;
+  };
+  std::vector<Placement> placements;
+  placements.reserve(shared_.size());
+  for (const uint32_t member : shared_) {
+    const uint32_t offset = member_offsets_[member];
+    const uint32_t base = outline.FindByName(outline.Name(member));
+    if (base == kNoMember) {
+      FailAt(offset, "member " + Quoted(outline.Name(member)) +
+                         " is shared but no member of that name exists");
+      continue;
+    }
+    const uint32_t parent = outline.members_[member].parent;
+    if (parent == outline.members_[base].parent) {
+      FailAt(offset, "shared member " + Quoted(outline.Name(member)) + " stands under " +
+                         Quoted(outline.Name(parent)) +
+                         ", beside its base member: a member cannot be shared under its own "
+                         "parent");
+      continue;
+    }
+    // Both made before either is held: making one may move the other.
+    ExtrasFor(base);
+    ExtrasFor(member).shared_link = base;
+    Outline::Extras& base_extras = outline.extras_[outline.members_[base].extras];
+    // Occurrences come in outline order; the base's next_shared holds the
+    // tail of its chain until every chain is complete.
+    if (base_extras.shared_link == kNoMember) {
+      base_extras.shared_link = member;
+    } else {
+      ExtrasFor(base_extras.next_shared).next_shared = member;
+    }
+    base_extras.next_shared = member;
+    placements.push_back({base, parent, offset, member});
+  }
+  for (const Placement& placement : placements) {
+    ExtrasFor(placement.base).next_shared = kNoMember;
+  }
+  std::sort(placements.begin(), placements.end(), [](const Placement& a, const Placement& b) {
+    return std::tie(a.base, a.parent, a.offset) < std::tie(b.base, b.parent, b.offset);
+  });
+  for (size_t i = 1; i < placements.size(); ++i) {
+    const Placement& first = placements[i - 1];
+    const Placement& second = placements[i];
+    if (first.base == second.base && first.parent == second.parent) {
+      FailAt(second.offset, "member " + Quoted(outline.Name(second.member)) +
+                                " is shared twice under " + Quoted(outline.Name(second.parent)));
+    }
+  }
+}
+
+void OutlineBuilder::FirstFailure::Keep(size_t at, std::string text) {
+  if (message.empty() || at < offset) {
+    offset = at;
+    message = std::move(text);
+  }
+}
+
+void OutlineBuilder::ResolveAttribute(PendingAttribute& pending,
+                                      const std::vector<uint32_t>& dimension_of_name,
+                                      FirstFailure& failure) const {
+  const Outline& outline = *outline_;
+  const std::string_view dimension_name =
+      scratch_.View(attribute_dimension_names_[pending.dimension_name]);
+  const std::string_view value = scratch_.View(pending.value);
+  const auto owner = [&] { return Describe(pending.member); };
+  const uint32_t dimension = dimension_of_name[pending.dimension_name];
+  if (dimension == kNoMember || outline.Generation(dimension) != 1) {
+    failure.Keep(pending.offset, "<attribute> of " + owner() + " names dimension " +
+                                     Quoted(dimension_name) +
+                                     ", which is not a dimension of this outline");
+    return;
+  }
+  if (outline.dimensions_[outline.SearchDimension(dimension)].codes.category !=
+      kAttributeCategory) {
+    failure.Keep(pending.offset,
+                 "<attribute> of " + owner() + " names dimension " +
+                     Quoted(outline.Name(dimension)) +
+                     ", which is not an attribute dimension (category=\"attribute\")");
+    return;
+  }
+  FoldedKey& key = LookupKey();
+  const uint32_t attribute_member = key.Set(value) ? outline.FindInNameIndex(key) : kNoMember;
+  if (attribute_member == kNoMember || attribute_member == dimension ||
+      outline.dimensions_[outline.SearchDimension(attribute_member)].member != dimension) {
+    failure.Keep(pending.offset, "<attribute> of " + owner() + " names " + Quoted(value) +
+                                     ", which is not a member of attribute dimension " +
+                                     Quoted(outline.Name(dimension)));
+    return;
+  }
+  pending.attribute_member = attribute_member;
+}
+
+void OutlineBuilder::ResolveAttributes() {
+  Outline& outline = *outline_;
+  std::vector<uint32_t> dimension_of_name;
+  dimension_of_name.reserve(attribute_dimension_names_.size());
+  for (const TextRef name : attribute_dimension_names_) {
+    dimension_of_name.push_back(outline.FindByName(scratch_.View(name)));
+  }
+  // Each association is looked up on its own, so large outlines have theirs
+  // looked up by several threads, each keeping its first failure.
+  const size_t parts = attributes_.size() < kItemsWorthAThread ? 1 : kThreads;
+  std::vector<FirstFailure> failures(parts);
+  ForEachRange(attributes_.size(), parts, [&](size_t part, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      ResolveAttribute(attributes_[i], dimension_of_name, failures[part]);
+    }
+  });
+  for (FirstFailure& failure : failures) {
+    if (!failure.message.empty()) FailAt(failure.offset, std::move(failure.message));
+  }
+  if (!error_message_.empty()) return;
+
+  // Grouped by member with a counting sort, which keeps the file order within
+  // each member: a member's associations may be split by its children's.
+  const auto member_count = static_cast<uint32_t>(outline.members_.size());
+  std::vector<uint32_t>& starts = outline.attribute_starts_;
+  if (attributes_.empty()) return;
+  starts.assign(size_t{member_count} + 1, 0);
+  for (const PendingAttribute& pending : attributes_) ++starts[pending.member + 1];
+  for (uint32_t member = 0; member < member_count; ++member) starts[member + 1] += starts[member];
+  std::vector<uint32_t> grouped(attributes_.size());
+  // Each member's start moves on as its associations are placed...
+  for (uint32_t i = 0; i < attributes_.size(); ++i) grouped[starts[attributes_[i].member]++] = i;
+  // ...and so ends where the next member's began.
+  for (uint32_t member = member_count; member > 0; --member) starts[member] = starts[member - 1];
+  starts[0] = 0;
+
+  CheckOneAssociationPerDimension(dimension_of_name, grouped);
+  if (!error_message_.empty()) return;
+  outline.attributes_.reserve(grouped.size());
+  for (const uint32_t pending : grouped) {
+    outline.attributes_.push_back(attributes_[pending].attribute_member);
+  }
+  attributes_ = {};
+}
+
+void OutlineBuilder::CheckOneAssociationPerDimension(const std::vector<uint32_t>& dimension_of_name,
+                                                     const std::vector<uint32_t>& grouped) {
+  const Outline& outline = *outline_;
+  const auto dimension = [&](uint32_t pending) {
+    return dimension_of_name[attributes_[pending].dimension_name];
+  };
+  const auto fail = [&](uint32_t pending) {
+    const PendingAttribute& second = attributes_[pending];
+    FailAt(second.offset, Describe(second.member) +
+                              " has a second association with attribute dimension " +
+                              Quoted(outline.Name(dimension(pending))) +
+                              ": a member has at most one per attribute dimension");
+  };
+  // Members have few associations each, so each is compared with those before
+  // it; a member with many has its own sorted.
+  constexpr size_t kComparedInPairs = 16;
+  const std::vector<uint32_t>& starts = outline.attribute_starts_;
+  std::vector<uint32_t> sorted;
+  for (size_t member = 0; member + 1 < starts.size(); ++member) {
+    const size_t begin = starts[member];
+    const size_t end = starts[member + 1];
+    if (end - begin < 2) continue;
+    if (end - begin <= kComparedInPairs) {
+      for (size_t second = begin + 1; second < end; ++second) {
+        for (size_t first = begin; first < second; ++first) {
+          if (dimension(grouped[first]) == dimension(grouped[second])) {
+            fail(grouped[second]);
+            break;
+          }
+        }
+      }
+      continue;
+    }
+    // Pending associations are in file order, so their indexes are too.
+    sorted.assign(grouped.begin() + static_cast<ptrdiff_t>(begin),
+                  grouped.begin() + static_cast<ptrdiff_t>(end));
+    std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
+      return std::make_pair(dimension(a), a) < std::make_pair(dimension(b), b);
+    });
+    for (size_t i = 1; i < sorted.size(); ++i) {
+      if (dimension(sorted[i - 1]) == dimension(sorted[i])) fail(sorted[i]);
+    }
+  }
+}
+
+void OutlineBuilder::GroupAliases() {
+  Outline& outline = *outline_;
+  std::stable_sort(aliases_.begin(), aliases_.end(),
+                   [](const PendingAlias& a, const PendingAlias& b) {
+                     return std::tie(a.member, a.table) < std::tie(b.member, b.table);
+                   });
+  for (size_t i = 1; i < aliases_.size(); ++i) {
+    const PendingAlias& first = aliases_[i - 1];
+    const PendingAlias& second = aliases_[i];
+    if (first.member == second.member && first.table == second.table) {
+      FailAt(second.offset, Describe(second.member) + " has a second alias in table " +
+                                Quoted(outline.alias_tables_[second.table]) +
+                                ": a member has at most one alias per table");
+    }
+  }
+  if (!error_message_.empty()) return;
+  outline.extra_aliases_.reserve(aliases_.size());
+  for (size_t i = 0; i < aliases_.size(); ++i) {
+    const PendingAlias& alias = aliases_[i];
+    if (i == 0 || aliases_[i - 1].member != alias.member) {
+      ExtrasFor(alias.member).alias_begin = static_cast<uint32_t>(i);
+    }
+    ++ExtrasFor(alias.member).alias_count;
+    outline.extra_aliases_.push_back({alias.member, alias.table, alias.text});
+  }
+  aliases_ = {};
+}
+
+void OutlineBuilder::GroupUdas() {
+  Outline& outline = *outline_;
+  std::stable_sort(udas_.begin(), udas_.end(),
+                   [](const PendingUda& a, const PendingUda& b) { return a.member < b.member; });
+  outline.udas_.reserve(udas_.size());
+  for (size_t i = 0; i < udas_.size(); ++i) {
+    const uint32_t member = udas_[i].member;
+    if (i == 0 || udas_[i - 1].member != member) {
+      ExtrasFor(member).uda_begin = static_cast<uint32_t>(i);
+    }
+    ++ExtrasFor(member).uda_count;
+    outline.udas_.push_back(udas_[i].text);
+  }
+  udas_ = {};
+}
+
+void OutlineBuilder::ComputeLevels() {
+  std::vector<Outline::MemberRecord>& members = outline_->members_;
+  // Children follow their parent, so one pass from the end sees every child
+  // before its parent.
+  for (size_t i = members.size(); i-- > 0;) {
+    const uint32_t parent = members[i].parent;
+    if (parent != kNoMember) {
+      members[parent].level =
+          std::max<uint16_t>(members[parent].level, static_cast<uint16_t>(members[i].level + 1));
+    }
+  }
+}
+
+}  // namespace olap

@@ -1,0 +1,85 @@
+// Outlines at the sizes the tool is built for open and walk without any
+// stack growth: nothing in reading, checking or navigating recurses.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/olap/olap_api.h"
+#include "tests/platform/olap/outline_fixture.h"
+
+namespace {
+
+using outline_test::ApiSession;
+using outline_test::OpenedOutline;
+
+TEST(LargeOutline, AMillionSiblingsOpenAndWalk) {
+  constexpr int kMembers = 1'000'000;
+  std::string document = "<outline><dimension name=\"Flat\">";
+  document.reserve(size_t{kMembers} * 48);
+  for (int i = 0; i < kMembers; ++i) {
+    const std::string number = std::to_string(i);
+    document += "<member name=\"m" + number + "\"><alias>a" + number + "</alias></member>";
+  }
+  document += "</dimension></outline>";
+  const test_support::TemporaryFolder dir;
+  const ApiSession session;
+  const OpenedOutline outline(session, dir.Write("flat.otl", document));
+  document = std::string();
+  ASSERT_EQ(outline.status(), OLAP_OK) << OlapGetLastMessage();
+
+  OlapHandle dimension = 0;
+  ASSERT_EQ(OlapOtlGetFirstMember(outline.handle(), &dimension), OLAP_OK);
+  OlapHandle member = 0;
+  ASSERT_EQ(OlapOtlGetChild(outline.handle(), dimension, &member), OLAP_OK);
+  int count = 0;
+  OlapHandle last = 0;
+  while (member != 0) {
+    ++count;
+    last = member;
+    ASSERT_EQ(OlapOtlGetNextSibling(outline.handle(), member, &member), OLAP_OK);
+  }
+  EXPECT_EQ(count, kMembers);
+  OlapHandle found = 0;
+  EXPECT_EQ(OlapOtlFindMember(outline.handle(), "M999999", &found), OLAP_OK);
+  EXPECT_EQ(found, last);
+  EXPECT_EQ(OlapOtlFindAlias(outline.handle(), "A999999", "", &found), OLAP_OK);
+  EXPECT_EQ(found, last);
+  OlapHandle parent = 0;
+  EXPECT_EQ(OlapOtlGetParent(outline.handle(), last, &parent), OLAP_OK);
+  EXPECT_EQ(parent, dimension);
+}
+
+TEST(LargeOutline, AChainTenThousandGenerationsDeepOpensAndWalks) {
+  constexpr int kDepth = 10'000;
+  std::string document = "<outline><dimension name=\"g1\">";
+  for (int generation = 2; generation <= kDepth; ++generation) {
+    document += "<member name=\"g" + std::to_string(generation) + "\">";
+  }
+  for (int generation = 2; generation <= kDepth; ++generation) document += "</member>";
+  document += "</dimension></outline>";
+  const test_support::TemporaryFolder dir;
+  const ApiSession session;
+  const OpenedOutline outline(session, dir.Write("deep.otl", document));
+  ASSERT_EQ(outline.status(), OLAP_OK) << OlapGetLastMessage();
+
+  OlapHandle member = 0;
+  ASSERT_EQ(OlapOtlGetFirstMember(outline.handle(), &member), OLAP_OK);
+  OlapHandle deepest = 0;
+  while (member != 0) {
+    deepest = member;
+    ASSERT_EQ(OlapOtlGetChild(outline.handle(), member, &member), OLAP_OK);
+  }
+  OlapMemberInfo info;
+  ASSERT_EQ(OlapOtlGetMemberInfo(outline.handle(), deepest, &info), OLAP_OK);
+  EXPECT_EQ(info.Generation, kDepth);
+  EXPECT_STREQ(info.MemberName, ("g" + std::to_string(kDepth)).c_str());
+  EXPECT_STREQ(info.DimensionName, "g1");
+  int generations = 1;
+  for (OlapHandle up = deepest;; ++generations) {
+    ASSERT_EQ(OlapOtlGetParent(outline.handle(), up, &up), OLAP_OK);
+    if (up == 0) break;
+  }
+  EXPECT_EQ(generations, kDepth);
+}
+
+}  // namespace
