@@ -32,7 +32,6 @@ class dlgConfirmPwd {
   void cmdCancel_Click();
   bool Form_QueryUnload(UnloadMode mode);
 
-  bool Loaded() const { return view_ != nullptr; }
   void Unload() { view_.reset(); }
 
  private:

@@ -305,8 +305,11 @@ TEST_P(ExpiredPasswordTest, ANewPasswordOfferedOnceIsNotOfferedAgainInTheSameCal
 }
 
 INSTANTIATE_TEST_SUITE_P(MustChange, ExpiredPasswordTest,
-                         testing::Values(olap::MustChange::kExpired,
-                                         olap::MustChange::kFirstLogin));
+                         testing::Values(olap::MustChange::kExpired, olap::MustChange::kFirstLogin),
+                         [](const testing::TestParamInfo<olap::MustChange>& info) {
+                           return info.param == olap::MustChange::kExpired ? "Expired"
+                                                                           : "FirstLogin";
+                         });
 
 TEST_F(LoginDialogTest, AServerAskingForARestartIsRetriedThreeTimes) {
   const struct {

@@ -25,10 +25,9 @@ class ScriptedView : public Interface {
  public:
   using Step = std::function<void(Self&)>;
 
+  // `slot` names the view while it exists; its maker sets it.
   ScriptedView(Dialog& dialog, std::deque<Step>& script, Self*& slot)
-      : dialog(dialog), script_(script), slot_(slot) {
-    slot_ = static_cast<Self*>(this);
-  }
+      : dialog(dialog), script_(script), slot_(slot) {}
   ~ScriptedView() override { slot_ = nullptr; }
 
   void ShowModal() override {
@@ -190,16 +189,16 @@ class ScriptedDatabaseView
 class ScriptedViews : public dialogs::DialogViews {
  public:
   std::unique_ptr<dialogs::LoginView> MakeLoginView(dialogs::dlgLogin& dialog) override {
-    return std::make_unique<ScriptedLoginView>(dialog, login_steps, login);
+    return Make(dialog, login_steps, login);
   }
   std::unique_ptr<dialogs::PasswordView> MakePasswordView(dialogs::dlgConfirmPwd& dialog) override {
-    return std::make_unique<ScriptedPasswordView>(dialog, password_steps, password);
+    return Make(dialog, password_steps, password);
   }
   std::unique_ptr<dialogs::CompareView> MakeCompareView(dialogs::dlgCompare& dialog) override {
-    return std::make_unique<ScriptedCompareView>(dialog, compare_steps, compare);
+    return Make(dialog, compare_steps, compare);
   }
   std::unique_ptr<dialogs::DatabaseView> MakeDatabaseView(dialogs::dlgDatabase& dialog) override {
-    return std::make_unique<ScriptedDatabaseView>(dialog, database_steps, database);
+    return Make(dialog, database_steps, database);
   }
 
   // Every step was played.
@@ -217,6 +216,15 @@ class ScriptedViews : public dialogs::DialogViews {
   ScriptedPasswordView* password = nullptr;
   ScriptedCompareView* compare = nullptr;
   ScriptedDatabaseView* database = nullptr;
+
+ private:
+  template <typename View, typename Dialog>
+  static std::unique_ptr<View> Make(Dialog& dialog, std::deque<typename View::Step>& steps,
+                                    View*& slot) {
+    auto view = std::make_unique<View>(dialog, steps, slot);
+    slot = view.get();
+    return view;
+  }
 };
 
 // Steps every dialog knows.
