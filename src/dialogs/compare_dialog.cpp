@@ -11,14 +11,6 @@ constexpr const char* kSideNames[] = {"Original", "Modified"};
 
 }  // namespace
 
-CompareView& dlgCompare::View() {
-  if (!view_) {
-    view_ = views_.MakeCompareView(*this);
-    Form_Initialize();
-  }
-  return *view_;
-}
-
 void dlgCompare::Form_Initialize() {
   for (int32_t side : {kOriginalSide, kModifiedSide}) {
     sides_[side].app_db_line = std::string("Choose ") + kSideNames[side];
@@ -32,7 +24,7 @@ bool dlgCompare::SelectOutlines(const std::string& Title) {
   CompareView& view = View();
   view.SetCaption(Title);
   // The dialog is shown once per run, so the result is not reset.
-  ShowModally(view);
+  ShowModally();
   return confirmed_;
 }
 
@@ -86,19 +78,6 @@ void dlgCompare::ShowLocation(int32_t side) {
 void dlgCompare::ApplyOkRule() {
   View().SetOkEnabled(!sides_[kOriginalSide].server_line.empty() &&
                       !sides_[kModifiedSide].server_line.empty());
-}
-
-void dlgCompare::cmdOK_Click() {
-  confirmed_ = true;
-  HideAndLetEventsRun(View());
-}
-
-void dlgCompare::cmdCancel_Click() {
-  HideAndLetEventsRun(View());
-}
-
-bool dlgCompare::Form_QueryUnload(UnloadMode mode) {
-  return HideOnUserClose(View(), mode);
 }
 
 void dlgCompare::tmrMain_Timer() {

@@ -34,9 +34,9 @@ inline constexpr int kSubscriptOutOfRangeErrorNumber = 9;
 
 class dlgDatabase;
 
-class dlgCompare {
+class dlgCompare : public ModalDialog<dlgCompare, CompareView, &DialogViews::MakeCompareView> {
  public:
-  dlgCompare(DialogViews& views, dlgDatabase& database) : views_(views), database_(database) {}
+  dlgCompare(DialogViews& views, dlgDatabase& database) : ModalDialog(views), database_(database) {}
 
   // Shows the dialog modally with the caption; true when the user left it
   // with OK.
@@ -51,17 +51,12 @@ class dlgCompare {
   void Form_Initialize();
   void cmdOriginal_Click();
   void cmdModified_Click();
-  void cmdOK_Click();
-  void cmdCancel_Click();
-  bool Form_QueryUnload(UnloadMode mode);
   void tmrMain_Timer();
 
   // The status line, there only while the dialog is on screen.
-  bool StatusLineShown() const { return view_ != nullptr && view_->Shown(); }
+  bool StatusLineShown() { return Loaded() && View().Shown(); }
   void SetStatusText(const std::string& text);
   void RestartStatusTimer(int milliseconds);
-
-  void Unload() { view_.reset(); }
 
  private:
   struct Side {
@@ -74,16 +69,12 @@ class dlgCompare {
     std::string server_line;
   };
 
-  CompareView& View();
   void SelectSide(int32_t side, const char* title);
   void ShowLocation(int32_t side);
   void ApplyOkRule();
 
-  DialogViews& views_;
   dlgDatabase& database_;
-  std::unique_ptr<CompareView> view_;
   std::array<Side, 2> sides_;
-  bool confirmed_ = false;
 };
 
 }  // namespace dialogs

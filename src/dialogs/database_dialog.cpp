@@ -33,14 +33,6 @@ std::string OutlineBrowseFolder() {
 
 }  // namespace
 
-DatabaseView& dlgDatabase::View() {
-  if (!view_) {
-    view_ = views_.MakeDatabaseView(*this);
-    Form_Initialize();
-  }
-  return *view_;
-}
-
 void dlgDatabase::Form_Initialize() {
   DatabaseView& view = View();
   view.Servers().Clear();
@@ -90,7 +82,7 @@ bool dlgDatabase::SelectDatabase(OlapHandle& hCtx, std::string& Server, std::str
   }
   view.SetCaption(Title);
   confirmed_ = false;
-  ShowModally(view);
+  ShowModally();
   if (!confirmed_) return false;
 
   hCtx = ChosenCtx;
@@ -178,19 +170,6 @@ void dlgDatabase::Form_Activate() {
   view.Servers().SetText("");
   view.Servers().SetText(kClientEntry);
   cboServers_Click();
-}
-
-void dlgDatabase::cmdOK_Click() {
-  confirmed_ = true;
-  HideAndLetEventsRun(View());
-}
-
-void dlgDatabase::cmdCancel_Click() {
-  HideAndLetEventsRun(View());
-}
-
-bool dlgDatabase::Form_QueryUnload(UnloadMode mode) {
-  return HideOnUserClose(View(), mode);
 }
 
 }  // namespace dialogs

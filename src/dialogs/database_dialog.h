@@ -68,9 +68,9 @@ inline constexpr const char* kNotApplicable = "{na}";
 
 class dlgLogin;
 
-class dlgDatabase {
+class dlgDatabase : public ModalDialog<dlgDatabase, DatabaseView, &DialogViews::MakeDatabaseView> {
  public:
-  dlgDatabase(DialogViews& views, dlgLogin& login) : views_(views), login_(login) {}
+  dlgDatabase(DialogViews& views, dlgLogin& login) : ModalDialog(views), login_(login) {}
 
   // True when the user accepted with OK; the outputs are written only then:
   // for a server outline the login context, the server and the names chosen
@@ -82,28 +82,19 @@ class dlgDatabase {
 
   void Form_Initialize();
   void Form_Activate();
-  bool Form_QueryUnload(UnloadMode mode);
   void cboServers_Click();
   void cboApps_Click();
   void cbFileOpen_Click();
-  void cmdOK_Click();
-  void cmdCancel_Click();
-
-  void Unload() { view_.reset(); }
 
  private:
-  DatabaseView& View();
   // Shows "{na}" as the list's only entry and disables it.
   void MarkNotApplicable(ComboBoxView& list);
 
-  DialogViews& views_;
   dlgLogin& login_;
-  std::unique_ptr<DatabaseView> view_;
   std::string ChosenServer;
   std::string ChosenApp;
   std::string ChosenDb;
   OlapHandle ChosenCtx = 0;
-  bool confirmed_ = false;
 };
 
 }  // namespace dialogs

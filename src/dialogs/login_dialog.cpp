@@ -33,11 +33,6 @@ std::string LoginFailureMessage(OlapStatus status) {
   }
 }
 
-LoginView& dlgLogin::View() {
-  if (!view_) view_ = views_.MakeLoginView(*this);
-  return *view_;
-}
-
 bool dlgLogin::ConnectToServer(std::string& Server, OlapHandle& hCtx) {
   const common::ScopedPointer hourglass(common::kPointerHourglass);
   driver::RememberedLogin& login = Login();
@@ -129,7 +124,7 @@ bool dlgLogin::AskForCredentials() {
   view.SetUserName(login.User);
   view.SetPassword("");
   confirmed_ = false;
-  ShowModally(view);
+  ShowModally();
   if (!confirmed_) return false;
   // Empty entries are not refused here: the server answers them.
   login.User = view.UserName();
@@ -138,21 +133,8 @@ bool dlgLogin::AskForCredentials() {
   return true;
 }
 
-void dlgLogin::cmdOK_Click() {
-  confirmed_ = true;
-  HideAndLetEventsRun(View());
-}
-
-void dlgLogin::cmdCancel_Click() {
-  HideAndLetEventsRun(View());
-}
-
 void dlgLogin::Form_Activate() {
   if (!View().UserName().empty()) View().FocusPassword();
-}
-
-bool dlgLogin::Form_QueryUnload(UnloadMode mode) {
-  return HideOnUserClose(View(), mode);
 }
 
 }  // namespace dialogs

@@ -36,7 +36,8 @@ inline constexpr const char* kInvalidLoginMessage = "Invalid Username or Passwor
 inline constexpr const char* kConnectionsDisabledMessage =
     "OLAP Connections are currently disabled for this Application (Calculating?).";
 
-class dlgLogin : public driver::SessionHolder {
+class dlgLogin : public driver::SessionHolder,
+                 public ModalDialog<dlgLogin, LoginView, &DialogViews::MakeLoginView> {
  public:
   // The current time, which the remembered password is checked against.
   using Clock = std::function<std::chrono::system_clock::time_point()>;
@@ -45,7 +46,7 @@ class dlgLogin : public driver::SessionHolder {
   }
 
   dlgLogin(DialogViews& views, dlgConfirmPwd& passwords, Clock clock = SystemTime)
-      : views_(views), passwords_(passwords), clock_(std::move(clock)) {}
+      : ModalDialog(views), passwords_(passwords), clock_(std::move(clock)) {}
 
   // True when a login context for the server is available: `Server` then
   // holds the server (an empty one is the saved default) and `hCtx` the
@@ -53,15 +54,9 @@ class dlgLogin : public driver::SessionHolder {
   // the client API start-up pass to the caller.
   bool ConnectToServer(std::string& Server, OlapHandle& hCtx);
 
-  void cmdOK_Click();
-  void cmdCancel_Click();
   void Form_Activate();
-  bool Form_QueryUnload(UnloadMode mode);
-
-  void Unload() { view_.reset(); }
 
  private:
-  LoginView& View();
   // The loop of logins, password changes and retries; `message` receives
   // what the status line is to show afterwards.
   bool LogIn(std::string& Server, OlapHandle& hCtx, std::string& message);
@@ -70,11 +65,8 @@ class dlgLogin : public driver::SessionHolder {
   // did not confirm.
   bool AskForCredentials();
 
-  DialogViews& views_;
   dlgConfirmPwd& passwords_;
   Clock clock_;
-  std::unique_ptr<LoginView> view_;
-  bool confirmed_ = false;
 };
 
 // The message that answers a refused login: "Error connecting to OLAP Server

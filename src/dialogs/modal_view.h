@@ -1,9 +1,16 @@
-// What every dialog's view offers its dialog: modal display, hiding, and the
-// caption. The dialogs hold their state and logic; a view only shows it, so
-// that the logic runs the same under a scripted view as under the toolkit's.
+// What every dialog has alike: a view that shows it modally, made on the
+// dialog's first use, and the OK and Cancel buttons and the close box, each
+// of which hides the view and lets pending window events run. The dialogs
+// hold their state and logic; a view only shows it, so that the logic runs
+// the same under a scripted view as under the toolkit's.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "src/common/pointer_stack.h"
+#include "src/common/screen.h"
+#include "src/dialogs/dialog_views.h"
 
 namespace dialogs {
 
@@ -23,15 +30,59 @@ class ModalView {
   virtual void SetCaption(const std::string& caption) = 0;
 };
 
-// Shows the view modally under the default pointer.
-void ShowModally(ModalView& view);
-// Hides the view and lets pending window events run once, as the buttons and
-// the close box of every dialog do.
-void HideAndLetEventsRun(ModalView& view);
+// `Make` is the DialogViews call that makes the dialog's view.
+template <typename Dialog, typename ViewType,
+          std::unique_ptr<ViewType> (DialogViews::*Make)(Dialog&)>
+class ModalDialog {
+ public:
+  void cmdOK_Click() {
+    confirmed_ = true;
+    HideAndLetEventsRun();
+  }
+  void cmdCancel_Click() { HideAndLetEventsRun(); }
+  // The close box hides the dialog instead of unloading it, so that it
+  // counts as Cancel; the program's own closing goes ahead. Returns whether
+  // the closing is cancelled.
+  bool Form_QueryUnload(UnloadMode mode) {
+    if (mode != UnloadMode::kUserClose) return false;
+    HideAndLetEventsRun();
+    return true;
+  }
+  void Unload() { view_.reset(); }
 
-// The close box of every dialog hides it instead of unloading it, so that it
-// counts as Cancel; the program's own closing goes ahead. Returns whether the
-// closing is cancelled.
-bool HideOnUserClose(ModalView& view, UnloadMode mode);
+ protected:
+  explicit ModalDialog(DialogViews& views) : views_(views) {}
+  ~ModalDialog() = default;
+
+  // The view, made on first use; a dialog with a Form_Initialize runs it then.
+  ViewType& View() {
+    if (!view_) {
+      view_ = (views_.*Make)(static_cast<Dialog&>(*this));
+      if constexpr (requires(Dialog & dialog) { dialog.Form_Initialize(); }) {
+        static_cast<Dialog&>(*this).Form_Initialize();
+      }
+    }
+    return *view_;
+  }
+  bool Loaded() const { return view_ != nullptr; }
+
+  // Shows the view modally under the default pointer.
+  void ShowModally() {
+    const common::ScopedPointer default_pointer(common::kPointerDefault);
+    View().ShowModal();
+  }
+
+  // Set by OK; the dialog clears it before it shows the view.
+  bool confirmed_ = false;
+
+ private:
+  void HideAndLetEventsRun() {
+    View().Hide();
+    common::CurrentScreen().ProcessPendingEvents();
+  }
+
+  DialogViews& views_;
+  std::unique_ptr<ViewType> view_;
+};
 
 }  // namespace dialogs

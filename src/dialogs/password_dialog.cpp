@@ -2,16 +2,11 @@
 
 namespace dialogs {
 
-PasswordView& dlgConfirmPwd::View() {
-  if (!view_) view_ = views_.MakePasswordView(*this);
-  return *view_;
-}
-
 bool dlgConfirmPwd::GetNewPassword(std::string& NewPassword) {
   PasswordView& view = View();
   view.ClearPasswords();
   confirmed_ = false;
-  ShowModally(view);
+  ShowModally();
   if (!confirmed_) return false;
   const std::string first = view.Password1();
   // The boxes keep a refused entry until the next call empties them.
@@ -21,19 +16,6 @@ bool dlgConfirmPwd::GetNewPassword(std::string& NewPassword) {
   NewPassword = first;
   view.ClearPasswords();
   return true;
-}
-
-void dlgConfirmPwd::cmdOK_Click() {
-  confirmed_ = true;
-  HideAndLetEventsRun(View());
-}
-
-void dlgConfirmPwd::cmdCancel_Click() {
-  HideAndLetEventsRun(View());
-}
-
-bool dlgConfirmPwd::Form_QueryUnload(UnloadMode mode) {
-  return HideOnUserClose(View(), mode);
 }
 
 }  // namespace dialogs

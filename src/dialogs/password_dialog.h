@@ -2,7 +2,6 @@
 // demands one. It never talks to the server itself.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "src/dialogs/dialog_views.h"
@@ -18,28 +17,16 @@ class PasswordView : public ModalView {
   virtual void ClearPasswords() = 0;
 };
 
-class dlgConfirmPwd {
+class dlgConfirmPwd
+    : public ModalDialog<dlgConfirmPwd, PasswordView, &DialogViews::MakePasswordView> {
  public:
-  explicit dlgConfirmPwd(DialogViews& views) : views_(views) {}
+  explicit dlgConfirmPwd(DialogViews& views) : ModalDialog(views) {}
 
   // True with the new password in `NewPassword` when the user confirmed two
   // equal entries that differ from what `NewPassword` held on entry; false,
   // with `NewPassword` unchanged, after Cancel or a refused entry, which the
   // dialog does not tell apart.
   bool GetNewPassword(std::string& NewPassword);
-
-  void cmdOK_Click();
-  void cmdCancel_Click();
-  bool Form_QueryUnload(UnloadMode mode);
-
-  void Unload() { view_.reset(); }
-
- private:
-  PasswordView& View();
-
-  DialogViews& views_;
-  std::unique_ptr<PasswordView> view_;
-  bool confirmed_ = false;
 };
 
 }  // namespace dialogs

@@ -63,11 +63,8 @@ CompareForm::CompareForm(dlgCompare& dialog) : Form("dlgCompare", 7620, 3120) {
       AddLabel(*panel, "lblAppDb2", "Choose Modified", {1440, 1200, 6015, 255}, location);
   server_lines_[1] = AddLabel(*panel, "lblServer2", "", {1440, 1440, 6015, 255}, location);
 
-  const OkCancel buttons = AddOkCancel(
-      dialog_, {2160, 2160, 1260, 465}, {4200, 2160, 1260, 465},
-      [&dialog] { dialog.cmdOK_Click(); }, [&dialog] { dialog.cmdCancel_Click(); });
-  buttons.ok->setFont(SansSerif(9.75));
-  buttons.cancel->setFont(SansSerif(9.75));
+  const OkCancel buttons = ConnectForm(dialog_, dialog, {2160, 2160, 1260, 465},
+                                       {4200, 2160, 1260, 465}, SansSerif(9.75));
   ok_ = buttons.ok;
 
   auto* status_bar = Place(new QStatusBar(&dialog_), 0, 2805, 7620, 315);
@@ -84,13 +81,7 @@ CompareForm::CompareForm(dlgCompare& dialog) : Form("dlgCompare", 7620, 3120) {
   QObject::connect(timer_, &QTimer::timeout, &dialog_,
                    [&dialog] { RunEventHandler([&dialog] { dialog.tmrMain_Timer(); }); });
 
-  QWidget::setTabOrder(original, modified);
-  QWidget::setTabOrder(modified, buttons.ok);
-  QWidget::setTabOrder(buttons.ok, buttons.cancel);
-
-  dialog_.SetHandlers({[&dialog] { dialog.cmdCancel_Click(); },
-                       [&dialog](UnloadMode mode) { return dialog.Form_QueryUnload(mode); },
-                       nullptr});
+  SetTabOrder({original, modified, buttons.ok, buttons.cancel});
 }
 
 void CompareForm::SetLocationLines(int side, const std::string& first, const std::string& second) {

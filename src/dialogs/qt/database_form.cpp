@@ -46,11 +46,8 @@ DatabaseForm::DatabaseForm(dlgDatabase& dialog)
   server_label->setBuddy(servers_.Box());
   database_label_->setBuddy(databases_.Box());
 
-  const OkCancel buttons = AddOkCancel(
-      dialog_, {1320, 2400, 1140, 465}, {3000, 2400, 1140, 465},
-      [&dialog] { dialog.cmdOK_Click(); }, [&dialog] { dialog.cmdCancel_Click(); });
-  buttons.ok->setFont(SansSerif(9.75));
-  buttons.cancel->setFont(SansSerif(9.75));
+  const OkCancel buttons = ConnectForm(dialog_, dialog, {1320, 2400, 1140, 465},
+                                       {3000, 2400, 1140, 465}, SansSerif(9.75));
   ok_ = buttons.ok;
   file_name_ = Place(new QLineEdit(&dialog_), 360, 1590, 4335, 360);
   file_name_->setObjectName(QStringLiteral("txtFileName"));
@@ -59,16 +56,8 @@ DatabaseForm::DatabaseForm(dlgDatabase& dialog)
                       [&dialog] { dialog.cbFileOpen_Click(); });
   SetFileBoxShown(false);
 
-  QWidget::setTabOrder(servers_.Box(), applications_.Box());
-  QWidget::setTabOrder(applications_.Box(), databases_.Box());
-  QWidget::setTabOrder(databases_.Box(), buttons.ok);
-  QWidget::setTabOrder(buttons.ok, buttons.cancel);
-  QWidget::setTabOrder(buttons.cancel, file_name_);
-  QWidget::setTabOrder(file_name_, browse_);
-
-  dialog_.SetHandlers({[&dialog] { dialog.cmdCancel_Click(); },
-                       [&dialog](UnloadMode mode) { return dialog.Form_QueryUnload(mode); },
-                       [&dialog] { dialog.Form_Activate(); }});
+  SetTabOrder({servers_.Box(), applications_.Box(), databases_.Box(), buttons.ok, buttons.cancel,
+               file_name_, browse_});
 }
 
 void DatabaseForm::SetFileBoxShown(bool shown) {

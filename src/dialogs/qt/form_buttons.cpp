@@ -14,13 +14,12 @@ QPushButton* AddButton(QWidget& parent, const char* name, const QString& caption
   return button;
 }
 
-OkCancel AddOkCancel(FormDialog& dialog, TwipsGeometry ok, TwipsGeometry cancel,
-                     std::function<void()> ok_clicked, std::function<void()> cancel_clicked) {
-  OkCancel buttons{
-      AddButton(dialog, "cmdOK", QStringLiteral("OK"), ok, std::move(ok_clicked)),
-      AddButton(dialog, "cmdCancel", QStringLiteral("Cancel"), cancel, std::move(cancel_clicked))};
-  buttons.ok->setDefault(true);
-  return buttons;
+void SetTabOrder(std::initializer_list<QWidget*> widgets) {
+  QWidget* previous = nullptr;
+  for (QWidget* widget : widgets) {
+    if (previous != nullptr) QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
 }
 
 }  // namespace dialogs

@@ -23,16 +23,9 @@ LoginForm::LoginForm(dlgLogin& dialog) : Form("dlgLogin", 3750, 2775) {
   user_label->setBuddy(user_name_);
   password_label->setBuddy(password_);
 
-  const OkCancel buttons = AddOkCancel(
-      dialog_, {480, 1980, 1140, 465}, {2100, 1980, 1140, 465}, [&dialog] { dialog.cmdOK_Click(); },
-      [&dialog] { dialog.cmdCancel_Click(); });
-  QWidget::setTabOrder(user_name_, password_);
-  QWidget::setTabOrder(password_, buttons.ok);
-  QWidget::setTabOrder(buttons.ok, buttons.cancel);
-
-  dialog_.SetHandlers({[&dialog] { dialog.cmdCancel_Click(); },
-                       [&dialog](UnloadMode mode) { return dialog.Form_QueryUnload(mode); },
-                       [&dialog] { dialog.Form_Activate(); }});
+  const OkCancel buttons =
+      ConnectForm(dialog_, dialog, {480, 1980, 1140, 465}, {2100, 1980, 1140, 465});
+  SetTabOrder({user_name_, password_, buttons.ok, buttons.cancel});
 }
 
 }  // namespace dialogs

@@ -31,16 +31,9 @@ PasswordForm::PasswordForm(dlgConfirmPwd& dialog) : Form("dlgConfirmPwd", 4680, 
   first_label->setBuddy(password1_);
   second_label->setBuddy(password2_);
 
-  const OkCancel buttons = AddOkCancel(
-      dialog_, {960, 3060, 1140, 465}, {2580, 3060, 1140, 465}, [&dialog] { dialog.cmdOK_Click(); },
-      [&dialog] { dialog.cmdCancel_Click(); });
-  QWidget::setTabOrder(password1_, password2_);
-  QWidget::setTabOrder(password2_, buttons.ok);
-  QWidget::setTabOrder(buttons.ok, buttons.cancel);
-
-  dialog_.SetHandlers({[&dialog] { dialog.cmdCancel_Click(); },
-                       [&dialog](UnloadMode mode) { return dialog.Form_QueryUnload(mode); },
-                       nullptr});
+  const OkCancel buttons =
+      ConnectForm(dialog_, dialog, {960, 3060, 1140, 465}, {2580, 3060, 1140, 465});
+  SetTabOrder({password1_, password2_, buttons.ok, buttons.cancel});
 }
 
 }  // namespace dialogs

@@ -22,10 +22,6 @@ class CompareDialogTest : public testing::Test {
     sandbox_.SetLoginSection({"Server1 = OLAP1", std::string("User = ") + kUser});
   }
 
-  void Then(View::Step step) { views_.compare_steps.push_back(std::move(step)); }
-  void Then(ScriptedDatabaseView::Step step) { views_.database_steps.push_back(std::move(step)); }
-  void Then(ScriptedLoginView::Step step) { views_.login_steps.push_back(std::move(step)); }
-
   DialogsSandbox sandbox_;
   RecordingScreen screen_;
   ScreenInUse screen_in_use_{screen_};
@@ -35,17 +31,17 @@ class CompareDialogTest : public testing::Test {
 };
 
 TEST_F(CompareDialogTest, OkIsOfferedOnceBothSidesAreChosen) {
-  Then([this](View& view) {
+  views_.Then([this](View& view) {
     EXPECT_EQ(view.caption, "Compare Outlines");
     EXPECT_EQ(view.lines[0], Lines("Choose Original", ""));
     EXPECT_EQ(view.lines[1], Lines("Choose Modified", ""));
     EXPECT_FALSE(view.ok_enabled);
-    Then(ChooseFile("/plans/Budget.otl"));
+    views_.Then(ChooseFile("/plans/Budget.otl"));
     view.dialog.cmdOriginal_Click();
     EXPECT_EQ(view.lines[0], Lines("Client Outline", "Path: /plans/Budget.otl"));
     EXPECT_FALSE(view.ok_enabled);
-    Then(EnterLogin(kUser, kPassword));
-    Then(ChooseDatabase("OLAP1", "Sales", "Plan"));
+    views_.Then(EnterLogin(kUser, kPassword));
+    views_.Then(ChooseDatabase("OLAP1", "Sales", "Plan"));
     view.dialog.cmdModified_Click();
     EXPECT_EQ(view.lines[1], Lines("Sales:Plan", "On: OLAP1"));
     EXPECT_TRUE(view.ok_enabled);
@@ -67,15 +63,15 @@ TEST_F(CompareDialogTest, OkIsOfferedOnceBothSidesAreChosen) {
 }
 
 TEST_F(CompareDialogTest, AChoiceWithoutDatabaseLeavesTheLinesButFillsTheSlots) {
-  Then([this](View& view) {
-    Then(EnterLogin(kUser, kPassword));
-    Then([](ScriptedDatabaseView& view) {
+  views_.Then([this](View& view) {
+    views_.Then(EnterLogin(kUser, kPassword));
+    views_.Then([](ScriptedDatabaseView& view) {
       view.PickServer("OLAP1");
       view.dialog.cmdOK_Click();
     });
     view.dialog.cmdOriginal_Click();
     EXPECT_EQ(view.lines[0], Lines("Choose Original", ""));
-    Then(PressCancel<ScriptedDatabaseView>());
+    views_.Then(PressCancel<ScriptedDatabaseView>());
     view.dialog.cmdModified_Click();
     EXPECT_EQ(view.lines[1], Lines("Choose Modified", "")) << "a cancelled choice changes nothing";
     PressCancel<View>()(view);
@@ -102,7 +98,7 @@ TEST_F(CompareDialogTest, OnlyOkConfirms) {
   };
   for (const auto& c : cases) {
     dialogs::DialogSet dialogs(views_);
-    Then(c.step);
+    views_.Then(c.step);
     EXPECT_EQ(dialogs.compare.SelectOutlines("Compare Outlines"), c.confirmed) << c.name;
   }
 }
@@ -124,7 +120,7 @@ TEST_F(CompareDialogTest, TheStatusLineIsThereWhileTheDialogIsOnScreen) {
   dialogs::DialogScreen screen(screen_, compare_);
   common::SetScreen(&screen);
   common::ShowStatus("before", true, true);
-  Then([](View& view) {
+  views_.Then([](View& view) {
     common::ShowStatus("Connected to: OLAP1", true, false);
     EXPECT_EQ(view.status, " Connected to: OLAP1");
     EXPECT_EQ(view.timer_interval, 5000);
@@ -151,12 +147,12 @@ TEST_F(CompareDialogTest, TheOriginalSideShowsTheHourglassWhileItIsChosen) {
     }
     return shown;
   };
-  Then([&](View& view) {
-    Then(PressCancel<ScriptedDatabaseView>());
+  views_.Then([&](View& view) {
+    views_.Then(PressCancel<ScriptedDatabaseView>());
     screen_.events.clear();
     view.dialog.cmdOriginal_Click();
     EXPECT_EQ(pointers(), (std::vector<std::string>{"11", "11", "0", "11", "11", "0"}));
-    Then(PressCancel<ScriptedDatabaseView>());
+    views_.Then(PressCancel<ScriptedDatabaseView>());
     screen_.events.clear();
     view.dialog.cmdModified_Click();
     EXPECT_EQ(pointers(), (std::vector<std::string>{"11", "0", "11", "0"}))

@@ -19,10 +19,10 @@ using View = ScriptedDatabaseView;
 struct Selection {
   bool accepted = false;
   OlapHandle context = 0;
-  std::string server;
-  std::string application;
-  std::string database;
-  std::string title;
+  std::string server{};
+  std::string application{};
+  std::string database{};
+  std::string title{};
 };
 
 class DatabaseDialogTest : public testing::Test {
@@ -40,8 +40,6 @@ class DatabaseDialogTest : public testing::Test {
   }
 
   // Steps of the login dialog and of the database dialog itself.
-  void Then(ScriptedLoginView::Step step) { views_.login_steps.push_back(std::move(step)); }
-  void Then(View::Step step) { views_.database_steps.push_back(std::move(step)); }
 
   DialogsSandbox sandbox_;
   RecordingScreen screen_;
@@ -66,7 +64,7 @@ TEST_F(DatabaseDialogTest, ServersFromTheNumberedKeysUpToTheFirstGap) {
   for (const auto& c : cases) {
     sandbox_.SetLoginSection(c.login_section);
     dialogs::dlgDatabase dialog(views_, login_);
-    Then(PressCancel<View>());
+    views_.Then(PressCancel<View>());
     Selection given;
     EXPECT_FALSE(dialog.SelectDatabase(given.context, given.server, given.application,
                                        given.database, given.title));
@@ -75,7 +73,7 @@ TEST_F(DatabaseDialogTest, ServersFromTheNumberedKeysUpToTheFirstGap) {
 }
 
 TEST_F(DatabaseDialogTest, FirstUseIsForAnOutlineFile) {
-  Then([](View& view) {
+  views_.Then([](View& view) {
     EXPECT_EQ(view.servers.text, "Client");
     EXPECT_EQ(view.application_label, "&Select Outline:");
     EXPECT_TRUE(view.file_box_shown);
@@ -97,8 +95,8 @@ TEST_F(DatabaseDialogTest, FirstUseIsForAnOutlineFile) {
 }
 
 TEST_F(DatabaseDialogTest, AServerOutlineIsPickedFromTheServersLists) {
-  Then([this](View& view) {
-    Then(EnterLogin(kUser, kPassword));
+  views_.Then([this](View& view) {
+    views_.Then(EnterLogin(kUser, kPassword));
     view.PickServer("srv");
     EXPECT_EQ(view.application_label, "&Application:");
     EXPECT_FALSE(view.file_box_shown);
@@ -123,19 +121,17 @@ TEST_F(DatabaseDialogTest, AServerOutlineIsPickedFromTheServersLists) {
 }
 
 TEST_F(DatabaseDialogTest, ANameTypedIntoAListIsReturnedAsTyped) {
-  Then([this](View& view) {
-    Then(EnterLogin(kUser, kPassword));
-    view.PickServer("srv");
-    view.PickApplication("Sales");
-    view.databases.text = "Typed";
+  views_.Then([this](View& view) {
+    views_.Then(EnterLogin(kUser, kPassword));
+    view.PickDatabase("srv", "Sales", "Typed");
     view.dialog.cmdOK_Click();
   });
   EXPECT_EQ(Select({}).database, "Typed");
 }
 
 TEST_F(DatabaseDialogTest, ACancelledLoginLeavesOkDisabledUntilClientIsPicked) {
-  Then([this](View& view) {
-    Then(PressCancel<ScriptedLoginView>());
+  views_.Then([this](View& view) {
+    views_.Then(PressCancel<ScriptedLoginView>());
     view.PickServer("srv");
     EXPECT_FALSE(view.ok_enabled);
     view.PickServer("srv");
@@ -144,7 +140,7 @@ TEST_F(DatabaseDialogTest, ACancelledLoginLeavesOkDisabledUntilClientIsPicked) {
     EXPECT_TRUE(view.ok_enabled);
     EXPECT_TRUE(view.file_box_shown);
     EXPECT_TRUE(view.file_name_focused);
-    Then(EnterLogin(kUser, kPassword));
+    views_.Then(EnterLogin(kUser, kPassword));
     view.PickServer("srv");
     EXPECT_TRUE(view.ok_enabled) << "another entry first, then the server: a new login";
     view.dialog.cmdCancel_Click();
@@ -154,8 +150,8 @@ TEST_F(DatabaseDialogTest, ACancelledLoginLeavesOkDisabledUntilClientIsPicked) {
 }
 
 TEST_F(DatabaseDialogTest, AnotherServerWithTheSameApplicationSelectsItAgain) {
-  Then([this](View& view) {
-    Then(EnterLogin(kUser, kPassword));
+  views_.Then([this](View& view) {
+    views_.Then(EnterLogin(kUser, kPassword));
     view.PickServer("srv");
     view.PickApplication("Sales");
     view.PickServer("srv2");
@@ -181,13 +177,17 @@ TEST_F(DatabaseDialogTest, LevelsThatDoNotApplyAndTheDefaultCaptions) {
       {"{na}", "{na}", "Choose", "Choose"},
   };
   for (const auto& c : cases) {
-    Then([&](View& view) {
+    views_.Then([&](View& view) {
       const bool applications = c.application != "{na}";
       const bool databases = c.database != "{na}";
       EXPECT_EQ(view.applications.enabled, applications) << c.caption;
       EXPECT_EQ(view.databases.enabled, databases) << c.caption;
-      if (!applications) EXPECT_EQ(view.applications.items, Names{"{na}"}) << c.caption;
-      if (!databases) EXPECT_EQ(view.databases.items, Names{"{na}"}) << c.caption;
+      if (!applications) {
+        EXPECT_EQ(view.applications.items, Names{"{na}"}) << c.caption;
+      }
+      if (!databases) {
+        EXPECT_EQ(view.databases.items, Names{"{na}"}) << c.caption;
+      }
       view.dialog.cmdCancel_Click();
     });
     const Selection left =
@@ -198,17 +198,15 @@ TEST_F(DatabaseDialogTest, LevelsThatDoNotApplyAndTheDefaultCaptions) {
 }
 
 TEST_F(DatabaseDialogTest, AServerPassedInLeavesTheBoxAndRebuildsTheApplications) {
-  Then([this](View& view) {
-    Then(EnterLogin(kUser, kPassword));
-    view.PickServer("srv");
-    view.PickApplication("Sales");
-    view.databases.text = "Plan";
+  views_.Then([this](View& view) {
+    views_.Then(EnterLogin(kUser, kPassword));
+    view.PickDatabase("srv", "Sales", "Plan");
     view.dialog.cmdOK_Click();
   });
   ASSERT_TRUE(Select({}).accepted);
   views_.database->applications.items = {"stale"};
   views_.database->applications.text = "";
-  Then([](View& view) {
+  views_.Then([](View& view) {
     EXPECT_EQ(view.servers.text, "srv");
     EXPECT_EQ(view.applications.items, (Names{"Demo", "Sales"}));
     EXPECT_EQ(view.applications.text, "Sales");
@@ -219,18 +217,16 @@ TEST_F(DatabaseDialogTest, AServerPassedInLeavesTheBoxAndRebuildsTheApplications
 }
 
 TEST_F(DatabaseDialogTest, TheCloseBoxReturnsFalseAndKeepsTheChoice) {
-  Then([this](View& view) {
-    Then(EnterLogin(kUser, kPassword));
-    view.PickServer("srv");
-    view.PickApplication("Demo");
-    view.databases.text = "Plan";
+  views_.Then([this](View& view) {
+    views_.Then(EnterLogin(kUser, kPassword));
+    view.PickDatabase("srv", "Demo", "Plan");
     CloseFromTitleBar<View>()(view);
   });
   const Selection closed = Select({.server = "in", .application = "in", .database = "in"});
   EXPECT_FALSE(closed.accepted);
   EXPECT_EQ(closed.server, "in");
   EXPECT_EQ(closed.database, "in");
-  Then([](View& view) {
+  views_.Then([](View& view) {
     EXPECT_EQ(view.servers.text, "srv");
     EXPECT_EQ(view.applications.text, "Demo");
     EXPECT_EQ(view.databases.text, "Plan");
@@ -258,7 +254,7 @@ TEST_F(DatabaseDialogTest, BrowsingStartsInTheClientFolder) {
   };
   for (const auto& c : cases) {
     ScopedEnvironmentVariable olap_path("OLAPPATH", c.olap_path);
-    Then([&](View& view) {
+    views_.Then([&](View& view) {
       view.file_name = "typed.otl";
       view.file_answers.push_back(c.answer);
       view.dialog.cbFileOpen_Click();
@@ -276,7 +272,7 @@ TEST_F(DatabaseDialogTest, BrowsingStartsInTheClientFolder) {
 
 TEST_F(DatabaseDialogTest, ActivatedWithoutAContextItPicksClientAgain) {
   OlapTestFailNthCall("OlapCreateLocalContext", 1, OLAP_STATUS_TOO_MANY_HANDLES);
-  Then([](View& view) {
+  views_.Then([](View& view) {
     view.dialog.Form_Activate();
     view.dialog.cmdOK_Click();
   });
@@ -287,7 +283,7 @@ TEST_F(DatabaseDialogTest, ActivatedWithoutAContextItPicksClientAgain) {
 
 TEST_F(DatabaseDialogTest, AFailingStartAtCreationIsSkipped) {
   OlapTestReportVersion(0x4FFFF);
-  Then([](View& view) {
+  views_.Then([](View& view) {
     EXPECT_EQ(view.servers.items, (Names{"Client", "srv", "srv2"}));
     EXPECT_TRUE(view.file_box_shown);
     view.dialog.cmdCancel_Click();

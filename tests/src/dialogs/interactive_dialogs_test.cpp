@@ -34,17 +34,17 @@ class InteractiveDialogsTest : public testing::Test {
   // OK, `later` after the choice.
   void Choose(ScriptedDatabaseView::Step original, ScriptedDatabaseView::Step modified,
               std::chrono::system_clock::duration later = {}) {
-    views_.compare_steps.push_back([=, this](ScriptedCompareView& view) {
-      views_.database_steps.push_back(original);
+    views_.Then([=, this](ScriptedCompareView& view) {
+      views_.Then(original);
       view.dialog.cmdOriginal_Click();
-      views_.database_steps.push_back(modified);
+      views_.Then(modified);
       view.dialog.cmdModified_Click();
       now_ += later;
       view.dialog.cmdOK_Click();
     });
   }
   void LogInWhenAsked(int times = 1) {
-    for (int i = 0; i < times; ++i) views_.login_steps.push_back(EnterLogin(kUser, kPassword));
+    for (int i = 0; i < times; ++i) views_.Then(EnterLogin(kUser, kPassword));
   }
 
   bool Acquire() {
@@ -78,7 +78,7 @@ class InteractiveDialogsTest : public testing::Test {
 };
 
 TEST_F(InteractiveDialogsTest, CancelFetchesNothing) {
-  views_.compare_steps.push_back(PressCancel<ScriptedCompareView>());
+  views_.Then(PressCancel<ScriptedCompareView>());
   EXPECT_FALSE(Acquire());
   EXPECT_FALSE(run_.Interactive);
   EXPECT_EQ(run_.hInst, 0u);
@@ -176,10 +176,10 @@ TEST_F(InteractiveDialogsTest, AFailedFetchStopsTheRunAndSaysWhichSideAndWhy) {
 TEST_F(InteractiveDialogsTest, AChosenFileThatIsNoOutlineFileIsRefusedBeforeAnyFetch) {
   const std::string notes = sandbox_.Dir().Write("plans/notes.txt", "not an outline");
   LogInWhenAsked();
-  views_.compare_steps.push_back([&](ScriptedCompareView& view) {
-    views_.database_steps.push_back(ChooseDatabase("srv", "Sales", "Plan"));
+  views_.Then([&](ScriptedCompareView& view) {
+    views_.Then(ChooseDatabase("srv", "Sales", "Plan"));
     view.dialog.cmdOriginal_Click();
-    views_.database_steps.push_back(ChooseFile(notes));
+    views_.Then(ChooseFile(notes));
     view.dialog.cmdModified_Click();
     view.dialog.cmdOK_Click();
   });
@@ -191,12 +191,12 @@ TEST_F(InteractiveDialogsTest, AChosenFileThatIsNoOutlineFileIsRefusedBeforeAnyF
 
 TEST_F(InteractiveDialogsTest, ASideChosenAgainWithoutFileIsRefused) {
   LogInWhenAsked();
-  views_.compare_steps.push_back([&](ScriptedCompareView& view) {
-    views_.database_steps.push_back(ChooseFile(original_file_));
+  views_.Then([&](ScriptedCompareView& view) {
+    views_.Then(ChooseFile(original_file_));
     view.dialog.cmdOriginal_Click();
-    views_.database_steps.push_back(ChooseDatabase("srv", "Sales", "Next"));
+    views_.Then(ChooseDatabase("srv", "Sales", "Next"));
     view.dialog.cmdModified_Click();
-    views_.database_steps.push_back(ChooseFile(""));
+    views_.Then(ChooseFile(""));
     view.dialog.cmdModified_Click();
     EXPECT_TRUE(view.ok_enabled) << "the lines still show the earlier choice";
     view.dialog.cmdOK_Click();
@@ -208,7 +208,7 @@ TEST_F(InteractiveDialogsTest, ASideChosenAgainWithoutFileIsRefused) {
 
 TEST_F(InteractiveDialogsTest, ALoginCancelledBeforeTheFetchStopsTheRun) {
   LogInWhenAsked();
-  views_.login_steps.push_back(PressCancel<ScriptedLoginView>());
+  views_.Then(PressCancel<ScriptedLoginView>());
   Choose(ChooseDatabase("srv", "Sales", "Plan"), ChooseDatabase("srv2", "Sales", "Next"),
          minutes(20));
   EXPECT_FALSE(Acquire());

@@ -169,6 +169,12 @@ class ScriptedDatabaseView
     applications.text = application;
     dialog.cboApps_Click();
   }
+  void PickDatabase(const std::string& server, const std::string& application,
+                    const std::string& database) {
+    PickServer(server);
+    PickApplication(application);
+    databases.text = database;
+  }
 
   ScriptedComboBox servers;
   ScriptedComboBox applications;
@@ -200,6 +206,12 @@ class ScriptedViews : public dialogs::DialogViews {
   std::unique_ptr<dialogs::DatabaseView> MakeDatabaseView(dialogs::dlgDatabase& dialog) override {
     return Make(dialog, database_steps, database);
   }
+
+  // The next step of a dialog, after those written before.
+  void Then(ScriptedLoginView::Step step) { login_steps.push_back(std::move(step)); }
+  void Then(ScriptedPasswordView::Step step) { password_steps.push_back(std::move(step)); }
+  void Then(ScriptedCompareView::Step step) { compare_steps.push_back(std::move(step)); }
+  void Then(ScriptedDatabaseView::Step step) { database_steps.push_back(std::move(step)); }
 
   // Every step was played.
   bool ScriptsPlayed() const {
@@ -273,9 +285,7 @@ inline ScriptedDatabaseView::Step ChooseDatabase(const std::string& server,
                                                  const std::string& application,
                                                  const std::string& database) {
   return [=](ScriptedDatabaseView& view) {
-    view.PickServer(server);
-    view.PickApplication(application);
-    view.databases.text = database;
+    view.PickDatabase(server, application, database);
     view.dialog.cmdOK_Click();
   };
 }
