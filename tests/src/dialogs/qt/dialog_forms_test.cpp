@@ -35,25 +35,8 @@ void Type(QWidget& dialog, const char* box, const QString& text) {
   QTest::keyClicks(&edit, text);
 }
 
-void PressEnter(QWidget& dialog) {
-  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog,
-                  Qt::Key_Return);
-}
-
-void PressEsc(QWidget& dialog) {
-  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog,
-                  Qt::Key_Escape);
-}
-
 void CloseFromTitleBar(QWidget& dialog) {
   dialog.windowHandle()->close();
-}
-
-// The user's pick of the next entry of a drop-down list.
-void PickNext(QWidget& dialog, const char* list) {
-  auto& box = Control<QComboBox>(dialog, list);
-  box.setFocus();
-  QTest::keyClick(&box, Qt::Key_Down);
 }
 
 class DialogFormsTest : public testing::Test {
@@ -283,7 +266,9 @@ TEST_F(DialogFormsTest, TheStatusLineClearsItselfAfterTheLastMessage) {
     common::CurrentScreen().SetStatusText(" second");
     common::CurrentScreen().RestartStatusClearTimer(400);
     QTest::qWait(250);
-    if (since_second.elapsed() < 400) EXPECT_EQ(status.text(), " second");
+    if (since_second.elapsed() < 400) {
+      EXPECT_EQ(status.text(), " second");
+    }
     EXPECT_TRUE(QTest::qWaitFor([&] { return status.text().isEmpty(); }, 5000));
     EXPECT_FALSE(timer.isActive());
     PressEsc(dialog);

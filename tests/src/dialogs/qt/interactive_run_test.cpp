@@ -23,17 +23,6 @@ const std::string kCatalog = std::string(EXAMPLES_DIR) + "/catalog";
 const std::string kBasic = kCatalog + "/Sample/Basic/Basic.otl";
 const std::string kRevised = kCatalog + "/Sample/Revised/Revised.otl";
 
-void PickNext(QWidget& dialog, const char* list, int times = 1) {
-  auto& box = Control<QComboBox>(dialog, list);
-  box.setFocus();
-  for (int i = 0; i < times; ++i) QTest::keyClick(&box, Qt::Key_Down);
-}
-
-void Key(QWidget& dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QWidget* focus = QApplication::focusWidget();
-  QTest::keyClick(focus != nullptr ? focus : &dialog, key, modifiers);
-}
-
 TEST(InteractiveRunTest, ComparesAClientOutlineWithAServerOutline) {
   DriverSandbox sandbox;
   sandbox.Dir().Write("config/olap/client.ini", "[Servers]\ndemo = " + kCatalog +

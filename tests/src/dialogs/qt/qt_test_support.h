@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +36,25 @@ inline void ShowActive(QWidget& form) {
 inline std::string FocusName() {
   QWidget* focus = QApplication::focusWidget();
   return focus != nullptr ? focus->objectName().toStdString() : "nothing";
+}
+
+// A key pressed where the focus is (on the dialog when nothing has it).
+inline void Key(QWidget& dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus != nullptr ? focus : &dialog, key, modifiers);
+}
+inline void PressEnter(QWidget& dialog) {
+  Key(dialog, Qt::Key_Return);
+}
+inline void PressEsc(QWidget& dialog) {
+  Key(dialog, Qt::Key_Escape);
+}
+
+// The user's pick of the next entry of a drop-down list, `times` over.
+inline void PickNext(QWidget& dialog, const char* list, int times = 1) {
+  auto& box = Control<QComboBox>(dialog, list);
+  box.setFocus();
+  for (int i = 0; i < times; ++i) QTest::keyClick(&box, Qt::Key_Down);
 }
 
 // The objects that Tab visits from the one focused now, in order, until the
