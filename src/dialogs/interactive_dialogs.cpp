@@ -132,6 +132,10 @@ bool InteractiveDialogs::AcquireOutlines(run::RunState& run, driver::RunServices
     }
     if (!failure.empty()) return Stop(run, failure);
   }
+  // A login for a fetch may have started the client API again (status
+  // 1030006), which ends the instance and the local context read above.
+  run.hInst = services.Session.InstanceHandle();
+  run.hLocalCtx = services.Session.LocalContext();
   run.Interactive = true;
   return true;
 }

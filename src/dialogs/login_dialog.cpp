@@ -9,6 +9,9 @@ namespace dialogs {
 namespace {
 
 constexpr int16_t kActiveNameBufferSize = 120;
+// A server that keeps asking for the API to be started again is given up
+// after this many immediate restarts, with the general connection error.
+constexpr int kImmediateApiRestarts = 3;
 
 bool MustChangePassword(OlapStatus status) {
   return status == OLAP_STATUS_PASSWORD_EXPIRED || status == OLAP_STATUS_PASSWORD_CHANGE_REQUIRED;
@@ -20,18 +23,19 @@ int32_t LoginFailureStyle(OlapStatus status) {
              : common::kStyleRetryCancelError;
 }
 
-}  // namespace
-
+// The message that answers a refused login.
 std::string LoginFailureMessage(OlapStatus status) {
   switch (status) {
     case OLAP_STATUS_INVALID_LOGIN:
-      return kInvalidLoginMessage;
+      return "Invalid Username or Password entered.";
     case OLAP_STATUS_CONNECTIONS_DISABLED:
-      return kConnectionsDisabledMessage;
+      return "OLAP Connections are currently disabled for this Application (Calculating?).";
     default:
       return "Error connecting to OLAP Server (Ref = " + std::to_string(status) + ")";
   }
 }
+
+}  // namespace
 
 bool dlgLogin::ConnectToServer(std::string& Server, OlapHandle& hCtx) {
   const common::ScopedPointer hourglass(common::kPointerHourglass);

@@ -28,13 +28,6 @@ class LoginView : public ModalView {
 };
 
 inline constexpr int32_t kDefaultTimeOutMinutes = 15;
-// A server that keeps asking for the API to be started again is given up
-// after this many immediate restarts, with the general connection error.
-inline constexpr int kImmediateApiRestarts = 3;
-
-inline constexpr const char* kInvalidLoginMessage = "Invalid Username or Password entered.";
-inline constexpr const char* kConnectionsDisabledMessage =
-    "OLAP Connections are currently disabled for this Application (Calculating?).";
 
 class dlgLogin : public driver::SessionHolder,
                  public ModalDialog<dlgLogin, LoginView, &DialogViews::MakeLoginView> {
@@ -68,9 +61,5 @@ class dlgLogin : public driver::SessionHolder,
   dlgConfirmPwd& passwords_;
   Clock clock_;
 };
-
-// The message that answers a refused login: "Error connecting to OLAP Server
-// (Ref = <status>)" for a status without a message of its own.
-std::string LoginFailureMessage(OlapStatus status);
 
 }  // namespace dialogs

@@ -6,6 +6,7 @@
 
 #include "platform/desktop/private_folder.h"
 #include "platform/olap/olap_test_seam.h"
+#include "src/driver/outline_descriptor.h"
 #include "tests/src/common/recording_screen.h"
 #include "tests/src/dialogs/dialogs_sandbox.h"
 #include "tests/src/dialogs/scripted_views.h"
@@ -138,6 +139,28 @@ TEST_F(InteractiveDialogsTest, TwoServersAreLoggedInToAgainEachForItsOwnFetch) {
     EXPECT_TRUE(views_.ScriptsPlayed()) << c.logins << " logins";
     files_.Release();
   }
+}
+
+TEST_F(InteractiveDialogsTest, TheRunGetsTheClientApiThatALoginStartedAgain) {
+  LogInWhenAsked();
+  views_.Then([&](ScriptedCompareView& view) {
+    views_.Then(ChooseDatabase("srv", "Sales", "Plan"));
+    view.dialog.cmdOriginal_Click();
+    views_.Then(ChooseDatabase("srv2", "Sales", "Next"));
+    view.dialog.cmdModified_Click();
+    // srv is logged in to again for its fetch, and asks for a restart.
+    OlapTestFailNthCall("OlapLogin", 1, OLAP_STATUS_REINITIALIZE);
+    view.dialog.cmdOK_Click();
+  });
+  ASSERT_TRUE(Acquire());
+  EXPECT_EQ(run_.hInst, interactive_.Session().InstanceHandle());
+  EXPECT_EQ(run_.hLocalCtx, interactive_.Session().LocalContext());
+  const OlapObjectDescriptor descriptor =
+      driver::FillObjectDescriptor(run_.hLocalCtx, run_.OriginalFile);
+  OlapHandle outline = 0;
+  EXPECT_EQ(OlapOtlOpenOutline(run_.hLocalCtx, &descriptor, 0, 0, &outline), OLAP_OK)
+      << OlapGetLastMessage();
+  OlapOtlCloseOutline(outline);
 }
 
 TEST_F(InteractiveDialogsTest, AFailedFetchStopsTheRunAndSaysWhichSideAndWhy) {
