@@ -138,23 +138,6 @@ TEST_F(DialogFormsTest, TheDatabaseDialogInClientFileAndServerModes) {
     for (const char* hidden : {"cboApps", "cboDbs", "lblDatabase"}) {
       EXPECT_FALSE(Control(dialog, hidden).isVisible()) << hidden;
     }
-    for (const auto& [name, rect] :
-         std::vector<std::pair<const char*, QRect>>{{"lblServer", {24, 24, 193, 17}},
-                                                    {"cboServers", {24, 42, 313, 24}},
-                                                    {"lblApp", {24, 88, 145, 17}},
-                                                    {"cboApps", {24, 106, 145, 24}},
-                                                    {"lblDatabase", {192, 88, 145, 17}},
-                                                    {"cboDbs", {192, 106, 145, 24}},
-                                                    {"cmdOK", {88, 160, 76, 31}},
-                                                    {"cmdCancel", {200, 160, 76, 31}},
-                                                    {"txtFileName", {24, 106, 289, 24}},
-                                                    {"cbFileOpen", {312, 106, 24, 24}}}) {
-      EXPECT_EQ(Control(dialog, name).geometry(), rect) << name;
-      EXPECT_DOUBLE_EQ(Control(dialog, name).font().pointSizeF(),
-                       std::string(name) == "cbFileOpen" ? 8.25 : 9.75)
-          << name;
-    }
-    EXPECT_EQ(dialog.size(), QSize(367, 212));
     EXPECT_TRUE(Control<QPushButton>(dialog, "cmdOK").isDefault());
     EXPECT_TRUE(Control<QPushButton>(dialog, "cmdOK").isEnabled());
     Control(dialog, "cboServers").setFocus();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 
 #include "src/dialogs/dialog_set.h"
 #include "src/dialogs/qt/compare_form.h"
+#include "src/dialogs/qt/database_form.h"
 #include "src/dialogs/qt/form_factory.h"
 #include "src/dialogs/qt/login_form.h"
 #include "src/dialogs/qt/password_form.h"
@@ -170,6 +172,29 @@ TEST_F(FormLayoutTest, CompareForm) {
   EXPECT_EQ(TabOrder(),
             (std::vector<std::string>{"cmdOriginal", "cmdModified", "cmdOK", "cmdCancel"}));
   dialog.hide();
+}
+
+TEST_F(FormLayoutTest, DatabaseForm) {
+  dialogs::DatabaseForm form(dialogs_.database);
+  QDialog& dialog = form.Dialog();
+  EXPECT_EQ(dialog.size(), QSize(367, 212));
+  const Font text{9.75, false, false};
+  ExpectControls(dialog, {
+                             {"lblServer", "QLabel", "&Server:", 360, 360, 2895, 255, text},
+                             {"cboServers", "QComboBox", "", 360, 630, 4695, 360, text},
+                             {"lblApp", "QLabel", "&Application:", 360, 1320, 2175, 255, text},
+                             {"cboApps", "QComboBox", "", 360, 1590, 2175, 360, text},
+                             {"lblDatabase", "QLabel", "&Database:", 2880, 1320, 2175, 255, text},
+                             {"cboDbs", "QComboBox", "", 2880, 1590, 2175, 360, text},
+                             {"cmdOK", "QPushButton", "OK", 1320, 2400, 1140, 465, text},
+                             {"cmdCancel", "QPushButton", "Cancel", 3000, 2400, 1140, 465, text},
+                             {"txtFileName", "QLineEdit", "", 360, 1590, 4335, 360, text},
+                             {"cbFileOpen", "QPushButton", "...", 4680, 1590, 360, 360},
+                         });
+  EXPECT_TRUE(Control<QPushButton>(dialog, "cmdOK").isDefault());
+  for (const char* list : {"cboServers", "cboApps", "cboDbs"}) {
+    EXPECT_TRUE(Control<QComboBox>(dialog, list).isEditable()) << list;
+  }
 }
 
 TEST_F(FormLayoutTest, TheCompareFormsEtchedRules) {
