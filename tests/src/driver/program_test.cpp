@@ -74,9 +74,13 @@ TEST_F(ProgramTest, HelpAndVersionAloneExitZero) {
   EXPECT_EQ(not_alone.out, "");
 }
 
+// The display names are ones no desktop uses, so that a developer's own
+// session does not open the interactive window here.
 TEST_F(ProgramTest, EmptyCommandLineWithoutDisplayPrintsUsage) {
   for (const auto& display : std::vector<std::map<std::string, std::optional<std::string>>>{
-           {}, {{"DISPLAY", ":0"}}, {{"WAYLAND_DISPLAY", "wayland-0"}}}) {
+           {},
+           {{"DISPLAY", ":4243"}},
+           {{"WAYLAND_DISPLAY", "outline-delta-test-no-such-display"}}}) {
     const ProgramResult result = Run({}, display);
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.err.find("Usage: outline-delta"), std::string::npos) << result.err;
