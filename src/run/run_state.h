@@ -8,6 +8,7 @@
 
 #include "platform/olap/olap_api.h"
 #include "platform/sheet/spreadsheet.h"
+#include "src/common/run_progress.h"
 #include "src/run/matched_members.h"
 #include "src/run/report_rows.h"
 #include "src/run/shared_occurrence_chains.h"
@@ -47,6 +48,8 @@ struct RunState {
   bool report_finished = false;
   // Batch runs: what made the run fail, for the one line on standard error.
   std::string failure_message;
+  // How far the run has come, for another thread to show.
+  common::RunProgress progress;
 };
 
 // Keeps the first failure: later ones are usually its consequences.

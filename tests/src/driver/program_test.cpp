@@ -74,13 +74,34 @@ TEST_F(ProgramTest, HelpAndVersionAloneExitZero) {
   EXPECT_EQ(not_alone.out, "");
 }
 
+// The display names are ones no desktop uses, so that a developer's own
+// session does not open the interactive window here.
 TEST_F(ProgramTest, EmptyCommandLineWithoutDisplayPrintsUsage) {
   for (const auto& display : std::vector<std::map<std::string, std::optional<std::string>>>{
-           {}, {{"DISPLAY", ":0"}}, {{"WAYLAND_DISPLAY", "wayland-0"}}}) {
+           {},
+           {{"DISPLAY", ":4243"}},
+           {{"WAYLAND_DISPLAY", "outline-delta-test-no-such-display"}}}) {
     const ProgramResult result = Run({}, display);
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.err.find("Usage: outline-delta"), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "");
+  }
+}
+
+// Qt would end the process on a display it cannot open; the program tells
+// that case from having no display at all.
+TEST_F(ProgramTest, EmptyCommandLineSaysWhyThereIsNoInteractiveMode) {
+  const struct {
+    std::map<std::string, std::optional<std::string>> environment;
+    const char* line;
+  } cases[] = {
+      {{}, "outline-delta: no display for the interactive mode;"},
+      {{{"DISPLAY", ":4242"}}, "outline-delta: cannot open the display for the interactive mode;"},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult result = Run({}, c.environment);
+    EXPECT_EQ(result.status, 2) << c.line;
+    EXPECT_NE(result.err.find(c.line), std::string::npos) << result.err;
   }
 }
 
