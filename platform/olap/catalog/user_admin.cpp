@@ -77,8 +77,10 @@ struct NamedApplications {
 using GrantsEdit = std::function<OlapStatus(UsersFile& users, const CatalogUser& found,
                                             const NamedApplications& named, std::string& why)>;
 
+// "*" alone sets the grants to `for_everything`; the edit does what names do.
 OlapStatus EditGrants(CatalogDirectory& directory, const std::string& catalog,
-                      std::string_view user, std::string_view applications, const GrantsEdit& edit,
+                      std::string_view user, std::string_view applications,
+                      std::string_view for_everything, const GrantsEdit& edit,
                       std::string& message) {
   NamedApplications named{SplitApplicationList(applications)};
   named.everything = named.names.size() == 1 && named.names.front() == kEveryApplication;
@@ -92,8 +94,10 @@ OlapStatus EditGrants(CatalogDirectory& directory, const std::string& catalog,
   if (OlapStatus status = OpenForUser(directory, catalog, user, message)) return status;
   return EditUser(
       directory, user,
-      [&](UsersFile& users, const CatalogUser& found, std::string& why) {
-        return edit(users, found, named, why);
+      [&](UsersFile& users, const CatalogUser& found, std::string& why) -> OlapStatus {
+        if (!named.everything) return edit(users, found, named, why);
+        users.SetApplications(user, for_everything);
+        return OLAP_OK;
       },
       message);
 }
@@ -162,13 +166,9 @@ OlapStatus GrantApplications(const std::string& catalog, std::string_view user,
                              std::string& message) {
   CatalogDirectory directory;
   return EditGrants(
-      directory, catalog, user, applications,
+      directory, catalog, user, applications, kEveryApplication,
       [&](UsersFile& users, const CatalogUser& found, const NamedApplications& named,
           std::string&) {
-        if (named.everything) {
-          users.SetApplications(user, kEveryApplication);
-          return OLAP_OK;
-        }
         for (const std::string& name : named.names) {
           desktop::FileDescriptor folder;
           std::string missing;
@@ -196,13 +196,9 @@ OlapStatus RevokeApplications(const std::string& catalog, std::string_view user,
                               std::string& message) {
   CatalogDirectory directory;
   return EditGrants(
-      directory, catalog, user, applications,
+      directory, catalog, user, applications, "",
       [&](UsersFile& users, const CatalogUser& found, const NamedApplications& named,
           std::string& why) -> OlapStatus {
-        if (named.everything) {
-          users.SetApplications(user, "");
-          return OLAP_OK;
-        }
         if (found.all_applications) {
           why = Quoted(user) +
                 " may see every application (*); revoke * and grant the applications to keep";
