@@ -1,13 +1,19 @@
 // The entry point of outline-delta.
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "src/dialogs/qt/interactive_mode.h"
 #include "src/driver/password_blanking.h"
 #include "src/driver/program.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   driver::BlankPasswordArguments(argc, argv);
-  return driver::RunProgram(arguments, std::cout, std::cerr);
+  return driver::RunProgram(
+      arguments, std::cout, std::cerr,
+      [&argc, argv] { return dialogs::StartInteractiveMode(argc, argv); },
+      isatty(STDERR_FILENO) ? STDERR_FILENO : -1);
 }

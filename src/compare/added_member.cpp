@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/compare/change_texts.h"
+#include "src/compare/change_entries.h"
 #include "src/compare/member_info.h"
 
 namespace compare {
@@ -33,9 +33,9 @@ void CheckAddedMember(PassScope& scope, OlapHandle member) {
   if (scope.IsMatched(member)) return;
 
   if (info.StorageOption == OLAP_STORAGE_SHARED) {
-    scope.WriteRow(name, SharedMemberAddedText(ParentName(scope, member)));
+    scope.WriteRow(name, SharedMemberAddedEntry(ParentName(scope, member)));
   } else {
-    scope.WriteRow(name, kMemberAddedText);
+    scope.WriteRow(name, MemberAddedEntry());
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "src/common/text.h"
+#include "src/compare/change_entries.h"
 #include "src/compare/change_row.h"
 #include "src/compare/change_texts.h"
 #include "src/compare/member_info.h"
@@ -263,7 +264,7 @@ OlapHandle CheckSharedParent(PassScope& scope, const OriginalMember& original,
     if (run::SameParent(original.parent, parent)) return occurrence;
     occurrence = read_next(occurrence);
   }
-  scope.WriteRow(original.row_label, kSharedMemberNotFoundText);
+  scope.WriteRow(original.row_label, SharedMemberNotFoundEntry());
   return 0;
 }
 
@@ -274,7 +275,7 @@ OlapHandle CheckParent(PassScope& scope, const OriginalMember& original, OlapHan
   ParentRecord record;
   const run::ParentNames parent = ReadNewParent(scope, counterpart, record);
   if (!run::SameParent(original.parent, parent)) {
-    scope.WriteRow(original.row_label, MovedText(original.parent.name, parent.name));
+    scope.WriteRow(original.row_label, MovedEntry(original.parent.name, parent.name));
   }
   return counterpart;
 }
@@ -298,7 +299,7 @@ void CompareProperties(PassScope& scope, OlapHandle member, const OriginalMember
                          new_info.DimensionCategory);
   }
   if (!common::EqualNoCase(new_name, original.name)) {
-    scope.WriteRow(label, RenamedText(new_name));
+    scope.WriteRow(label, RenamedEntry(original.name, new_name));
   }
 
   CompareTextProperty(scope, label, kAliasLabel, original.alias, new_alias);
@@ -329,7 +330,7 @@ void CompareMember(PassScope& scope, OlapHandle member) {
   // reports its counterpart, if any, as added.
   if (scope.LastStatus() != 0) return;
   if (counterpart == 0) {
-    scope.WriteRow(original.row_label, kNotFoundText);
+    scope.WriteRow(original.row_label, NotFoundEntry());
     return;
   }
   if (original.has_parent) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/olap/olap_api.h"
+#include "src/run/change_entry.h"
 #include "src/run/shared_occurrence_chains.h"
 
 namespace compare {
@@ -40,7 +41,7 @@ class PassScope {
 
   // A change row at the active cell. Throws sheet::SheetError when the
   // spreadsheet fails.
-  virtual void WriteRow(std::string_view label, std::string_view text) = 0;
+  virtual void WriteRow(std::string_view label, const run::ChangeEntry& entry) = 0;
   // The sheet writer's call for a dimension that starts.
   virtual void StartDimensionSheet(std::string_view name, bool check,
                                    std::string_view matched_name) = 0;

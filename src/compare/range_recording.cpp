@@ -45,10 +45,19 @@ void RangeRecording::AddText(std::string_view text) {
   texts_.append(text);
 }
 
-void RangeRecording::WriteRow(std::string_view label, std::string_view text) {
-  Begin(kRow, 0);
+void RangeRecording::AddField(const std::optional<std::string>& field) {
+  if (field) AddText(*field);
+}
+
+void RangeRecording::WriteRow(std::string_view label, const run::ChangeEntry& entry) {
+  Begin(kRow, (entry.is_change ? kIsChange : 0u) | (entry.property ? kHasProperty : 0u) |
+                  (entry.old_value ? kHasOldValue : 0u) | (entry.new_value ? kHasNewValue : 0u));
   AddText(label);
-  AddText(text);
+  AddText(entry.text);
+  AddText(entry.kind);
+  AddField(entry.property);
+  AddField(entry.old_value);
+  AddField(entry.new_value);
 }
 
 void RangeRecording::StartDimensionSheet(std::string_view name, bool check,
@@ -77,10 +86,15 @@ bool RangeRecording::Replay(run::RunState& run, ReplayState& state) const {
     return true;
   };
   size_t text = 0;
-  const auto next_text = [&](uint32_t length) {
+  const auto next_text = [&](size_t& event) {
+    const uint32_t length = events_[event++];
     const std::string_view piece = std::string_view(texts_).substr(text, length);
     text += length;
     return piece;
+  };
+  const auto next_field = [&](size_t& event, bool present) -> std::optional<std::string> {
+    if (!present) return std::nullopt;
+    return std::string(next_text(event));
   };
   for (size_t at = 0; at < events_.size();) {
     const uint32_t word = events_[at++];
@@ -95,17 +109,21 @@ bool RangeRecording::Replay(run::RunState& run, ReplayState& state) const {
     if ((word & kStartsVisit) != 0 && !visit_allowed(1)) return false;
     switch (kind) {
       case kRow: {
-        const std::string_view label = next_text(events_[at]);
-        const std::string_view row_text = next_text(events_[at + 1]);
-        at += 2;
+        const std::string_view label = next_text(at);
+        run::ChangeEntry entry;
+        entry.text = next_text(at);
+        entry.kind = next_text(at);
+        entry.property = next_field(at, (detail & kHasProperty) != 0);
+        entry.old_value = next_field(at, (detail & kHasOldValue) != 0);
+        entry.new_value = next_field(at, (detail & kHasNewValue) != 0);
+        entry.is_change = (detail & kIsChange) != 0;
         state.row_may_have_moved = true;
-        WriteChangeRow(run, label, row_text);
+        WriteChangeRow(run, label, entry);
         break;
       }
       case kSheet: {
-        const std::string_view name = next_text(events_[at]);
-        const std::string_view matched_name = next_text(events_[at + 1]);
-        at += 2;
+        const std::string_view name = next_text(at);
+        const std::string_view matched_name = next_text(at);
         state.row_may_have_moved = true;
         report::WriteDimensionSheet(run, name, detail != 0, matched_name);
         break;

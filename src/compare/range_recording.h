@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,7 @@ class RangeRecording final : public PassScope {
   void BeginVisit() { visit_wrote_ = false; }
   void EndVisit();
 
-  void WriteRow(std::string_view label, std::string_view text) override;
+  void WriteRow(std::string_view label, const run::ChangeEntry& entry) override;
   void StartDimensionSheet(std::string_view name, bool check,
                            std::string_view matched_name) override;
   void RecordMatch(OlapHandle modified_member, std::string_view name) override;
@@ -52,7 +53,7 @@ class RangeRecording final : public PassScope {
   // by the words its details need; texts go to texts_ in event order.
   enum Kind : uint32_t {
     kEmptyVisits,  // high bits: a number of visits that wrote nothing
-    kRow,          // then the label's and the text's lengths
+    kRow,          // high bits: kIsChange...; then the lengths of the label and the texts
     kSheet,        // high bits: the check flag; then the two names' lengths
     kMatch,        // high bits: whether the name is not empty; then the handle
   };
@@ -62,9 +63,15 @@ class RangeRecording final : public PassScope {
   static constexpr uint32_t kStartsVisit = 1u << kKindBits;
   static constexpr uint32_t kDetailShift = kKindBits + 1;
   static constexpr uint32_t kMostEmptyVisits = UINT32_MAX >> kDetailShift;
+  // The details of a row: what its entry holds beyond its text and kind.
+  static constexpr uint32_t kIsChange = 1;
+  static constexpr uint32_t kHasProperty = 2;
+  static constexpr uint32_t kHasOldValue = 4;
+  static constexpr uint32_t kHasNewValue = 8;
 
   void Begin(Kind kind, uint32_t detail);
   void AddText(std::string_view text);
+  void AddField(const std::optional<std::string>& field);
 
   OlapStatus last_status_ = 0;
   const run::MatchedMembers* matched_;

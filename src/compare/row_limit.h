@@ -7,8 +7,8 @@ namespace compare {
 
 // Step 1 of every walk step: whether the active row has passed the limit.
 // Rows are written only at or below the active cell, so once it has, every
-// later step of either walk refuses too. The first refusal writes the
-// report's last row, without a label, saying that the report was cut short.
+// later step of either walk refuses too. The first refusal cuts the report
+// (CutReport).
 // Throws sheet::SheetError when the spreadsheet is not running.
 bool RowLimitPassed(run::RunState& run);
 

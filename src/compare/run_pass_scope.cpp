@@ -12,8 +12,8 @@ RunPassScope::RunPassScope(run::RunState& run)
                 run.shared_chains),
       run_(run) {}
 
-void RunPassScope::WriteRow(std::string_view label, std::string_view text) {
-  WriteChangeRow(run_, label, text);
+void RunPassScope::WriteRow(std::string_view label, const run::ChangeEntry& entry) {
+  WriteChangeRow(run_, label, entry);
 }
 
 void RunPassScope::StartDimensionSheet(std::string_view name, bool check,

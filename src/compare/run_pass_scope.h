@@ -12,7 +12,7 @@ class RunPassScope final : public PassScope {
  public:
   explicit RunPassScope(run::RunState& run);
 
-  void WriteRow(std::string_view label, std::string_view text) override;
+  void WriteRow(std::string_view label, const run::ChangeEntry& entry) override;
   void StartDimensionSheet(std::string_view name, bool check,
                            std::string_view matched_name) override;
   void RecordMatch(OlapHandle modified_member, std::string_view name) override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "src/common/text.h"
+#include "src/compare/change_entries.h"
 #include "src/compare/change_row.h"
 #include "src/compare/change_texts.h"
 #include "src/compare/olap_helpers.h"
@@ -80,10 +81,10 @@ void CompareUdas(PassScope& scope, std::string_view row_label, OlapHandle origin
   const UdaOccurrences in_original(original_udas);
   const UdaOccurrences in_modified(modified_udas);
   for (const std::string& uda : original_udas) {
-    if (!in_modified.Holds(uda)) scope.WriteRow(row_label, UdaRemovedText(uda));
+    if (!in_modified.Holds(uda)) scope.WriteRow(row_label, UdaRemovedEntry(uda));
   }
   for (const std::string& uda : modified_udas) {
-    if (!in_original.Holds(uda)) scope.WriteRow(row_label, UdaAddedText(uda));
+    if (!in_original.Holds(uda)) scope.WriteRow(row_label, UdaAddedEntry(uda));
   }
 }
 

@@ -1,11 +1,28 @@
 #include "src/driver/batch_outcome.h"
 
+#include "src/common/text.h"
+#include "src/driver/row_limit_text.h"
+
 namespace driver {
 
 BatchOutcome DecideBatchOutcome(const run::RunState& run) {
   if (!run.failure_message.empty()) return {kExitRunFailed, run.failure_message};
   if (!run.report_finished) return {kExitRunFailed, "no report was saved"};
-  return {run.row_limit_reached ? kExitReportTruncated : kExitReportSaved, std::string()};
+  if (!run.truncated_sheet) return {kExitReportSaved, std::string()};
+  return {kExitReportTruncated,
+          "the report " + run.OutputPath + " is cut short: sheet " +
+              common::Quoted(*run.truncated_sheet) + " reached the row limit (" + RowLimitText() +
+              "), and what the comparison found after it, later dimensions included, is missing"};
+}
+
+bool ReportSaved(const BatchOutcome& outcome) {
+  return outcome.Status == kExitReportSaved || outcome.Status == kExitReportTruncated;
+}
+
+int DiffStyleStatus(const BatchOutcome& outcome, uint64_t change_count) {
+  if (!ReportSaved(outcome)) return kExitDiffTrouble;
+  if (outcome.Status == kExitReportTruncated) return kExitReportTruncated;
+  return change_count == 0 ? kExitNoChanges : kExitChangesFound;
 }
 
 }  // namespace driver

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/olap/olap_api.h"
@@ -10,6 +11,7 @@
 #include "src/common/run_progress.h"
 #include "src/run/matched_members.h"
 #include "src/run/pass_threading.h"
+#include "src/run/report_rows.h"
 #include "src/run/shared_occurrence_chains.h"
 #include "src/run/sheet_writer_memory.h"
 
@@ -38,8 +40,11 @@ struct RunState {
   sheet::Worksheet* ReportSheet = nullptr;
   // What the sheet writer remembers between its calls.
   SheetWriterMemory sheet_writer;
-  // Set when a walk stopped at the report's row limit.
-  bool row_limit_reached = false;
+  // The sheet on which a walk stopped at the report's row limit; none while
+  // the report is whole.
+  std::optional<std::string> truncated_sheet;
+  // Every row written to the report, counted, and kept when asked for.
+  ReportRows report_rows;
   // Set when FinishReport ran to its end.
   bool report_finished = false;
   // Batch runs: what made the run fail, for the one line on standard error.

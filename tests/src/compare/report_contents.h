@@ -32,4 +32,29 @@ std::vector<ReportSheet> WorkbookContents(const sheet::Workbook& workbook, int f
 // std::runtime_error when the file cannot be read.
 std::vector<ReportSheet> ReadSavedWorkbook(const std::string& path);
 
+// A reviewed report written as text: "== NAME" starts a sheet, each other
+// line is a row (label, tab, change text, in which \n stands for a line
+// feed, \t for a tab and \\ for a backslash); "#" lines and empty lines are
+// comments.
+std::vector<ReportSheet> ReadReportFile(const std::string& path);
+
+struct NumberedRow {
+  int number;
+  ReportRow row;
+  bool operator==(const NumberedRow&) const = default;
+};
+
+void PrintTo(const NumberedRow& row, std::ostream* out);
+
+// A saved report read without holding its sheets: the names of its sheets,
+// how many rows its first sheet has, and the last rows of that sheet (a few
+// kilobytes of it), with their row numbers.
+struct SavedReportEnd {
+  std::vector<std::string> sheet_names;
+  int first_sheet_rows = 0;
+  std::vector<NumberedRow> last_rows;
+};
+
+SavedReportEnd ReadSavedReportEnd(const std::string& path);
+
 }  // namespace compare::testing

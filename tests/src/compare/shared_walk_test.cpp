@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,20 +24,42 @@ const OutlineFiles kSampleCatalog{EXAMPLES_DIR "/catalog/Sample/Basic/Basic.otl"
 const OutlineFiles kDriverData{TEST_DATA_DIR "/../../driver/data/original.otl",
                                TEST_DATA_DIR "/../../driver/data/modified.otl"};
 
+// A row as the copies of the report for scripts hold it.
+struct KeptRow {
+  size_t sheet = 0;
+  int row_number = 0;
+  std::string member;
+  std::string change;
+  std::string kind;
+  std::optional<std::string> property;
+  std::optional<std::string> old_value;
+  std::optional<std::string> new_value;
+  bool operator==(const KeptRow&) const = default;
+};
+
 // What a run's passes leave behind.
 struct Outcome {
   std::vector<ReportSheet> sheets;
+  std::vector<KeptRow> rows;
+  uint64_t change_count = 0;
   std::vector<bool> matched;  // for each member of the modified outline, in outline order
   OlapStatus last_status = 0;
-  bool row_limit_reached = false;
+  std::optional<std::string> truncated_sheet;
   uint64_t members_compared = 0;
   bool operator==(const Outcome&) const = default;
   friend void PrintTo(const Outcome& outcome, std::ostream* out) {
     for (const ReportSheet& sheet : outcome.sheets) PrintTo(sheet, out);
+    for (const KeptRow& row : outcome.rows) {
+      *out << "\nkept " << row.sheet << ':' << row.row_number << ' ' << row.member << " | "
+           << row.kind << " | " << row.property.value_or("-") << " | "
+           << row.old_value.value_or("-") << " | " << row.new_value.value_or("-");
+    }
+    *out << "\nchanges " << outcome.change_count;
     *out << "\nmatched:";
     for (const bool matched : outcome.matched) *out << (matched ? '1' : '0');
-    *out << "\nlast status " << outcome.last_status << ", row limit reached "
-         << outcome.row_limit_reached << ", members compared " << outcome.members_compared;
+    *out << "\nlast status " << outcome.last_status << ", truncated sheet "
+         << outcome.truncated_sheet.value_or("none") << ", members compared "
+         << outcome.members_compared;
   }
 };
 
@@ -61,13 +84,27 @@ std::vector<OlapHandle> MembersInOutlineOrder(OlapHandle outline) {
 Outcome OutcomeOf(EngineRun& engine) {
   Outcome outcome{engine.Sheets(),
                   {},
+                  engine.run().report_rows.ChangeCount(),
+                  {},
                   engine.run().LastStatus,
-                  engine.run().row_limit_reached,
+                  engine.run().truncated_sheet,
                   engine.run().progress.members_compared.load()};
+  for (const run::ReportRows::Row* row : engine.run().report_rows.RowsInWorkbookOrder()) {
+    outcome.rows.push_back({row->sheet, row->row_number, row->member, row->change, row->kind,
+                            row->property, row->old_value, row->new_value});
+  }
   for (const OlapHandle member : MembersInOutlineOrder(engine.run().hModifiedOutline)) {
     outcome.matched.push_back(engine.run().MatchedMembers->Matched(member));
   }
   return outcome;
+}
+
+// A run with the given sharing of its passes, keeping its rows, with the
+// active cell at `first_row` of the first sheet.
+void Prepare(EngineRun& engine, const run::PassThreading& threading, int first_row = 1) {
+  engine.run().threading = threading;
+  engine.run().report_rows.KeepRows();
+  engine.workbook().GetSheets().Item(1).Cells(first_row, 1).Activate();
 }
 
 OlapHandle FirstMember(OlapHandle outline) {
@@ -79,8 +116,7 @@ OlapHandle FirstMember(OlapHandle outline) {
 // Both passes and the closing call, each pass on one thread.
 Outcome OnOneThread(const OutlineFiles& files, int first_row) {
   EngineRun engine(files);
-  engine.run().threading.threads = 0;
-  engine.workbook().GetSheets().Item(1).Cells(first_row, 1).Activate();
+  Prepare(engine, {0, 1}, first_row);
   engine.CompareAll();
   return OutcomeOf(engine);
 }
@@ -98,8 +134,7 @@ class SharedWalkTest : public ::testing::TestWithParam<SharedCase> {};
 TEST_P(SharedWalkTest, GivesWhatAPassOnOneThreadGives) {
   const SharedCase& test = GetParam();
   EngineRun engine(test.files);
-  engine.run().threading = test.threading;
-  engine.workbook().GetSheets().Item(1).Cells(test.first_row, 1).Activate();
+  Prepare(engine, test.threading, test.first_row);
   ASSERT_TRUE(WalkShared(engine.run(), engine.run().hOriginalOutline,
                          FirstMember(engine.run().hOriginalOutline), CompareMember, nullptr));
   ASSERT_TRUE(WalkShared(engine.run(), engine.run().hModifiedOutline,
@@ -108,8 +143,8 @@ TEST_P(SharedWalkTest, GivesWhatAPassOnOneThreadGives) {
   engine.CloseSheets();
   const Outcome outcome = OutcomeOf(engine);
   EXPECT_EQ(outcome, OnOneThread(test.files, test.first_row));
-  EXPECT_EQ(outcome.row_limit_reached, test.first_row > 1);
-  if (!outcome.row_limit_reached) {
+  EXPECT_EQ(outcome.truncated_sheet.has_value(), test.first_row > 1);
+  if (!outcome.truncated_sheet) {
     // Every member of both outlines, each counted once.
     EXPECT_EQ(outcome.members_compared,
               MembersInOutlineOrder(engine.run().hOriginalOutline).size() +
@@ -126,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SharedCase{"SampleCatalogTwoMembersARange", kSampleCatalog, {4, 2}},
                       SharedCase{"DriverDataOneMemberARange", kDriverData, {4, 1}},
                       // The limit passed within the first sheet's rows.
-                      SharedCase{"BicyclesAtTheRowLimit", kBicycles, {4, 4}, 65529}),
+                      SharedCase{"BicyclesAtTheRowLimit", kBicycles, {4, 4}, kLastVisitedRow - 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A call that fails part-way, at the n-th call of one function on one
@@ -143,7 +178,7 @@ class SharedWalkFaultTest : public ::testing::TestWithParam<FaultCase> {};
 
 Outcome WithFault(const FaultCase& fault, const run::PassThreading& threading) {
   EngineRun engine(kBicycles);
-  engine.run().threading = threading;
+  Prepare(engine, threading);
   OlapTestFailNthCall(fault.function, fault.call, OLAP_STATUS_BAD_HANDLE);
   engine.CompareAll();
   OlapTestClearFaults();

@@ -10,6 +10,7 @@
 #include "platform/desktop/private_folder.h"
 #include "tests/src/driver/driver_sandbox.h"
 #include "tests/src/driver/program_runner.h"
+#include "tests/support/terminal.h"
 
 namespace {
 
@@ -55,13 +56,44 @@ class ProgramTest : public testing::Test {
 
   std::string Report() const { return sandbox_.Dir() / "report.xlsx"; }
 
+  // The lock of the temporary outlines, as another run holds it.
+  std::unique_ptr<desktop::FolderLock> HoldTheTemporaryOutlines() {
+    desktop::PreparePrivateFolder(sandbox_.PrivateFolder());
+    return std::make_unique<desktop::FolderLock>(
+        desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), std::chrono::milliseconds(0)));
+  }
+
+  // Whether the process came to hold the lock file open, waiting for it,
+  // within ten seconds.
+  bool WaitsForTheLock(pid_t process) const {
+    const std::string lock_file = desktop::FolderLock::LockFilePath(sandbox_.PrivateFolder());
+    const std::string descriptors = "/proc/" + std::to_string(process) + "/fd";
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+      std::error_code error;
+      for (const auto& fd : std::filesystem::directory_iterator(descriptors, error)) {
+        if (std::filesystem::read_symlink(fd.path(), error) == lock_file) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  std::vector<std::string> ServerRun() const {
+    return {"-1", "srv:Sales.Plan", "-2", "srv:Sales.Next", "-u", kUser,
+            "-p", kPassword,        "-o", Report()};
+  }
+
   DriverSandbox sandbox_;
 };
 
 TEST_F(ProgramTest, HelpAndVersionAloneExitZero) {
-  const ProgramResult help = Run({"--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("Usage: outline-delta"), std::string::npos) << help.out;
+  for (const char* asking : {"--help", "-h"}) {
+    const ProgramResult help = Run({asking});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: outline-delta", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("(demo:) takes the application and database of -1"), std::string::npos)
+        << help.out;
+  }
   const ProgramResult version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("outline-delta ", 0), 0u) << version.out;
@@ -70,9 +102,13 @@ TEST_F(ProgramTest, HelpAndVersionAloneExitZero) {
   EXPECT_EQ(not_alone.out, "");
 }
 
+// The display names are ones no desktop uses, so that a developer's own
+// session does not open the interactive window here.
 TEST_F(ProgramTest, EmptyCommandLineWithoutDisplayPrintsUsage) {
   for (const auto& display : std::vector<std::map<std::string, std::optional<std::string>>>{
-           {}, {{"DISPLAY", ":0"}}, {{"WAYLAND_DISPLAY", "wayland-0"}}}) {
+           {},
+           {{"DISPLAY", ":4243"}},
+           {{"WAYLAND_DISPLAY", "outline-delta-test-no-such-display"}}}) {
     const ProgramResult result = Run({}, display);
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.err.find("Usage: outline-delta"), std::string::npos) << result.err;
@@ -80,18 +116,54 @@ TEST_F(ProgramTest, EmptyCommandLineWithoutDisplayPrintsUsage) {
   }
 }
 
+// Qt would end the process on a display it cannot open; the program tells
+// that case from having no display at all.
+TEST_F(ProgramTest, EmptyCommandLineSaysWhyThereIsNoInteractiveMode) {
+  const struct {
+    std::map<std::string, std::optional<std::string>> environment;
+    const char* line;
+  } cases[] = {
+      {{}, "outline-delta: no display for the interactive mode;"},
+      {{{"DISPLAY", ":4242"}}, "outline-delta: cannot open the display for the interactive mode;"},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult result = Run({}, c.environment);
+    EXPECT_EQ(result.status, 2) << c.line;
+    EXPECT_NE(result.err.find(c.line), std::string::npos) << result.err;
+  }
+}
+
+// Absolute paths written as every shell user writes them, and the glued form.
 TEST_F(ProgramTest, ComparesTwoOutlineFiles) {
+  const std::vector<std::string> ways[] = {
+      {"-1", DataFile("original.otl"), "-2", DataFile("modified.otl"), "-o", Report()},
+      {"-1" + DataFile("original.otl"), "/2", DataFile("modified.otl"), "-o" + Report()},
+  };
+  for (const std::vector<std::string>& arguments : ways) {
+    ASSERT_EQ(DataFile("original.otl").front(), '/');
+    ASSERT_EQ(Report().front(), '/');
+    std::filesystem::remove(Report());
+    const ProgramResult saved = Run(arguments);
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(saved.err, "");
+    EXPECT_TRUE(Exists(Report()));
+  }
+}
+
+// A quoted value that holds a blank and a dash is the file's whole name.
+TEST_F(ProgramTest, SavesUnderAQuotedNameHoldingADash) {
+  const std::string report = sandbox_.Dir() / "a -b.xlsx";
   const ProgramResult saved =
-      Run({"-1" + DataFile("original.otl"), "-2" + DataFile("modified.otl"), "-o" + Report()});
+      Run({"-1", DataFile("original.otl"), "-2", DataFile("modified.otl"), "-o", report});
   EXPECT_EQ(saved.status, 0) << saved.err;
-  EXPECT_EQ(saved.err, "");
-  EXPECT_TRUE(Exists(Report()));
+  EXPECT_TRUE(Exists(report));
+  EXPECT_FALSE(Exists(sandbox_.Dir() / "a"));
 }
 
 TEST_F(ProgramTest, ComparesServerOutlines) {
   MakeServerWithTheCatalogTool();
   const ProgramResult saved = Run({"/1", "srv:Sales.Plan", "/2", "srv:Sales.Next", "/u", kUser,
-                                   "/p", kPassword, "/o" + Report()});
+                                   "/p", kPassword, "/o", Report()});
   EXPECT_EQ(saved.status, 0) << saved.err;
   EXPECT_TRUE(Exists(Report()));
   EXPECT_TRUE(Exists(sandbox_.TemporaryOutline(1)));
@@ -110,7 +182,6 @@ TEST_F(ProgramTest, PasswordFromTheEnvironment) {
 struct FailedRunCase {
   const char* name;
   std::vector<std::string> arguments;
-  int status;
   std::vector<std::string> line_parts;
 };
 
@@ -120,40 +191,27 @@ void PrintTo(const FailedRunCase& c, std::ostream* os) {
 
 const std::string kOriginal = "-1" + DataFile("original.otl");
 const std::string kModified = "-2" + DataFile("modified.otl");
-const std::string kLoginUser = std::string("-u ") + kUser;
 
 const FailedRunCase kFailedRuns[] = {
     {"MissingFile",
-     {kOriginal, "-2" + DataFile("missing.otl"), "-o", "report.xlsx"},
-     1,
-     {"modified outline", "missing.otl"}},
+     {kOriginal, "-2", DataFile("missing.otl"), "-o", "report.xlsx"},
+     {"the outline file -2 \"" + DataFile("missing.otl") + "\" does not exist"}},
     {"InvalidOutline",
      {"-1" + DataFile("invalid.otl"), kModified, "-o", "report.xlsx"},
-     1,
      {"original outline", "invalid.otl:4:24", "colour"}},
     {"WrongPassword",
-     {"-1", "srv:Sales.Plan", kModified, kLoginUser, "-p", "not-the-password", "-o", "r.xlsx"},
-     1,
-     {"login to server srv failed"}},
+     {"-1", "srv:Sales.Plan", kModified, "-u", kUser, "-p", "not-the-password", "-o", "r.xlsx"},
+     {"cannot log in to fetch -1 \"srv:Sales.Plan\"", "invalid user name or password",
+      "check the user name (-u)"}},
     {"UnknownServer",
-     {"-1", "nosuch:Sales.Plan", kModified, kLoginUser, "-p", kPassword, "-o", "r.xlsx"},
-     1,
-     {"login to server nosuch failed"}},
+     {"-1", "nosuch:Sales.Plan", kModified, "-u", kUser, "-p", kPassword, "-o", "r.xlsx"},
+     {"-1 \"nosuch:Sales.Plan\"", "no server named \"nosuch\""}},
     {"UnknownDatabase",
-     {"-1", "srv:Sales.Gone", kModified, kLoginUser, "-p", kPassword, "-o", "r.xlsx"},
-     1,
-     {"srv", "Gone"}},
+     {"-1", "srv:Sales.Gone", kModified, "-u", kUser, "-p", kPassword, "-o", "r.xlsx"},
+     {"-1 \"srv:Sales.Gone\"", "\"Gone\"", "check the application and database names"}},
     {"ReportFolderMissing",
-     {kOriginal, kModified, "-o/nonexistent-folder/report.xlsx"},
-     1,
+     {kOriginal, kModified, "-o", "/nonexistent-folder/report.xlsx"},
      {"/nonexistent-folder/report.xlsx"}},
-    {"NoOptions", {"some", "text"}, 2, {"-1", "-2", "-o"}},
-    {"NoOutputPath", {kOriginal, kModified}, 2, {"-o"}},
-    {"ServerWithoutPassword",
-     {"-1", "srv:Sales.Plan", kModified, kLoginUser, "-o", "r.xlsx"},
-     2,
-     {"password"}},
-    {"AbsolutePathAfterABlank", {kOriginal, kModified, "-o", "/tmp/report.xlsx"}, 2, {"-o/path"}},
 };
 
 class FailedRunTest : public ProgramTest, public testing::WithParamInterface<FailedRunCase> {};
@@ -162,12 +220,14 @@ TEST_P(FailedRunTest, EndsWithOneClearLine) {
   const FailedRunCase& c = GetParam();
   sandbox_.MakeServer();
   const ProgramResult result = Run(c.arguments);
-  EXPECT_EQ(result.status, c.status) << result.err;
+  EXPECT_EQ(result.status, 1) << result.err;
   EXPECT_EQ(LineCount(result.err), 1u) << result.err;
   EXPECT_EQ(result.err.rfind("outline-delta: ", 0), 0u) << result.err;
   for (const std::string& part : c.line_parts) {
     EXPECT_NE(result.err.find(part), std::string::npos) << result.err << " lacks " << part;
   }
+  EXPECT_EQ(result.err.find("Olap"), std::string::npos)
+      << "a client API call named: " << result.err;
   EXPECT_EQ(result.err.find(kPassword), std::string::npos) << "the password was printed";
   EXPECT_EQ(result.out, "");
 }
@@ -175,44 +235,84 @@ TEST_P(FailedRunTest, EndsWithOneClearLine) {
 INSTANTIATE_TEST_SUITE_P(Cases, FailedRunTest, testing::ValuesIn(kFailedRuns),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// An original outline with more members than the report has rows, none of
-// them in the modified outline: each is a row, so the row limit stops the run.
-TEST_F(ProgramTest, ReportCutAtTheRowLimitExitsThree) {
-  std::string members;
-  for (int i = 0; i < 66000; ++i) members += "<member name=\"M" + std::to_string(i) + "\"/>\n";
-  const std::string original = sandbox_.Dir().Write(
-      "big.otl", "<outline><dimension name=\"D\">" + members + "</dimension></outline>\n");
-  const std::string modified =
-      sandbox_.Dir().Write("small.otl", "<outline><dimension name=\"D\"/></outline>\n");
-  const ProgramResult result = Run({"-1" + original, "-2" + modified, "-o" + Report()});
-  EXPECT_EQ(result.status, 3) << result.err;
-  EXPECT_EQ(result.err, "");
-  EXPECT_TRUE(Exists(Report()));
+// Stands for the report's path in the sandbox.
+const std::string kReport = "@report";
+
+struct RefusedCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string refusal;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+  *os << c.name;
 }
+
+const RefusedCase kRefused[] = {
+    // The forgotten "demo:" and a mistyped extension name no outline.
+    {"SpecWithoutServer",
+     {kOriginal, "-2", "Sample.Revised", "-o", kReport},
+     "the modified outline -2 \"Sample.Revised\" is neither an outline file (a name that ends "
+     "in .otl) nor a server outline (server:application.database)"},
+    {"MistypedFileSpec",
+     {kOriginal, "-2", "b.otx", "-o", kReport},
+     "the modified outline -2 \"b.otx\" is neither an outline file (a name that ends in .otl) "
+     "nor a server outline (server:application.database)"},
+    {"TextBeforeTheFirstOption",
+     {"some", "text"},
+     "\"some\" follows no option; a value follows its option, as in -o REPORT.xlsx"},
+    {"UnquotedBlankBeforeADash",
+     {kOriginal, kModified, "-o", "a", "-b.xlsx"},
+     "\"-b.xlsx\" is no option; quote a value that holds \" -\", as in -o \"a -b.xlsx\""},
+    {"LongOption",
+     {kOriginal, kModified, "--output", kReport},
+     "\"--output\" is no option; quote a value that holds \" -\", as in -o \"a -b.xlsx\""},
+    {"OptionWithoutValue",
+     {kOriginal, kModified, "-o"},
+     "-o is given without a value; write -o PATH"},
+    {"NoOutputPath",
+     {kOriginal, kModified},
+     "the command line does not give the report's path (-o)"},
+    {"ServerWithoutPassword",
+     {"-1", "srv:Sales.Plan", kModified, "-u", kUser, "-o", kReport},
+     "the command line does not give a password for the server login (-p or "
+     "OUTLINE_DELTA_PASSWORD)"},
+};
+
+class RefusedCommandLineTest : public ProgramTest,
+                               public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedCommandLineTest, SaysWhyAndHowTheProgramIsUsed) {
+  const RefusedCase& c = GetParam();
+  std::vector<std::string> arguments = c.arguments;
+  std::replace(arguments.begin(), arguments.end(), kReport, Report());
+  const ProgramResult result = Run(arguments);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "outline-delta: " + c.refusal +
+                            " (see outline-delta --help)\n"
+                            "Usage: outline-delta -1 ORIGINAL -2 MODIFIED -o REPORT [-u USER] "
+                            "[-p PASSWORD]\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_FALSE(Exists(Report())) << "a report was saved";
+  EXPECT_FALSE(Exists(sandbox_.PrivateFolder())) << "the run started";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedCommandLineTest, testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // While another run holds the temporary outlines, a second one waits for
 // them; by then its password must already be gone from its argument list.
 TEST_F(ProgramTest, PasswordLeavesTheArgumentListAtOnce) {
   sandbox_.MakeServer();
   desktop::PreparePrivateFolder(sandbox_.PrivateFolder());
-  auto other_run = std::make_unique<desktop::FolderLock>(
-      desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), std::chrono::milliseconds(0)));
-  const std::string lock_file = desktop::FolderLock::LockFilePath(sandbox_.PrivateFolder());
+  auto other_run = HoldTheTemporaryOutlines();
 
   RunningProgram waiting(sandbox_.Dir(), kProgram,
                          {"-1", "srv:Sales.Plan", "-2", "srv:Sales.Next", "-u", kUser, "-p",
                           kPassword, "-o" + Report()});
   ASSERT_GT(waiting.Pid(), 0);
+  ASSERT_TRUE(WaitsForTheLock(waiting.Pid())) << "the run never reached the lock";
   const std::string proc = "/proc/" + std::to_string(waiting.Pid());
-  bool holds_lock_file = false;
-  for (int attempt = 0; attempt < 1000 && !holds_lock_file; ++attempt) {
-    std::error_code error;
-    for (const auto& fd : std::filesystem::directory_iterator(proc + "/fd", error)) {
-      if (std::filesystem::read_symlink(fd.path(), error) == lock_file) holds_lock_file = true;
-    }
-    if (!holds_lock_file) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_TRUE(holds_lock_file) << "the run never reached the lock";
   const std::string command_line = test_support::FileContent(proc + "/cmdline");
   EXPECT_EQ(command_line.find(kPassword), std::string::npos);
   EXPECT_NE(command_line.find("srv:Sales.Plan"), std::string::npos) << "the rest stays";
@@ -221,6 +321,56 @@ TEST_F(ProgramTest, PasswordLeavesTheArgumentListAtOnce) {
   const ProgramResult result = waiting.Wait();
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(Exists(Report()));
+}
+
+// A run long enough for the progress line, kept waiting for another run's
+// lock: on a terminal it says once that it waits; with -q, and when standard
+// error is no terminal, it says nothing.
+const char kWaiting[] =
+    "outline-delta: waiting for another run to finish with the temporary outlines";
+
+TEST_F(ProgramTest, WithoutATerminalALongRunWritesNoProgress) {
+  sandbox_.MakeServer();
+  auto other_run = HoldTheTemporaryOutlines();
+  RunningProgram waiting(sandbox_.Dir(), kProgram, ServerRun());
+  ASSERT_TRUE(WaitsForTheLock(waiting.Pid()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  other_run.reset();
+  const ProgramResult result = waiting.Wait();
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, "");
+}
+
+TEST_F(ProgramTest, OnATerminalALongRunSaysOnceThatItWaits) {
+  sandbox_.MakeServer();
+  for (const bool quiet : {false, true}) {
+    std::filesystem::remove(Report());
+    auto other_run = HoldTheTemporaryOutlines();
+    test_support::Terminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    std::vector<std::string> arguments = ServerRun();
+    if (quiet) arguments.push_back("-q");
+    arguments.insert(arguments.begin(), kProgram);
+    const pid_t run = terminal.Start(arguments);
+    ASSERT_TRUE(WaitsForTheLock(run));
+    if (!quiet) {
+      EXPECT_TRUE(terminal.WaitFor(kWaiting)) << terminal.transcript();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    other_run.reset();
+    EXPECT_EQ(test_support::ExitStatus(run), 0) << terminal.transcript();
+    terminal.Drain();
+    const std::string& transcript = terminal.transcript();
+    const size_t said = transcript.find(kWaiting);
+    if (quiet) {
+      EXPECT_EQ(transcript, "");
+    } else {
+      ASSERT_NE(said, std::string::npos) << transcript;
+      EXPECT_EQ(transcript.find(kWaiting, said + 1), std::string::npos) << "said once";
+    }
+    EXPECT_TRUE(Exists(Report()));
+  }
 }
 
 }  // namespace

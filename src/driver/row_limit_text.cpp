@@ -1,0 +1,12 @@
+#include "src/driver/row_limit_text.h"
+
+#include "src/common/text.h"
+#include "src/compare/outline_walk.h"
+
+namespace driver {
+
+std::string RowLimitText() {
+  return common::GroupedDigits(compare::kLastVisitedRow) + " rows";
+}
+
+}  // namespace driver
