@@ -38,7 +38,9 @@ class TextArena {
   TextArena(TextArena&& other) noexcept { *this = std::move(other); }
   TextArena& operator=(TextArena&& other) noexcept;
 
-  class Writer {
+  // A cache line each: writers of different threads sit side by side in a
+  // table, and every text moves its writer on.
+  class alignas(64) Writer {
    public:
     // The arena holds at most 4 GiB in all (the loader refuses files that
     // could exceed it).
