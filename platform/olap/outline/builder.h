@@ -199,7 +199,7 @@ class OutlineBuilder final : public xml::Handler {
                                   ValueProblem problem) const;
   void ResolveAttributes();
   void CheckOneAssociationPerDimension(const std::vector<uint32_t>& dimension_of_name,
-                                       const LargeVector<uint32_t>& grouped);
+                                       const FilledInPlaceVector<uint32_t>& grouped);
   void GroupUdas();
   void GroupAliases();
   void ComputeLevels();

@@ -2,6 +2,7 @@
 // attribute associations resolved against the names, and the lists grouped
 // by member.
 #include <algorithm>
+#include <numeric>
 #include <tuple>
 
 #include "platform/olap/outline/builder.h"
@@ -161,32 +162,47 @@ void OutlineBuilder::ResolveAttributes() {
     return;
   }
 
-  // Grouped by member with a counting sort, which keeps the file order within
-  // each member: a member's associations may be split by its children's.
+  // Grouped by member. A member's associations may be split by its
+  // children's, so in general with a counting sort, which keeps the file
+  // order within each member; most files give each member's together, and
+  // are grouped already.
   const auto member_count = static_cast<uint32_t>(outline.members_.size());
   LargeVector<uint32_t>& starts = outline.attribute_starts_;
   if (attributes_.empty()) return;
   starts.assign(size_t{member_count} + 1, 0);
   for (const PendingAttribute& pending : attributes_) ++starts[pending.member + 1];
   for (uint32_t member = 0; member < member_count; ++member) starts[member + 1] += starts[member];
-  LargeVector<uint32_t> grouped(attributes_.size());
-  // Each member's start moves on as its associations are placed...
-  for (uint32_t i = 0; i < attributes_.size(); ++i) grouped[starts[attributes_[i].member]++] = i;
-  // ...and so ends where the next member's began.
-  for (uint32_t member = member_count; member > 0; --member) starts[member] = starts[member - 1];
-  starts[0] = 0;
+  FilledInPlaceVector<uint32_t> grouped(attributes_.size());
+  const size_t threads = grouped.size() < kItemsWorthAThread ? 1 : WorkingThreads();
+  const bool grouped_already = std::is_sorted(
+      attributes_.begin(), attributes_.end(),
+      [](const PendingAttribute& a, const PendingAttribute& b) { return a.member < b.member; });
+  if (grouped_already) {
+    ForEachRange(grouped.size(), threads, [&](size_t, size_t begin, size_t end) {
+      std::iota(grouped.begin() + static_cast<ptrdiff_t>(begin),
+                grouped.begin() + static_cast<ptrdiff_t>(end), static_cast<uint32_t>(begin));
+    });
+  } else {
+    // Each member's start moves on as its associations are placed...
+    for (uint32_t i = 0; i < attributes_.size(); ++i) grouped[starts[attributes_[i].member]++] = i;
+    // ...and so ends where the next member's began.
+    for (uint32_t member = member_count; member > 0; --member) starts[member] = starts[member - 1];
+    starts[0] = 0;
+  }
 
   CheckOneAssociationPerDimension(dimension_of_name, grouped);
   if (!error_message_.empty()) return;
-  outline.attributes_.reserve(grouped.size());
-  for (const uint32_t pending : grouped) {
-    outline.attributes_.push_back(resolved[attributes_[pending].value]);
-  }
+  outline.attributes_.resize(grouped.size());
+  ForEachRange(grouped.size(), threads, [&](size_t, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      outline.attributes_[i] = resolved[attributes_[grouped[i]].value];
+    }
+  });
   attributes_ = {};
 }
 
 void OutlineBuilder::CheckOneAssociationPerDimension(const std::vector<uint32_t>& dimension_of_name,
-                                                     const LargeVector<uint32_t>& grouped) {
+                                                     const FilledInPlaceVector<uint32_t>& grouped) {
   const Outline& outline = *outline_;
   const auto dimension = [&](uint32_t pending) {
     return dimension_of_name[attribute_values_[attributes_[pending].value].dimension_name];

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/desktop/whole_file.h"
@@ -144,25 +145,33 @@ void ReleaseFreedMemory() {
 
 namespace {
 
-// Any other first byte means the file holds no XML document at all, and is
+// How much of the start of a file is looked at before it is read whole:
+// white space longer than this goes to the reader, which places its end.
+constexpr size_t kLookedAtFirst = size_t{64} << 10;
+
+// The first character after a byte-order mark and white space must begin
+// markup; any other means the file holds no XML document at all, and it is
 // refused before anything more is read of it.
 bool BeginsAsADocument(const std::string& path, int file, size_t size, LoadError& error) {
-  unsigned char start[4] = {};
-  const ssize_t got = pread(file, start, std::min(size, sizeof start), 0);
+  std::string start(std::min(size, kLookedAtFirst), '\0');
+  const ssize_t got = pread(file, start.data(), start.size(), 0);
   if (got <= 0) return true;  // reading the whole file says why
-  const size_t first = got >= 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF ? 3 : 0;
-  if (first >= static_cast<size_t>(got)) return true;
-  const unsigned char byte = start[first];
-  if (byte == '<' || byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r') return true;
+  start.resize(static_cast<size_t>(got));
+  const size_t after_mark = start.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  const size_t first = start.find_first_not_of(" \t\n\r", after_mark);
+  if (first == std::string::npos || start[first] == '<') return true;
+  const auto byte = static_cast<unsigned char>(start[first]);
   char shown[32];
   if (byte > 0x20 && byte < 0x7F) {
     std::snprintf(shown, sizeof shown, "'%c'", byte);
   } else {
     std::snprintf(shown, sizeof shown, "byte 0x%02X", byte);
   }
+  const xml::LineColumn place = xml::Locate(start, first);
   error.failure = LoadFailure::kInvalid;
-  error.message = path + ":1:1: the file begins with " + shown +
-                  ", which cannot begin an XML document: an outline file begins with '<'";
+  error.message = path + ":" + std::to_string(place.line) + ":" + std::to_string(place.column) +
+                  ": the file begins with " + (first == after_mark ? "" : "white space and then ") +
+                  shown + ", which cannot begin an XML document: an outline file begins with '<'";
   return false;
 }
 

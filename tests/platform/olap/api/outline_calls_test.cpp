@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -781,7 +782,7 @@ TEST(OpenOutline, AtMost255OutlinesAreOpenAtOnce) {
 struct OpenFailure {
   const char* label;
   const char* file_name;  // in the test's directory; nullptr: no file written
-  const char* contents;
+  std::string_view contents;
   OlapStatus status;
   const char* message;  // after the path and ": "; nullptr: not checked
 };
@@ -797,15 +798,24 @@ TEST_P(OpenFailureTest, RefusesTheFileWithItsPathInTheMessage) {
   const ApiSession session;
   const OpenFailure& failure = GetParam();
   const std::string path = (dir.Path() / "broken.otl").string();
-  if (failure.contents != nullptr) dir.Write("broken.otl", failure.contents);
+  if (failure.file_name != nullptr) dir.Write(failure.file_name, failure.contents);
   OlapHandle outline = 9;
   EXPECT_EQ(session.Open(path, outline), failure.status);
   EXPECT_EQ(outline, 0u);
   EXPECT_EQ(std::string(OlapGetLastMessage()), path + ":" + failure.message);
 }
 
+using std::string_view_literals::operator""sv;
+
+// Longer than the start that is looked at before the file is read whole: the
+// reader then finds the text, and places it.
+const std::string kTextAfterLongBlanks = std::string(70000, ' ') + "Year";
+
 const OpenFailure kOpenFailures[] = {
-    {"Missing", nullptr, nullptr, OLAP_STATUS_OUTLINE_UNREADABLE,
+    {"Missing",
+     nullptr,
+     {},
+     OLAP_STATUS_OUTLINE_UNREADABLE,
      " cannot open: No such file or directory"},
     {"Empty", "broken.otl", "", OLAP_STATUS_OUTLINE_INVALID,
      " the file is empty: an outline file holds an <outline> element"},
@@ -816,7 +826,13 @@ const OpenFailure kOpenFailures[] = {
      "1:1: the file begins with byte 0xFE, which cannot begin an XML document: an outline file "
      "begins with '<'"},
     {"TextAfterBlanks", "broken.otl", "\xEF\xBB\xBF  Year", OLAP_STATUS_OUTLINE_INVALID,
-     "1:3: text is not allowed before the root element"},
+     "1:3: the file begins with white space and then 'Y', which cannot begin an XML document: "
+     "an outline file begins with '<'"},
+    {"NulAfterMark", "broken.otl", "\xEF\xBB\xBF\0<outline/>"sv, OLAP_STATUS_OUTLINE_INVALID,
+     "1:1: the file begins with byte 0x00, which cannot begin an XML document: an outline file "
+     "begins with '<'"},
+    {"TextAfterLongBlanks", "broken.otl", kTextAfterLongBlanks, OLAP_STATUS_OUTLINE_INVALID,
+     "1:70001: text is not allowed before the root element"},
     {"NotUtf8", "broken.otl", "<outline><dimension name=\"Caf\xE9\"/></outline>",
      OLAP_STATUS_OUTLINE_INVALID,
      "1:30: invalid UTF-8: the character beginning with byte 0xE9 is incomplete"},
@@ -831,19 +847,28 @@ const OpenFailure kOpenFailures[] = {
 INSTANTIATE_TEST_SUITE_P(Outline, OpenFailureTest, testing::ValuesIn(kOpenFailures),
                          [](const auto& info) { return std::string(info.param.label); });
 
-// A file of NUL bytes is refused by its first byte, however large: nothing
-// more of it is read.
+// A file of NUL bytes is refused by its first byte, however large, and
+// after white space too: nothing more of it is read.
 TEST(OpenOutline, RefusesAFileOfNulBytesByItsFirstByte) {
-  const test_support::TemporaryFolder dir;
-  const ApiSession session;
-  const std::string path = dir.Write("zeros.otl", "");
-  ASSERT_EQ(truncate(path.c_str(), (off_t{1} << 31) - 1), 0);
-  OlapHandle outline = 9;
-  EXPECT_EQ(session.Open(path, outline), OLAP_STATUS_OUTLINE_INVALID);
-  EXPECT_EQ(std::string(OlapGetLastMessage()),
-            path +
-                ":1:1: the file begins with byte 0x00, which cannot begin an XML document: an "
-                "outline file begins with '<'");
+  struct Case {
+    std::string_view start;
+    const char* message;  // after the path
+  };
+  const Case cases[] = {
+      {"", ":1:1: the file begins with byte 0x00"},
+      {"\r\n\t ", ":2:3: the file begins with white space and then byte 0x00"},
+  };
+  for (const Case& each : cases) {
+    const test_support::TemporaryFolder dir;
+    const ApiSession session;
+    const std::string path = dir.Write("zeros.otl", each.start);
+    ASSERT_EQ(truncate(path.c_str(), (off_t{1} << 31) - 1), 0);
+    OlapHandle outline = 9;
+    EXPECT_EQ(session.Open(path, outline), OLAP_STATUS_OUTLINE_INVALID);
+    EXPECT_EQ(std::string(OlapGetLastMessage()),
+              path + each.message +
+                  ", which cannot begin an XML document: an outline file begins with '<'");
+  }
 }
 
 TEST(OpenOutline, RefusesBadArgumentsAndFilesThatAreNoOutlines) {
