@@ -21,6 +21,8 @@ const OutlineFiles kBicycles{EXAMPLES_DIR "/Bicycles-original.otl",
                              EXAMPLES_DIR "/Bicycles-modified.otl"};
 const OutlineFiles kSampleCatalog{EXAMPLES_DIR "/catalog/Sample/Basic/Basic.otl",
                                   EXAMPLES_DIR "/catalog/Sample/Revised/Revised.otl"};
+const OutlineFiles kEveryChange{TEST_DATA_DIR "/every_change_original.otl",
+                                TEST_DATA_DIR "/every_change_modified.otl"};
 const OutlineFiles kDriverData{TEST_DATA_DIR "/../../driver/data/original.otl",
                                TEST_DATA_DIR "/../../driver/data/modified.otl"};
 
@@ -160,6 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SharedCase{"BicyclesOneVisitingThread", kBicycles, {1, 7}},
                       SharedCase{"SampleCatalogTwoMembersARange", kSampleCatalog, {4, 2}},
                       SharedCase{"DriverDataOneMemberARange", kDriverData, {4, 1}},
+                      SharedCase{"EveryChangeOneMemberARange", kEveryChange, {4, 1}},
+                      SharedCase{"EveryChangeFiveMembersARange", kEveryChange, {3, 5}},
                       // The limit passed within the first sheet's rows.
                       SharedCase{"BicyclesAtTheRowLimit", kBicycles, {4, 4}, kLastVisitedRow - 1}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -171,13 +175,14 @@ struct FaultCase {
   const char* name;
   const char* function;
   int32_t call;
+  const OutlineFiles& files = kBicycles;
   friend void PrintTo(const FaultCase& test, std::ostream* out) { *out << test.name; }
 };
 
 class SharedWalkFaultTest : public ::testing::TestWithParam<FaultCase> {};
 
 Outcome WithFault(const FaultCase& fault, const run::PassThreading& threading) {
-  EngineRun engine(kBicycles);
+  EngineRun engine(fault.files);
   Prepare(engine, threading);
   OlapTestFailNthCall(fault.function, fault.call, OLAP_STATUS_BAD_HANDLE);
   engine.CompareAll();
@@ -190,9 +195,9 @@ TEST_P(SharedWalkFaultTest, GivesWhatAPassOnOneThreadGives) {
   const Outcome alone = WithFault(fault, {0, 3});
   EXPECT_EQ(WithFault(fault, {4, 3}), alone);
   // The failure shows in the report: it differs from the one without it.
-  EXPECT_NE(alone, OnOneThread(kBicycles, 1));
+  EXPECT_NE(alone, OnOneThread(fault.files, 1));
   // The shared pass alone leaves the run as it was.
-  EngineRun engine(kBicycles);
+  EngineRun engine(fault.files);
   engine.run().threading = {4, 3};
   OlapTestFailNthCall(fault.function, fault.call, OLAP_STATUS_BAD_HANDLE);
   EXPECT_FALSE(WalkShared(engine.run(), engine.run().hOriginalOutline,
@@ -214,7 +219,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"UdaListing", "OlapOtlGetUserAttributes", 90},
                       FaultCase{"AttributeListing", "OlapOtlGetAssociatedAttributes", 117},
                       // The information of a dimension in the modified-side pass.
-                      FaultCase{"InfoInTheModifiedPass", "OlapOtlGetMemberInfo", 1575}),
+                      FaultCase{"InfoInTheModifiedPass", "OlapOtlGetMemberInfo", 1575},
+                      FaultCase{"EveryChangeAliasRead", "OlapOtlGetMemberAlias", 12, kEveryChange},
+                      FaultCase{"EveryChangeFormulaRead", "OlapOtlGetMemberFormula", 9,
+                                kEveryChange}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A walk that does not fill one range is left to the calling thread.
