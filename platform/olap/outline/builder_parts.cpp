@@ -72,17 +72,17 @@ bool OutlineBuilder::MoveLargeTablesInto(OutlineBuilder& joined, size_t member_b
     record.codes = place.codes[record.codes & ~Outline::kSharedCodes];
     joined.outline_->members_[member_base + i] = record;
   }
-  records = {};
+  Release(records);
   std::copy(member_offsets_.begin(), member_offsets_.end(),
             joined.member_offsets_.begin() + static_cast<ptrdiff_t>(member_base));
-  member_offsets_ = {};
+  Release(member_offsets_);
   for (size_t i = 0; i < attributes_.size(); ++i) {
     PendingAttribute attribute = attributes_[i];
     attribute.member = member(attribute.member);
     attribute.value += place.value_base;
     joined.attributes_[attribute_base + i] = attribute;
   }
-  attributes_ = {};
+  Release(attributes_);
   return fits;
 }
 
@@ -214,7 +214,7 @@ std::unique_ptr<OutlineBuilder> OutlineBuilder::Join(
     const PartMapping member{place, part};
     LargeVector<Outline::Extras>& part_extras = part.outline_->extras_;
     outline.extras_.insert(outline.extras_.end(), part_extras.begin(), part_extras.end());
-    part_extras = {};
+    Release(part_extras);
     joined->attribute_dimension_names_.insert(joined->attribute_dimension_names_.end(),
                                               part.attribute_dimension_names_.begin(),
                                               part.attribute_dimension_names_.end());
@@ -222,13 +222,13 @@ std::unique_ptr<OutlineBuilder> OutlineBuilder::Join(
       uda.member = member(uda.member);
       joined->udas_.push_back(uda);
     }
-    part.udas_ = {};
+    Release(part.udas_);
     for (PendingAlias alias : part.aliases_) {
       alias.member = member(alias.member);
       alias.table = place.tables[alias.table];
       joined->aliases_.push_back(alias);
     }
-    part.aliases_ = {};
+    Release(part.aliases_);
     for (AttributeValue value : part.attribute_values_) {
       value.dimension_name += place.name_base;
       joined->attribute_values_.push_back(value);

@@ -23,8 +23,8 @@ bool OutlineBuilder::Finish() {
   ComputeLevels();
   if (!error_message_.empty()) return false;
   scratch_ = TextArena();
-  member_offsets_ = {};
-  shared_ = {};
+  Release(member_offsets_);
+  Release(shared_);
   return true;
 }
 
@@ -198,7 +198,7 @@ void OutlineBuilder::ResolveAttributes() {
       outline.attributes_[i] = resolved[attributes_[grouped[i]].value];
     }
   });
-  attributes_ = {};
+  Release(attributes_);
 }
 
 void OutlineBuilder::CheckOneAssociationPerDimension(const std::vector<uint32_t>& dimension_of_name,
@@ -271,7 +271,7 @@ void OutlineBuilder::GroupAliases() {
     ++ExtrasFor(alias.member).alias_count;
     outline.extra_aliases_.push_back({alias.member, alias.table, alias.text});
   }
-  aliases_ = {};
+  Release(aliases_);
 }
 
 void OutlineBuilder::GroupUdas() {
@@ -287,7 +287,7 @@ void OutlineBuilder::GroupUdas() {
     ++ExtrasFor(member).uda_count;
     outline.udas_.push_back(udas_[i].text);
   }
-  udas_ = {};
+  Release(udas_);
 }
 
 void OutlineBuilder::ComputeLevels() {

@@ -73,4 +73,11 @@ using LargeVector = std::vector<T, LargeAllocator<T>>;
 template <class T>
 using FilledInPlaceVector = std::vector<T, LargeAllocator<T, false>>;
 
+// Empties a table and gives its memory back at once; `table = {}` would only
+// clear it, keeping its capacity.
+template <class Table>
+void Release(Table& table) {
+  Table().swap(table);
+}
+
 }  // namespace olap
