@@ -5,6 +5,8 @@
 // is checked against what they are.
 #include "platform/olap/outline/builder.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 
@@ -202,6 +204,10 @@ std::unique_ptr<OutlineBuilder> OutlineBuilder::Join(
                 }
               });
   if (too_deep) return nullptr;
+  // The parts' small tables were freed on the threads that read them, into
+  // those threads' pools, which keep them: they go back to the system before
+  // the indexes are built beside the whole.
+  malloc_trim(0);
   outline.extras_.reserve(extras);
   joined->attribute_dimension_names_.reserve(names);
   joined->attribute_values_.reserve(values);
