@@ -203,8 +203,8 @@ class OutlineBuilder final : public xml::Handler {
   void GroupUdas();
   void GroupAliases();
   void ComputeLevels();
-  LargeVector<uint32_t> AliasRefs() const;
-  void IndexAliases(const LargeVector<uint32_t>& refs);
+  FilledInPlaceVector<uint32_t> AliasRefs() const;
+  void IndexAliases(const FilledInPlaceVector<uint32_t>& refs);
 
   std::unique_ptr<Outline> outline_;
   std::vector<Frame> frames_;

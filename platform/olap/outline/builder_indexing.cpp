@@ -110,23 +110,47 @@ void OutlineBuilder::IndexNames() {
   }
 }
 
-LargeVector<uint32_t> OutlineBuilder::AliasRefs() const {
+FilledInPlaceVector<uint32_t> OutlineBuilder::AliasRefs() const {
   const Outline& outline = *outline_;
-  LargeVector<uint32_t> refs;
-  refs.reserve(outline.members_.size() + outline.extra_aliases_.size());
+  const LargeVector<Outline::ExtraAlias>& extras = outline.extra_aliases_;
+  const size_t members = outline.members_.size();
   // extra_aliases_ is grouped by member in outline order.
-  size_t extra = 0;
-  for (uint32_t member = 0; member < outline.members_.size(); ++member) {
-    if (outline.members_[member].default_alias_length != 0) refs.push_back(member);
-    for (; extra < outline.extra_aliases_.size() && outline.extra_aliases_[extra].member == member;
-         ++extra) {
-      refs.push_back(Outline::kExtraAliasBit | static_cast<uint32_t>(extra));
+  const auto first_extra_of = [&](size_t member) {
+    return static_cast<size_t>(std::partition_point(extras.begin(), extras.end(),
+                                                    [&](const Outline::ExtraAlias& alias) {
+                                                      return alias.member < member;
+                                                    }) -
+                               extras.begin());
+  };
+  // Each thread counts the references of a range of members, then writes
+  // them after those of the ranges before.
+  const size_t threads = members < kItemsWorthAThread ? 1 : WorkingThreads();
+  std::vector<size_t> range_starts(threads + 1, 0);
+  ForEachRange(members, threads, [&](size_t range, size_t begin, size_t end) {
+    size_t count = first_extra_of(end) - first_extra_of(begin);
+    for (size_t member = begin; member < end; ++member) {
+      count += outline.members_[member].default_alias_length != 0 ? 1 : 0;
     }
+    range_starts[range + 1] = count;
+  });
+  for (size_t range = 0; range < threads; ++range) {
+    range_starts[range + 1] += range_starts[range];
   }
+  FilledInPlaceVector<uint32_t> refs(range_starts[threads]);
+  ForEachRange(members, threads, [&](size_t range, size_t begin, size_t end) {
+    size_t at = range_starts[range];
+    size_t extra = first_extra_of(begin);
+    for (auto member = static_cast<uint32_t>(begin); member < end; ++member) {
+      if (outline.members_[member].default_alias_length != 0) refs[at++] = member;
+      for (; extra < extras.size() && extras[extra].member == member; ++extra) {
+        refs[at++] = Outline::kExtraAliasBit | static_cast<uint32_t>(extra);
+      }
+    }
+  });
   return refs;
 }
 
-void OutlineBuilder::IndexAliases(const LargeVector<uint32_t>& refs) {
+void OutlineBuilder::IndexAliases(const FilledInPlaceVector<uint32_t>& refs) {
   Outline& outline = *outline_;
   const bool by_table = outline.alias_tables_.size() > 1;
   const size_t partitions = PartitionsFor(refs.size());

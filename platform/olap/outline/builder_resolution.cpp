@@ -2,7 +2,6 @@
 // attribute associations resolved against the names, and the lists grouped
 // by member.
 #include <algorithm>
-#include <numeric>
 #include <tuple>
 
 #include "platform/olap/outline/builder.h"
@@ -169,20 +168,31 @@ void OutlineBuilder::ResolveAttributes() {
   const auto member_count = static_cast<uint32_t>(outline.members_.size());
   LargeVector<uint32_t>& starts = outline.attribute_starts_;
   if (attributes_.empty()) return;
-  starts.assign(size_t{member_count} + 1, 0);
-  for (const PendingAttribute& pending : attributes_) ++starts[pending.member + 1];
-  for (uint32_t member = 0; member < member_count; ++member) starts[member + 1] += starts[member];
   FilledInPlaceVector<uint32_t> grouped(attributes_.size());
   const size_t threads = grouped.size() < kItemsWorthAThread ? 1 : WorkingThreads();
   const bool grouped_already = std::is_sorted(
       attributes_.begin(), attributes_.end(),
       [](const PendingAttribute& a, const PendingAttribute& b) { return a.member < b.member; });
   if (grouped_already) {
+    // Each association starts the members after the one before it, up to
+    // its own.
+    starts.resize(size_t{member_count} + 1);
     ForEachRange(grouped.size(), threads, [&](size_t, size_t begin, size_t end) {
-      std::iota(grouped.begin() + static_cast<ptrdiff_t>(begin),
-                grouped.begin() + static_cast<ptrdiff_t>(end), static_cast<uint32_t>(begin));
+      for (size_t i = begin; i < end; ++i) {
+        const uint32_t first = i == 0 ? 0 : attributes_[i - 1].member + 1;
+        for (uint32_t member = first; member <= attributes_[i].member; ++member) {
+          starts[member] = static_cast<uint32_t>(i);
+        }
+        grouped[i] = static_cast<uint32_t>(i);
+      }
     });
+    for (uint32_t member = attributes_.back().member + 1; member <= member_count; ++member) {
+      starts[member] = static_cast<uint32_t>(grouped.size());
+    }
   } else {
+    starts.assign(size_t{member_count} + 1, 0);
+    for (const PendingAttribute& pending : attributes_) ++starts[pending.member + 1];
+    for (uint32_t member = 0; member < member_count; ++member) starts[member + 1] += starts[member];
     // Each member's start moves on as its associations are placed...
     for (uint32_t i = 0; i < attributes_.size(); ++i) grouped[starts[attributes_[i].member]++] = i;
     // ...and so ends where the next member's began.

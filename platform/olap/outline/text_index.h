@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/olap/outline/case_fold.h"
+#include "platform/olap/outline/parallel.h"
 
 namespace olap {
 
@@ -35,7 +36,13 @@ class TextIndex {
     // Keys spread evenly, give or take a few standard deviations.
     const double each = static_cast<double>(count) / static_cast<double>(partitions);
     const auto room = static_cast<size_t>(each + 4 * std::sqrt(each) + 16);
-    for (Partition& part : parts_) part.Allocate(CapacityFor(room));
+    // Filling the slots of a large index is worth several threads.
+    ForEachRange(partitions, partitions < kPartitionsWorthAThread ? 1 : WorkingThreads(),
+                 [&](size_t, size_t begin, size_t end) {
+                   for (size_t part = begin; part < end; ++part) {
+                     parts_[part].Allocate(CapacityFor(room));
+                   }
+                 });
   }
   size_t Partitions() const { return parts_.size(); }
   size_t PartitionOf(uint64_t hash) const { return Tag(hash) & partition_mask_; }
@@ -83,6 +90,8 @@ class TextIndex {
   }
 
  private:
+  static constexpr size_t kPartitionsWorthAThread = 64;
+
   struct Slot {
     uint32_t value;
     uint32_t tag;

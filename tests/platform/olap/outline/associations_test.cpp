@@ -86,6 +86,14 @@ const AssociationCase kCases[] = {
      {},
      {},
      "6:1: " + kSecondWithA0},
+    {"MembersWithoutAssociationsAround",
+     "<member name=\"P\"/><member name=\"M\">\n" + Association("A0", "V0") +
+         "</member><member name=\"Q\"/><member name=\"N\">\n" + Association("A0", "W0") +
+         Association("A1", "V1") + "</member><member name=\"R\"/>",
+     2,
+     {"V0"},
+     {"W0", "V1"},
+     ""},
     {"Twenty",
      "<member name=\"M\">\n" + ManyAssociations(20) + "</member>",
      20,

@@ -1,10 +1,15 @@
 // Outlines at the sizes the tool is built for open and walk without any
-// stack growth: nothing in reading, checking or navigating recurses.
+// stack growth: nothing in reading, checking or navigating recurses; and
+// the steps that several threads share for such sizes give every member its
+// own aliases and associations.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/olap/olap_api.h"
+#include "platform/olap/outline/loader.h"
+#include "platform/olap/outline/model.h"
 #include "tests/platform/olap/outline_fixture.h"
 
 namespace {
@@ -80,6 +85,48 @@ TEST(LargeOutline, AChainTenThousandGenerationsDeepOpensAndWalks) {
     if (up == 0) break;
   }
   EXPECT_EQ(generations, kDepth);
+}
+
+// Default aliases for all, a second table's for every third member,
+// associations for every second one but the last thousand members: the
+// members without any lie between and after those with.
+TEST(LargeOutline, SharedStepsGiveEachOfManyMembersItsAliasesAndAssociations) {
+  constexpr uint32_t kMembers = 200'000;
+  constexpr uint32_t kLastAssociated = kMembers - 1'000;
+  const auto associated = [&](uint32_t i) { return i % 2 == 0 && i < kLastAssociated; };
+  std::string document = "<outline><dimension name=\"Products\">";
+  for (uint32_t i = 0; i < kMembers; ++i) {
+    const std::string number = std::to_string(i);
+    document += "<member name=\"p" + number + "\"><alias>a" + number + "</alias>";
+    if (i % 3 == 0) document += "<alias table=\"Long\">l" + number + "</alias>";
+    if (associated(i)) {
+      document += std::string("<attribute dimension=\"Color\">") + (i % 4 == 0 ? "Red" : "Blue") +
+                  "</attribute>";
+    }
+    document += "</member>";
+  }
+  document +=
+      "</dimension><dimension name=\"Color\" category=\"attribute\"><member name=\"Red\"/>"
+      "<member name=\"Blue\"/></dimension></outline>";
+  const test_support::TemporaryFolder dir;
+  olap::LoadError error;
+  const auto outline = olap::LoadOutlineFile(dir.Write("products.otl", document), error);
+  ASSERT_NE(outline, nullptr) << error.message;
+  const uint32_t red = outline->FindByName("Red");
+  const uint32_t blue = outline->FindByName("Blue");
+  for (uint32_t i = 0; i < kMembers; ++i) {
+    const std::string number = std::to_string(i);
+    const uint32_t member = outline->FindByName("p" + number);
+    ASSERT_NE(member, olap::kNoMember) << i;
+    ASSERT_EQ(outline->FindByAlias("a" + number, ""), member) << i;
+    if (i % 3 == 0) {
+      ASSERT_EQ(outline->FindByAlias("l" + number, "Long"), member) << i;
+    }
+    const std::vector<uint32_t> expected =
+        associated(i) ? std::vector<uint32_t>{i % 4 == 0 ? red : blue} : std::vector<uint32_t>{};
+    const auto attributes = outline->Attributes(member);
+    ASSERT_EQ(std::vector<uint32_t>(attributes.begin(), attributes.end()), expected) << i;
+  }
 }
 
 }  // namespace
