@@ -153,12 +153,16 @@ void OutlineBuilder::ResolveAttributes() {
                  }
                });
   // The associations are in file order: the first that names no attribute
-  // member is the failure first in the file among theirs.
-  for (const PendingAttribute& pending : attributes_) {
-    if (problems[pending.value] == ValueProblem::kNone) continue;
-    FailAt(pending.offset,
-           ValueProblemMessage(pending, dimension_of_name, problems[pending.value]));
-    return;
+  // member is the failure first in the file among theirs. Values are few,
+  // so they are looked at first.
+  if (std::any_of(problems.begin(), problems.end(),
+                  [](ValueProblem problem) { return problem != ValueProblem::kNone; })) {
+    for (const PendingAttribute& pending : attributes_) {
+      if (problems[pending.value] == ValueProblem::kNone) continue;
+      FailAt(pending.offset,
+             ValueProblemMessage(pending, dimension_of_name, problems[pending.value]));
+      return;
+    }
   }
 
   // Grouped by member. A member's associations may be split by its
@@ -170,9 +174,16 @@ void OutlineBuilder::ResolveAttributes() {
   if (attributes_.empty()) return;
   FilledInPlaceVector<uint32_t> grouped(attributes_.size());
   const size_t threads = grouped.size() < kItemsWorthAThread ? 1 : WorkingThreads();
-  const bool grouped_already = std::is_sorted(
-      attributes_.begin(), attributes_.end(),
-      [](const PendingAttribute& a, const PendingAttribute& b) { return a.member < b.member; });
+  std::vector<char> range_grouped(threads);
+  ForEachRange(grouped.size(), threads, [&](size_t range, size_t begin, size_t end) {
+    // Each range from the association before it on.
+    range_grouped[range] = std::is_sorted(
+        attributes_.begin() + static_cast<ptrdiff_t>(begin == 0 ? 0 : begin - 1),
+        attributes_.begin() + static_cast<ptrdiff_t>(end),
+        [](const PendingAttribute& a, const PendingAttribute& b) { return a.member < b.member; });
+  });
+  const bool grouped_already =
+      std::all_of(range_grouped.begin(), range_grouped.end(), [](char sorted) { return sorted; });
   if (grouped_already) {
     // Each association starts the members after the one before it, up to
     // its own.
@@ -217,42 +228,53 @@ void OutlineBuilder::CheckOneAssociationPerDimension(const std::vector<uint32_t>
   const auto dimension = [&](uint32_t pending) {
     return dimension_of_name[attribute_values_[attributes_[pending].value].dimension_name];
   };
-  const auto fail = [&](uint32_t pending) {
-    const PendingAttribute& second = attributes_[pending];
-    FailAt(second.offset, Describe(second.member) +
-                              " has a second association with attribute dimension " +
-                              Quoted(outline.Name(dimension(pending))) +
-                              ": a member has at most one per attribute dimension");
+  const auto message = [&](uint32_t pending) {
+    return Describe(attributes_[pending].member) +
+           " has a second association with attribute dimension " +
+           Quoted(outline.Name(dimension(pending))) +
+           ": a member has at most one per attribute dimension";
   };
   // Members have few associations each, so each is compared with those before
-  // it; a member with many has its own sorted.
+  // it; a member with many has its own sorted. Ranges of members on several
+  // threads, each keeping the failure first in the file among its own.
   constexpr size_t kComparedInPairs = 16;
   const LargeVector<uint32_t>& starts = outline.attribute_starts_;
-  std::vector<uint32_t> sorted;
-  for (size_t member = 0; member + 1 < starts.size(); ++member) {
-    const size_t begin = starts[member];
-    const size_t end = starts[member + 1];
-    if (end - begin < 2) continue;
-    if (end - begin <= kComparedInPairs) {
-      for (size_t second = begin + 1; second < end; ++second) {
-        for (size_t first = begin; first < second; ++first) {
-          if (dimension(grouped[first]) == dimension(grouped[second])) {
-            fail(grouped[second]);
-            break;
+  const size_t members = starts.size() - 1;
+  const size_t threads = grouped.size() < kItemsWorthAThread ? 1 : WorkingThreads();
+  std::vector<FirstFailure> failures(threads);
+  ForEachRange(members, threads, [&](size_t range, size_t first_member, size_t end_member) {
+    const auto fail = [&](uint32_t pending) {
+      failures[range].Keep(attributes_[pending].offset, message(pending));
+    };
+    std::vector<uint32_t> sorted;
+    for (size_t member = first_member; member < end_member; ++member) {
+      const size_t begin = starts[member];
+      const size_t end = starts[member + 1];
+      if (end - begin < 2) continue;
+      if (end - begin <= kComparedInPairs) {
+        for (size_t second = begin + 1; second < end; ++second) {
+          for (size_t first = begin; first < second; ++first) {
+            if (dimension(grouped[first]) == dimension(grouped[second])) {
+              fail(grouped[second]);
+              break;
+            }
           }
         }
+        continue;
       }
-      continue;
+      // Pending associations are in file order, so their indexes are too.
+      sorted.assign(grouped.begin() + static_cast<ptrdiff_t>(begin),
+                    grouped.begin() + static_cast<ptrdiff_t>(end));
+      std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
+        return std::make_pair(dimension(a), a) < std::make_pair(dimension(b), b);
+      });
+      for (size_t i = 1; i < sorted.size(); ++i) {
+        if (dimension(sorted[i - 1]) == dimension(sorted[i])) fail(sorted[i]);
+      }
     }
-    // Pending associations are in file order, so their indexes are too.
-    sorted.assign(grouped.begin() + static_cast<ptrdiff_t>(begin),
-                  grouped.begin() + static_cast<ptrdiff_t>(end));
-    std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
-      return std::make_pair(dimension(a), a) < std::make_pair(dimension(b), b);
-    });
-    for (size_t i = 1; i < sorted.size(); ++i) {
-      if (dimension(sorted[i - 1]) == dimension(sorted[i])) fail(sorted[i]);
-    }
+  });
+  for (FirstFailure& failure : failures) {
+    if (!failure.message.empty()) FailAt(failure.offset, std::move(failure.message));
   }
 }
 

@@ -1,6 +1,7 @@
 // Attribute associations: kept in file order for each member, and a second
 // association with one attribute dimension refused, however the member's
 // associations are spread over the file and however many it has.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,7 @@ struct ManyMembersCase {
   int wrong_dimension_at;  // -1: none
   int wrong_value_at;
   std::string message;
+  std::vector<int> twice_at = {};  // members with a second association with Color
 };
 
 void PrintTo(const ManyMembersCase& c, std::ostream* out) {
@@ -163,8 +165,11 @@ TEST_P(ManyMembersTest, ReportsTheFirstFailureInTheFile) {
   for (int i = 0; i < kMembers; ++i) {
     const char* dimension = i == c.wrong_dimension_at ? "Colour" : "Color";
     const char* value = i == c.wrong_value_at ? "Green" : i % 2 == 0 ? "Red" : "Blue";
-    document += "<member name=\"m" + std::to_string(i) + "\">" + Association(dimension, value) +
-                "</member>\n";
+    document += "<member name=\"m" + std::to_string(i) + "\">" + Association(dimension, value);
+    if (std::find(c.twice_at.begin(), c.twice_at.end(), i) != c.twice_at.end()) {
+      document += Association("Color", value);
+    }
+    document += "</member>\n";
   }
   document +=
       "</dimension>\n<dimension name=\"Color\" category=\"attribute\"><member "
@@ -193,6 +198,12 @@ const ManyMembersCase kManyMembersCases[] = {
     {"WrongDimensionBeforeAWrongValue", 20'000, 60'000,
      "40003:23: <attribute> of member \"m20000\" names dimension \"Colour\", which is not a "
      "dimension of this outline"},
+    {"SecondAssociationsFarApart",
+     -1,
+     -1,
+     "60004:1: member \"m30000\" has a second association with attribute dimension \"Color\": a "
+     "member has at most one per attribute dimension",
+     {65'000, 30'000, 40'000}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Outline, ManyMembersTest, testing::ValuesIn(kManyMembersCases),
