@@ -324,13 +324,42 @@ void OutlineBuilder::GroupUdas() {
 
 void OutlineBuilder::ComputeLevels() {
   FilledInPlaceVector<Outline::MemberRecord>& members = outline_->members_;
-  // Children follow their parent, so one pass from the end sees every child
-  // before its parent.
-  for (size_t i = members.size(); i-- > 0;) {
-    const uint32_t parent = members[i].parent;
-    if (parent != kNoMember) {
-      members[parent].level =
-          std::max<uint16_t>(members[parent].level, static_cast<uint16_t>(members[i].level + 1));
+  // Children follow their parent, so one pass from the end of a range of
+  // members sees every child in it before its parent. A parent before the
+  // range stands above the range's first member, so each range has few such:
+  // their levels are kept aside, then raised once every range is done, each
+  // raise carried up through the parents above.
+  struct Raise {
+    uint32_t member;
+    uint16_t level;
+  };
+  const size_t threads = members.size() < kItemsWorthAThread ? 1 : WorkingThreads();
+  std::vector<std::vector<Raise>> raises(threads);
+  ForEachRange(members.size(), threads, [&](size_t range, size_t begin, size_t end) {
+    for (size_t i = end; i-- > begin;) {
+      const uint32_t parent = members[i].parent;
+      if (parent == kNoMember) continue;
+      const auto level = static_cast<uint16_t>(members[i].level + 1);
+      if (parent >= begin) {
+        members[parent].level = std::max(members[parent].level, level);
+        continue;
+      }
+      std::vector<Raise>& outside = raises[range];
+      const auto kept = std::find_if(outside.begin(), outside.end(),
+                                     [&](const Raise& raise) { return raise.member == parent; });
+      if (kept == outside.end()) {
+        outside.push_back({parent, level});
+      } else {
+        kept->level = std::max(kept->level, level);
+      }
+    }
+  });
+  for (const std::vector<Raise>& outside : raises) {
+    for (Raise raise : outside) {
+      while (raise.member != kNoMember && members[raise.member].level < raise.level) {
+        members[raise.member].level = raise.level;
+        raise = {members[raise.member].parent, static_cast<uint16_t>(raise.level + 1)};
+      }
     }
   }
 }

@@ -87,14 +87,19 @@ TEST(LargeOutline, AChainTenThousandGenerationsDeepOpensAndWalks) {
   EXPECT_EQ(generations, kDepth);
 }
 
-// Default aliases for all, a second table's for every third member,
-// associations for every second one but the last thousand members: the
-// members without any lie between and after those with.
-TEST(LargeOutline, SharedStepsGiveEachOfManyMembersItsAliasesAndAssociations) {
+// Products under one member, every thousandth above a chain of one member
+// and the last above one of three, which gives the levels above it theirs;
+// default aliases for all products, a second table's for every third,
+// associations for every second one but the last thousand: the members
+// without any lie between and after those with.
+TEST(LargeOutline, SharedStepsGiveEachOfManyMembersItsLevelAliasesAndAssociations) {
   constexpr uint32_t kMembers = 200'000;
   constexpr uint32_t kLastAssociated = kMembers - 1'000;
   const auto associated = [&](uint32_t i) { return i % 2 == 0 && i < kLastAssociated; };
-  std::string document = "<outline><dimension name=\"Products\">";
+  const auto chain_below = [&](uint32_t i) -> uint32_t {
+    return i + 1 == kMembers ? 3 : i % 1'000 == 999 ? 1 : 0;
+  };
+  std::string document = "<outline><dimension name=\"Products\"><member name=\"All\">";
   for (uint32_t i = 0; i < kMembers; ++i) {
     const std::string number = std::to_string(i);
     document += "<member name=\"p" + number + "\"><alias>a" + number + "</alias>";
@@ -103,11 +108,15 @@ TEST(LargeOutline, SharedStepsGiveEachOfManyMembersItsAliasesAndAssociations) {
       document += std::string("<attribute dimension=\"Color\">") + (i % 4 == 0 ? "Red" : "Blue") +
                   "</attribute>";
     }
+    for (uint32_t link = 0; link < chain_below(i); ++link) {
+      document += "<member name=\"c" + number + "_" + std::to_string(link) + "\">";
+    }
+    for (uint32_t link = 0; link < chain_below(i); ++link) document += "</member>";
     document += "</member>";
   }
   document +=
-      "</dimension><dimension name=\"Color\" category=\"attribute\"><member name=\"Red\"/>"
-      "<member name=\"Blue\"/></dimension></outline>";
+      "</member></dimension><dimension name=\"Color\" category=\"attribute\"><member "
+      "name=\"Red\"/><member name=\"Blue\"/></dimension></outline>";
   const test_support::TemporaryFolder dir;
   olap::LoadError error;
   const auto outline = olap::LoadOutlineFile(dir.Write("products.otl", document), error);
@@ -118,6 +127,7 @@ TEST(LargeOutline, SharedStepsGiveEachOfManyMembersItsAliasesAndAssociations) {
     const std::string number = std::to_string(i);
     const uint32_t member = outline->FindByName("p" + number);
     ASSERT_NE(member, olap::kNoMember) << i;
+    ASSERT_EQ(outline->Level(member), chain_below(i)) << i;
     ASSERT_EQ(outline->FindByAlias("a" + number, ""), member) << i;
     if (i % 3 == 0) {
       ASSERT_EQ(outline->FindByAlias("l" + number, "Long"), member) << i;
@@ -127,6 +137,8 @@ TEST(LargeOutline, SharedStepsGiveEachOfManyMembersItsAliasesAndAssociations) {
     const auto attributes = outline->Attributes(member);
     ASSERT_EQ(std::vector<uint32_t>(attributes.begin(), attributes.end()), expected) << i;
   }
+  EXPECT_EQ(outline->Level(outline->FindByName("All")), 4);
+  EXPECT_EQ(outline->Level(outline->FindByName("Products")), 5);
 }
 
 }  // namespace
