@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/process_signals.h"
 #include "src/driver/password_blanking.h"
 #include "src/driver/program.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   driver::BlankPasswordArguments(argc, argv);
+  desktop::PrepareProcessSignals();
   return driver::RunProgram(arguments, std::cout, std::cerr);
 }

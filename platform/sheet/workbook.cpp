@@ -155,9 +155,9 @@ void Workbook::Save(const std::string& path, bool replace_agreed) {
       !application_->window_->ConfirmReplace(path)) {
     throw SaveFailure(path, "a file of that name exists and was not replaced");
   }
-  ReplaceFile(target, [&](const std::string& temporary_path) {
+  ReplaceFile(target, [&](const desktop::AtomicFileWriter& staged) {
     try {
-      WriteXlsxFile(*this, temporary_path, CellStorageFor(worksheets_.size()));
+      WriteXlsxFile(*this, staged.StagedPath(), staged.StagingFolderPath(), CellStorageFor(*this));
     } catch (const SheetError& error) {
       throw SaveFailure(path, error.what());
     }
