@@ -104,7 +104,9 @@ class Worksheet {
   int LastUsedColumnOfRow(int row) const;                  // 0 when empty
   const std::string* CellText(int row, int column) const;  // null when empty
   std::optional<double> ColumnWidth(int column) const;     // unset: default width
-  std::optional<double> RowHeight(int row) const;          // unset: default height
+  // No column after it has a width set; 0 when none has.
+  int LastColumnWithWidth() const { return static_cast<int>(column_widths_.size()); }
+  std::optional<double> RowHeight(int row) const;  // unset: default height
   int VerticalAlignment() const { return vertical_alignment_; }
 
  private:

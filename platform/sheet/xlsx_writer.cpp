@@ -181,7 +181,7 @@ void WriteWorksheet(const Worksheet& sheet, lxw_worksheet* target, CellFormats& 
   const auto check = [](lxw_error error) {
     if (error != LXW_NO_ERROR) throw WriterFailure(error);
   };
-  for (int column = 1; column <= kMaxColumns; ++column) {
+  for (int column = 1; column <= sheet.LastColumnWithWidth(); ++column) {
     if (const auto width = sheet.ColumnWidth(column)) {
       check(worksheet_set_column(target, column - 1, column - 1, *width, nullptr));
     }
