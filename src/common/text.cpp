@@ -64,6 +64,15 @@ std::string FoldCase(std::string_view text) {
   return folded;
 }
 
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted.push_back('"');
+  quoted.append(text);
+  quoted.push_back('"');
+  return quoted;
+}
+
 std::string TrimAtNul(std::string_view text) {
   const size_t nul = text.find('\0');
   if (nul != std::string_view::npos) return std::string(text.substr(0, nul));

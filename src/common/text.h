@@ -11,6 +11,9 @@ namespace common {
 // the client API fills: pass the whole buffer.
 std::string TrimAtNul(std::string_view text);
 
+// The text between double quotes, as it is: a quote inside is not escaped.
+std::string Quoted(std::string_view text);
+
 // Whole-text equality without regard to letter case, by full Unicode case
 // folding ("Äpfel" equals "äpfel"). Texts are UTF-8; an ill-formed sequence
 // only equals the same bytes.

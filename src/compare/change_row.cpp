@@ -2,13 +2,24 @@
 
 #include "src/common/text.h"
 #include "src/report/report_row.h"
+#include "src/report/running_spreadsheet.h"
 
 namespace compare {
 
 // The row itself is the report's: the sheet writer writes rows too, and the
 // report does not depend on the engine.
 void WriteChangeRow(run::RunState& run, std::string_view row_label, std::string_view change_text) {
+  if (report::RunningApplication(run).ActiveCell().Row() > kLastChangeRow) {
+    CutReport(run);
+    return;
+  }
   report::WriteReportRow(run, row_label, change_text);
+}
+
+void CutReport(run::RunState& run) {
+  if (run.truncated_sheet) return;
+  run.truncated_sheet = report::OpenReportWorkbook(run).ActiveSheet().Name();
+  report::WriteReportRow(run, "", kReportTruncatedText);
 }
 
 void CompareTextProperty(run::RunState& run, std::string_view row_label,

@@ -2,17 +2,12 @@
 
 #include <initializer_list>
 
+#include "src/common/text.h"
+
 namespace compare {
 namespace {
 
-std::string Quoted(std::string_view value) {
-  std::string quoted;
-  quoted.reserve(value.size() + 2);
-  quoted.push_back('"');
-  quoted.append(value);
-  quoted.push_back('"');
-  return quoted;
-}
+using common::Quoted;
 
 std::string Joined(std::initializer_list<std::string_view> pieces) {
   std::string text;

@@ -2,10 +2,8 @@
 
 #include <vector>
 
-#include "platform/sheet/spreadsheet.h"
 #include "src/compare/added_member.h"
 #include "src/compare/change_row.h"
-#include "src/compare/change_texts.h"
 #include "src/compare/member_comparison.h"
 #include "src/report/running_spreadsheet.h"
 
@@ -14,20 +12,12 @@ namespace {
 
 using Visitor = void (*)(run::RunState&, OlapHandle);
 
-int ActiveRow(run::RunState& run) {
-  return report::RunningApplication(run).ActiveCell().Row();
-}
-
 // Step 1 of every walk step. Rows are written only at or below the active
 // cell, so once it has passed the limit every later step of either walk
-// refuses too. The first refusal writes the report's last row, without a
-// label, saying that the report was cut short.
+// refuses too. The first refusal cuts the report.
 bool RowLimitPassed(run::RunState& run) {
-  if (ActiveRow(run) <= kLastVisitedRow) return false;
-  if (!run.row_limit_reached) {
-    run.row_limit_reached = true;
-    WriteChangeRow(run, "", kReportTruncatedText);
-  }
+  if (report::RunningApplication(run).ActiveCell().Row() <= kLastVisitedRow) return false;
+  CutReport(run);
   return true;
 }
 

@@ -1,8 +1,11 @@
 #include "src/driver/acquire_outlines.h"
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "src/common/file_exists.h"
+#include "src/common/text.h"
 #include "src/driver/api_failure.h"
 #include "src/driver/command_line.h"
 #include "src/driver/outline_spec.h"
@@ -26,57 +29,68 @@ void ApplyOptions(const CommandLineOptions& options,
   if (options.OutputPath) run.OutputPath = *options.OutputPath;
 }
 
-// The server, application and database of the last server spec: a spec that
-// does not name them all leaves the earlier spec's.
-struct ServerOutline {
-  std::string Server;
-  std::string Application;
-  std::string Database;
-};
+// A spec and the option that gave it, as the user wrote them: "-2 "b.otl"".
+std::string Named(const std::string& spec, const std::string& written_as) {
+  return written_as + " " + common::Quoted(spec);
+}
+
+// What keeps an outline file from being opened where it lies, found before
+// any login, so that a mistyped name costs no fetch.
+std::optional<std::string> OutlineFileProblem(const std::string& spec,
+                                              const std::string& written_as) {
+  if (!IsFileSpec(spec)) return std::nullopt;
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(spec, error);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    return "the outline file " + Named(spec, written_as) + " does not exist; check its path";
+  }
+  if (status.type() == std::filesystem::file_type::directory) {
+    return "the outline file " + Named(spec, written_as) + " is a folder; name the file in it";
+  }
+  return std::nullopt;
+}
 
 class BatchFetch {
  public:
   BatchFetch(run::RunState& run, RunServices& services) : run_(run), services_(services) {}
 
   // False when the run cannot go on at all.
-  bool Fetch(const std::string& spec, std::string& file, OutlineSide side) {
+  bool Fetch(const std::string& spec, const std::string& written_as, std::string& file,
+             OutlineSide side) {
     if (IsFileSpec(spec)) {
       file = spec;
       return true;
     }
+    const std::string named = Named(spec, written_as);
     if (run_.UserPassword.empty() || run_.UserName.empty()) {
-      run::RecordFailure(run_, "the server outline " + spec +
+      run::RecordFailure(run_, "the server outline " + named +
                                    " needs a user name (-u) and a password (-p or "
                                    "OUTLINE_DELTA_PASSWORD)");
       return false;
     }
     file = services_.TemporaryFiles.PathFor(side);
     if (common::FileExists(file)) DeleteLeftoverFile(file);
-    ParseOutlineSpec(spec, names_.Server, names_.Application, names_.Database);
-    const std::string from =
-        names_.Application + "." + names_.Database + " from server " + names_.Server;
+    ParseOutlineSpec(spec, names_.server, names_.application, names_.database);
 
     OlapHandle login_context = 0;
     int16_t access = 0;
-    run_.LastStatus = OlapAutoLogin(run_.hInst, names_.Server.c_str(), run_.UserName.c_str(),
-                                    run_.UserPassword.c_str(), names_.Application.c_str(),
-                                    names_.Database.c_str(), kAutoLoginWithoutInteraction, &access,
+    run_.LastStatus = OlapAutoLogin(run_.hInst, names_.server.c_str(), run_.UserName.c_str(),
+                                    run_.UserPassword.c_str(), names_.application.c_str(),
+                                    names_.database.c_str(), kAutoLoginWithoutInteraction, &access,
                                     &login_context);
     if (run_.LastStatus != OLAP_OK) {
-      return FetchFailed(
-          side, ApiFailure("login to server " + names_.Server + " failed", run_.LastStatus));
+      return FetchFailed(side, ApiFailure("cannot log in to fetch " + named, run_.LastStatus));
     }
     run_.LastStatus =
-        OlapGetObject(login_context, OLAP_OBJECT_OUTLINE, names_.Application.c_str(),
-                      names_.Database.c_str(), names_.Database.c_str(), file.c_str(), kNoLock);
+        OlapGetObject(login_context, OLAP_OBJECT_OUTLINE, names_.application.c_str(),
+                      names_.database.c_str(), names_.database.c_str(), file.c_str(), kNoLock);
     if (run_.LastStatus != OLAP_OK) {
-      return FetchFailed(side, ApiFailure("cannot fetch the outline " + from, run_.LastStatus));
+      return FetchFailed(side, ApiFailure("cannot fetch " + named, run_.LastStatus));
     }
     run_.LastStatus = OlapLogout(login_context);
-    status_failure_ =
-        run_.LastStatus != OLAP_OK
-            ? ApiFailure("logout from server " + names_.Server + " failed", run_.LastStatus)
-            : std::string();
+    status_failure_ = run_.LastStatus != OLAP_OK
+                          ? ApiFailure("cannot log out after fetching " + named, run_.LastStatus)
+                          : std::string();
     return true;
   }
 
@@ -94,17 +108,30 @@ class BatchFetch {
 
   run::RunState& run_;
   RunServices& services_;
-  ServerOutline names_;
+  ServerOutlineNames names_;
   std::string status_failure_;
 };
 
 }  // namespace
 
 bool AcquireOutlines(run::RunState& run, const Invocation& invocation, RunServices& services) {
-  if (invocation.CommandLine.empty()) {
+  if (invocation.Arguments.empty()) {
     return services.Interactive != nullptr && services.Interactive->AcquireOutlines(run, services);
   }
-  ApplyOptions(ParseCommandLine(invocation.CommandLine), invocation.EnvironmentPassword, run);
+  const ParsedCommandLine command_line = ParseCommandLine(invocation.Arguments);
+  if (command_line.refusal) {
+    run::RecordFailure(run, *command_line.refusal);
+    return false;
+  }
+  ApplyOptions(command_line.options, invocation.EnvironmentPassword, run);
+  std::optional<std::string> file_problem =
+      OutlineFileProblem(run.OriginalSpec, command_line.WrittenAs('1'));
+  if (!file_problem)
+    file_problem = OutlineFileProblem(run.ModifiedSpec, command_line.WrittenAs('2'));
+  if (file_problem) {
+    run::RecordFailure(run, *file_problem);
+    return false;
+  }
 
   if (run.hInst == 0) {
     run.hInst = services.Session.InstanceHandle();
@@ -118,8 +145,14 @@ bool AcquireOutlines(run::RunState& run, const Invocation& invocation, RunServic
   }
 
   BatchFetch fetch(run, services);
-  if (!fetch.Fetch(run.OriginalSpec, run.OriginalFile, OutlineSide::kOriginal)) return false;
-  if (!fetch.Fetch(run.ModifiedSpec, run.ModifiedFile, OutlineSide::kModified)) return false;
+  if (!fetch.Fetch(run.OriginalSpec, command_line.WrittenAs('1'), run.OriginalFile,
+                   OutlineSide::kOriginal)) {
+    return false;
+  }
+  if (!fetch.Fetch(run.ModifiedSpec, command_line.WrittenAs('2'), run.ModifiedFile,
+                   OutlineSide::kModified)) {
+    return false;
+  }
   if (run.LastStatus != OLAP_OK) run::RecordFailure(run, fetch.StatusFailure());
 
   run.hLocalCtx = services.Session.LocalContext();

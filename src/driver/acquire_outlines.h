@@ -9,8 +9,9 @@ namespace driver {
 
 // True when Main is to go on with the comparison. An empty command line
 // leaves the choice to the interactive acquisition (false without one).
-// Otherwise reads the options into the run, obtains the API instance and the
-// local context, and fetches each server outline with an automatic login.
+// Otherwise reads the options into the run, ends it at once when an outline
+// file does not exist, obtains the API instance and the local context, and
+// fetches each server outline with an automatic login.
 // Failures are left as LastStatus; those that will end the run are recorded
 // for the batch run's failure line. Errors of the client API start-up and of
 // the temporary files pass to the caller.

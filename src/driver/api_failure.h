@@ -7,8 +7,9 @@
 
 namespace driver {
 
-// `what` followed by the library's message of the last failed call, or by the
-// status when the library has no message.
+// `what` followed by the library's message of the last failed call (or the
+// status, when the library has none) and, for the failures a user can mend,
+// what to do.
 std::string ApiFailure(const std::string& what, OlapStatus status);
 
 }  // namespace driver

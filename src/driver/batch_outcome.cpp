@@ -1,11 +1,18 @@
 #include "src/driver/batch_outcome.h"
 
+#include "src/common/text.h"
+#include "src/driver/row_limit_text.h"
+
 namespace driver {
 
 BatchOutcome DecideBatchOutcome(const run::RunState& run) {
   if (!run.failure_message.empty()) return {kExitRunFailed, run.failure_message};
   if (!run.report_finished) return {kExitRunFailed, "no report was saved"};
-  return {run.row_limit_reached ? kExitReportTruncated : kExitReportSaved, std::string()};
+  if (!run.truncated_sheet) return {kExitReportSaved, std::string()};
+  return {kExitReportTruncated,
+          "the report " + run.OutputPath + " is cut short: sheet " +
+              common::Quoted(*run.truncated_sheet) + " reached the row limit (" + RowLimitText() +
+              "), and what the comparison found after it, later dimensions included, is missing"};
 }
 
 }  // namespace driver

@@ -1,5 +1,5 @@
 // How a batch run ends: its exit status and the one line it writes on
-// standard error when it failed.
+// standard error when it failed or its report was cut short.
 #pragma once
 
 #include <string>
@@ -17,8 +17,8 @@ enum ExitStatus : int {
 
 struct BatchOutcome {
   int Status;
-  // Empty when the report was saved.
-  std::string FailureLine;
+  // Empty when the whole report was saved.
+  std::string ErrorLine;
 };
 
 // A recorded failure fails the run even when a report was saved, since that

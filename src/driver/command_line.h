@@ -1,45 +1,83 @@
-// The command line of a batch run: options introduced by "-" or "/", each
-// letter followed by its value, as in
-//   outline-delta -1 srv:Sales.Plan -2 /data/next.otl -u admin -p secret -o out.xlsx
+// The command line of a batch run, read from the arguments as the shell split
+// them, as in
+//   outline-delta -1 srv:Sales.Plan -2 /data/next.otl -u admin -o ~/changes.xlsx
+// An argument that is "-" or "/" and an option letter (in any letter case)
+// starts that option, and the arguments up to the next option, joined by
+// single blanks, are its value. "-", a letter and more is the glued form: the
+// rest of the argument begins the value (-o/tmp/report.xlsx). A long option
+// is "--" and its name. Any other argument is part of a value, never split:
+// one that the shell kept whole may hold blanks, dashes and slashes, and "/"
+// followed by more than a letter is a path.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace driver {
 
-// The program's arguments joined with single blanks: the command line that
-// the options are read from.
-std::string JoinArguments(const std::vector<std::string>& arguments);
-
-// One option of the command line: its letter (lower case), whether it was
-// written with "/", and where its value lies in the command line, blanks
-// around it excluded.
-struct CommandToken {
-  char Letter;
-  bool WrittenWithSlash;
-  size_t ValueBegin;
-  size_t ValueEnd;
-};
-
-// Splits the command line, with a blank put in front and every " /" read as
-// " -", at every " -". A token's first character is its letter, whatever
-// follows it; so " -" or " /" inside a value cuts it there. Empty tokens and
-// the text before the first option give no token.
-std::vector<CommandToken> TokenizeCommandLine(std::string_view command_line);
-
-// The values of the options that the command line sets; a later option
-// overwrites an earlier one of the same letter, other letters are ignored.
+// What the command line sets.
 struct CommandLineOptions {
-  std::optional<std::string> OriginalSpec;  // -1
-  std::optional<std::string> ModifiedSpec;  // -2
-  std::optional<std::string> UserName;      // -u
-  std::optional<std::string> UserPassword;  // -p
-  std::optional<std::string> OutputPath;    // -o
+  std::optional<std::string> OriginalSpec;
+  std::optional<std::string> ModifiedSpec;
+  std::optional<std::string> UserName;
+  std::optional<std::string> UserPassword;
+  std::optional<std::string> OutputPath;
+  bool help = false;
+  bool version = false;
 };
 
-CommandLineOptions ParseCommandLine(std::string_view command_line);
+// One option that the program knows.
+struct OptionDefinition {
+  char letter;                 // lower case; '\0' for a long option only
+  std::string_view long_name;  // empty for a letter only
+  // Where the value goes; null for an option that takes none.
+  std::optional<std::string> CommandLineOptions::*value;
+  // What the option sets; null for an option with a value.
+  bool CommandLineOptions::*flag;
+  // Given only as the command line's one argument.
+  bool stands_alone;
+  // For the refusals and the usage text.
+  std::string_view value_name;
+  std::string_view description;
+};
+
+// Every option, in the order of the usage text.
+std::span<const OptionDefinition> KnownOptions();
+
+// One option as the command line gives it.
+struct GivenOption {
+  const OptionDefinition* definition;
+  // As the user wrote it: "-o", "/O", "--help"; for the glued form, its
+  // first two characters.
+  std::string written_as;
+  // The argument that names the option, and one past the last argument of
+  // its value.
+  size_t argument;
+  size_t value_end;
+  // The value begins inside the option's own argument, after the letter.
+  bool glued;
+  std::string value;
+};
+
+struct ParsedCommandLine {
+  // In the order given; a later option overrides an earlier one in options.
+  std::vector<GivenOption> given;
+  CommandLineOptions options;
+  // Why the command line cannot be read, naming the first offending
+  // argument; none when it can.
+  std::optional<std::string> refusal;
+
+  // How the user wrote the option that gave options its value for this
+  // letter: the last one given, or "-" and the letter when none was.
+  std::string WrittenAs(char letter) const;
+};
+
+// Reads every argument, also past a refusal, so that the password's
+// arguments are found whatever else the command line holds.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace driver

@@ -3,38 +3,74 @@
 #include <string_view>
 #include <vector>
 
-#include "src/driver/command_line.h"
+#include "src/common/text.h"
 #include "src/driver/outline_spec.h"
 
 namespace driver {
 namespace {
 
-constexpr std::string_view kOptionLetters = "12upo";
+constexpr const char* kServerSpecForm = "server:application.database";
 
 bool Given(const std::optional<std::string>& value) {
   return value && !value->empty();
 }
 
-std::optional<std::string> PathTakenForAnOption(std::string_view command_line) {
-  const std::vector<CommandToken> tokens = TokenizeCommandLine(command_line);
-  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-    const CommandToken& empty = tokens[i];
-    if (kOptionLetters.find(empty.Letter) == std::string_view::npos) continue;
-    if (empty.ValueBegin != empty.ValueEnd || !tokens[i + 1].WrittenWithSlash) continue;
-    return std::string("the value of -") + empty.Letter +
-           " begins with \"/\", which starts a new option; write it right after the letter, as "
-           "-" +
-           empty.Letter + "/path";
-  }
-  return std::nullopt;
+bool Blank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
-}  // namespace
+class SpecCheck {
+ public:
+  explicit SpecCheck(const ParsedCommandLine& command_line) : command_line_(command_line) {}
 
-std::optional<std::string> CheckCommandLine(
-    std::string_view command_line, const std::optional<std::string>& environment_password) {
-  if (std::optional<std::string> taken = PathTakenForAnOption(command_line)) return taken;
-  const CommandLineOptions options = ParseCommandLine(command_line);
+  std::optional<std::string> Problem(const std::string& spec, char letter) {
+    if (IsFileSpec(spec)) {
+      original_is_file_ = letter == '1';
+      return std::nullopt;
+    }
+    const std::string named = Named(spec, letter);
+    const size_t colon = spec.find(':');
+    if (colon == std::string::npos) {
+      return named +
+             " is neither an outline file (a name that ends in .otl) nor a server outline (" +
+             kServerSpecForm + ")";
+    }
+    const std::string_view after_server = std::string_view(spec).substr(colon + 1);
+    const bool server_only = Blank(after_server);
+    if (!server_only && after_server.find('.') == std::string_view::npos) {
+      return named + " names no database; write " + kServerSpecForm +
+             (letter == '2' ? ", or only server: to take the application and database of " +
+                                  command_line_.WrittenAs('1')
+                            : std::string());
+    }
+    ParseOutlineSpec(spec, names_.server, names_.application, names_.database);
+    if (names_.server.empty()) return named + " names no server; write " + kServerSpecForm;
+    if (server_only && (names_.application.empty() || names_.database.empty())) {
+      if (letter == '2' && original_is_file_) {
+        return named + " takes the application and database of " + command_line_.WrittenAs('1') +
+               ", which is an outline file; write " + kServerSpecForm;
+      }
+      return named + " names no application and database; write " + kServerSpecForm;
+    }
+    if (names_.application.empty())
+      return named + " names no application; write " + kServerSpecForm;
+    if (names_.database.empty()) return named + " names no database; write " + kServerSpecForm;
+    return std::nullopt;
+  }
+
+ private:
+  std::string Named(const std::string& spec, char letter) const {
+    return std::string(letter == '1' ? "the original outline " : "the modified outline ") +
+           command_line_.WrittenAs(letter) + " " + common::Quoted(spec);
+  }
+
+  const ParsedCommandLine& command_line_;
+  ServerOutlineNames names_;
+  bool original_is_file_ = false;
+};
+
+std::optional<std::string> MissingParts(const CommandLineOptions& options,
+                                        const std::optional<std::string>& environment_password) {
   std::vector<std::string> missing;
   if (!Given(options.OriginalSpec)) missing.push_back("the original outline (-1)");
   if (!Given(options.ModifiedSpec)) missing.push_back("the modified outline (-2)");
@@ -56,6 +92,25 @@ std::optional<std::string> CheckCommandLine(
     line += missing[i];
   }
   return line;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckCommandLine(
+    const ParsedCommandLine& command_line, const std::optional<std::string>& environment_password) {
+  const CommandLineOptions& options = command_line.options;
+  SpecCheck specs(command_line);
+  if (Given(options.OriginalSpec)) {
+    if (std::optional<std::string> problem = specs.Problem(*options.OriginalSpec, '1')) {
+      return problem;
+    }
+  }
+  if (Given(options.ModifiedSpec)) {
+    if (std::optional<std::string> problem = specs.Problem(*options.ModifiedSpec, '2')) {
+      return problem;
+    }
+  }
+  return MissingParts(options, environment_password);
 }
 
 }  // namespace driver

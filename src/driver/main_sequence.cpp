@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "src/common/pointer_stack.h"
+#include "src/common/text.h"
 #include "src/compare/outline_walk.h"
 #include "src/driver/acquire_outlines.h"
 #include "src/driver/api_failure.h"
@@ -34,10 +35,12 @@ bool TryStep(run::RunState& run, const char* what, Step&& step) {
   return false;
 }
 
-// Opens one outline file unless an earlier status failed.
-bool OpenOutline(run::RunState& run, const std::string& file, OlapHandle& outline,
-                 const char* side) {
-  const std::string what = std::string("cannot open the ") + side + " outline";
+// Opens one outline file unless an earlier status failed. Failures name the
+// outline by its spec, as the user gave it.
+bool OpenOutline(run::RunState& run, const std::string& spec, const std::string& file,
+                 OlapHandle& outline, const char* side) {
+  const std::string what =
+      std::string("cannot open the ") + side + " outline " + common::Quoted(spec);
   TryStep(run, what.c_str(), [&] {
     if (run.LastStatus != OLAP_OK) return;
     const OlapObjectDescriptor descriptor = FillObjectDescriptor(run.hLocalCtx, file);
@@ -45,7 +48,7 @@ bool OpenOutline(run::RunState& run, const std::string& file, OlapHandle& outlin
         OlapOtlOpenOutline(run.hLocalCtx, &descriptor, kNoLock, kNoTransactions, &outline);
     if (run.LastStatus != OLAP_OK) run::RecordFailure(run, ApiFailure(what, run.LastStatus));
   });
-  if (run.LastStatus == OLAP_OK && outline == 0) run::RecordFailure(run, what + " " + file);
+  if (run.LastStatus == OLAP_OK && outline == 0) run::RecordFailure(run, what + " (" + file + ")");
   return run.LastStatus == OLAP_OK && outline != 0;
 }
 
@@ -116,8 +119,12 @@ void RunSequence(run::RunState& run, const Invocation& invocation, RunServices& 
     if (run.SpreadsheetApp) run.SpreadsheetApp->ProtectFiles(std::move(inputs));
   });
 
-  if (!OpenOutline(run, run.OriginalFile, run.hOriginalOutline, "original")) return;
-  if (!OpenOutline(run, run.ModifiedFile, run.hModifiedOutline, "modified")) return;
+  if (!OpenOutline(run, run.OriginalSpec, run.OriginalFile, run.hOriginalOutline, "original")) {
+    return;
+  }
+  if (!OpenOutline(run, run.ModifiedSpec, run.ModifiedFile, run.hModifiedOutline, "modified")) {
+    return;
+  }
 
   OlapHandle original_first = 0;
   if (!FirstMember(run, run.hOriginalOutline, run.OriginalFile, original_first, "original")) return;

@@ -9,23 +9,16 @@
 namespace driver {
 
 void BlankPasswordArguments(int argc, char** argv) {
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-  const std::string command_line = JoinArguments(arguments);
-  // Where each argument starts in the command line; the blanks between them
-  // are in no argument.
-  std::vector<size_t> starts;
-  size_t position = 0;
-  for (const std::string& argument : arguments) {
-    starts.push_back(position);
-    position += argument.size() + 1;
-  }
-  for (const CommandToken& token : TokenizeCommandLine(command_line)) {
-    if (token.Letter != 'p') continue;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-      const size_t begin = std::max(token.ValueBegin, starts[i]);
-      const size_t end = std::min(token.ValueEnd, starts[i] + arguments[i].size());
-      if (begin < end) std::memset(argv[i + 1] + (begin - starts[i]), ' ', end - begin);
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  for (const GivenOption& given : ParseCommandLine(arguments).given) {
+    if (given.definition->value != &CommandLineOptions::UserPassword) continue;
+    // argv[0] is the program: argument i is argv[i + 1].
+    if (given.glued) {
+      char* value = argv[given.argument + 1] + given.written_as.size();
+      std::memset(value, ' ', std::strlen(value));
+    }
+    for (size_t i = given.argument + 1; i < given.value_end; ++i) {
+      std::memset(argv[i + 1], ' ', std::strlen(argv[i + 1]));
     }
   }
 }

@@ -8,6 +8,7 @@
 #include "src/driver/command_line_check.h"
 #include "src/driver/main_sequence.h"
 #include "src/driver/run_services.h"
+#include "src/driver/usage_text.h"
 
 namespace driver {
 namespace {
@@ -27,71 +28,52 @@ std::optional<std::string> EnvironmentPassword() {
   return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
 }
 
-std::string UsageText() {
+// A command line that cannot be run: what is wrong with it, then how the
+// program is used.
+int Refuse(const std::string& why, std::ostream& err) {
   const std::string name = desktop::kExecutableName;
-  return "Usage: " + name +
-         " -1 ORIGINAL -2 MODIFIED -o REPORT.xlsx [-u USER] [-p PASSWORD]\n"
-         "       " +
-         name +
-         " --help | --version\n"
-         "\n"
-         "Compares two database outlines member by member and saves every difference\n"
-         "in a workbook, one worksheet per dimension.\n"
-         "\n"
-         "  -1 SPEC   the original outline\n"
-         "  -2 SPEC   the modified outline\n"
-         "  -o PATH   where the report is saved\n"
-         "  -u USER   user name for the server logins\n"
-         "  -p PASS   password for the server logins; without -p it is taken from\n"
-         "            the environment variable OUTLINE_DELTA_PASSWORD\n"
-         "\n"
-         "A SPEC is an outline file (its name ends in .otl) or server:application.database.\n"
-         "Options may also be written with \"/\"; a value runs up to the next \" -\" or \" /\",\n"
-         "so a value that begins with \"/\" follows its letter directly: -o/tmp/report.xlsx.\n"
-         "Without arguments the program starts interactively (this needs a display).\n"
-         "\n"
-         "Exit status: 0 report saved, 1 the run failed, 2 the command line is unusable,\n"
-         "3 report saved but cut short at the row limit.\n";
+  err << name << ": " << why << " (see " << name << " --help)\n" << UsageLine();
+  return kExitUnusableCommandLine;
 }
 
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   const std::string name = desktop::kExecutableName;
-  if (arguments.size() == 1 && arguments[0] == "--help") {
-    out << UsageText();
+  const ParsedCommandLine command_line = ParseCommandLine(arguments);
+  if (command_line.refusal) return Refuse(*command_line.refusal, err);
+  if (command_line.options.help) {
+    out << HelpText();
     return kExitReportSaved;
   }
-  if (arguments.size() == 1 && arguments[0] == "--version") {
+  if (command_line.options.version) {
     out << name << " " << desktop::ProductVersion() << "\n";
     return kExitReportSaved;
   }
 
-  const std::string command_line = JoinArguments(arguments);
-  if (command_line.empty()) {
+  if (arguments.empty()) {
     err << name
         << (HasDisplay() ? ": the interactive mode is not available yet; give the outlines on the "
                            "command line\n"
                          : ": no display for the interactive mode; give the outlines on the "
                            "command line\n")
-        << UsageText();
+        << HelpText();
     return kExitUnusableCommandLine;
   }
 
   const std::optional<std::string> environment_password = EnvironmentPassword();
   if (const std::optional<std::string> unusable =
           CheckCommandLine(command_line, environment_password)) {
-    err << name << ": " << *unusable << " (see " << name << " --help)\n";
-    return kExitUnusableCommandLine;
+    return Refuse(*unusable, err);
   }
 
   run::RunState run;
   SessionHolder session;
   TemporaryOutlines temporary_files;
   RunServices services{session, temporary_files, nullptr};
-  Main(run, Invocation{command_line, environment_password}, services);
+  Main(run, Invocation{arguments, environment_password}, services);
   const BatchOutcome outcome = DecideBatchOutcome(run);
-  if (!outcome.FailureLine.empty()) err << name << ": " << outcome.FailureLine << "\n";
+  if (!outcome.ErrorLine.empty()) err << name << ": " << outcome.ErrorLine << "\n";
   return outcome.Status;
 }
 

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "src/driver/session_holder.h"
 #include "src/driver/temporary_outlines.h"
@@ -16,8 +17,9 @@ namespace driver {
 class InteractiveAcquisition;
 
 struct Invocation {
-  // The arguments joined with single blanks; empty selects the interactive mode.
-  std::string CommandLine;
+  // The program's arguments (without its name); none selects the interactive
+  // mode.
+  std::vector<std::string> Arguments;
   // OUTLINE_DELTA_PASSWORD: the password when the command line gives no -p.
   std::optional<std::string> EnvironmentPassword;
 };

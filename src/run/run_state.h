@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/olap/olap_api.h"
@@ -36,8 +37,9 @@ struct RunState {
   sheet::Worksheet* ReportSheet = nullptr;
   // What the sheet writer remembers between its calls.
   SheetWriterMemory sheet_writer;
-  // Set when a walk stopped at the report's row limit.
-  bool row_limit_reached = false;
+  // The sheet on which a walk stopped at the report's row limit; none while
+  // the report is whole.
+  std::optional<std::string> truncated_sheet;
   // Set when FinishReport ran to its end.
   bool report_finished = false;
   // Batch runs: what made the run fail, for the one line on standard error.

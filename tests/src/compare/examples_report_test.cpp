@@ -68,10 +68,8 @@ class ExamplesReport : public ::testing::Test {
 TEST_F(ExamplesReport, MatchesTheReviewedReport) {
   const std::string report = folder_ / "report.xlsx";
   std::ostringstream out, err;
-  // A value beginning with "/" is written right after its option letter,
-  // since " /" starts an option.
-  const int status = driver::RunProgram({"-1" EXAMPLES_DIR "/Bicycles-original.otl",
-                                         "-2" EXAMPLES_DIR "/Bicycles-modified.otl", "-o" + report},
+  const int status = driver::RunProgram({"-1", EXAMPLES_DIR "/Bicycles-original.otl", "-2",
+                                         EXAMPLES_DIR "/Bicycles-modified.otl", "-o", report},
                                         out, err);
   ASSERT_EQ(status, 0) << err.str();
   EXPECT_EQ(err.str(), "");

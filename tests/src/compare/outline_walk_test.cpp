@@ -136,7 +136,7 @@ struct RowLimitCase {
   const char* name;
   int first_row;                      // the active row when the walks start
   std::vector<ReportSheet> expected;  // from first_row on
-  bool truncated;
+  std::optional<std::string> truncated_sheet;
   friend void PrintTo(const RowLimitCase& test, std::ostream* out) { *out << test.name; }
 };
 
@@ -148,7 +148,7 @@ TEST_P(RowLimit, StopsBothWalksOnceTheActiveRowPassesTheLimit) {
   engine.workbook().GetSheets().Item(1).Cells(test.first_row, 1).Activate();
   engine.CompareAll();
   EXPECT_EQ(WorkbookContents(engine.workbook(), test.first_row), test.expected);
-  EXPECT_EQ(engine.run().row_limit_reached, test.truncated);
+  EXPECT_EQ(engine.run().truncated_sheet, test.truncated_sheet);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,22 +158,43 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      {{"D1", {kD1Alias, kD1Comment, kAComment, kBComment, kCAdded}},
                       {"D2", {{"D2", kAdded}}}},
-                     false},
-        // C is visited at row 65530; D2, in the same walk, is not.
+                     std::nullopt},
+        // C is visited at the last row; D2, in the same walk, is not.
         RowLimitCase{"LastRowInTheModifiedWalk",
-                     65526,
+                     kLastVisitedRow - 4,
                      {{"D1", {kD1Alias, kD1Comment, kAComment, kBComment, kCAdded, kTruncated}}},
-                     true},
-        // B is visited at row 65530; the modified-side walk visits nothing.
+                     "D1"},
+        // B is visited at the last row; the modified-side walk visits nothing.
         RowLimitCase{"LastRowInTheOriginalWalk",
-                     65527,
+                     kLastVisitedRow - 3,
                      {{"D1", {kD1Alias, kD1Comment, kAComment, kBComment, kTruncated}}},
-                     true},
+                     "D1"},
         // The visit under way writes all its rows, then nothing more is visited.
+        RowLimitCase{"VisitAtTheLastRow",
+                     kLastVisitedRow,
+                     {{"D1", {kD1Alias, kD1Comment, kTruncated}}},
+                     "D1"},
         RowLimitCase{
-            "VisitAtTheLastRow", 65530, {{"D1", {kD1Alias, kD1Comment, kTruncated}}}, true},
-        RowLimitCase{"PastTheLimitFromTheStart", 65531, {{"Sheet1", {kTruncated}}}, true}),
+            "PastTheLimitFromTheStart", kLastVisitedRow + 1, {{"Sheet1", {kTruncated}}}, "Sheet1"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A visit under way at the limit writes its rows only while the sheet has
+// room for them and the truncation row: the rest are dropped, and the report
+// still ends with the truncation row.
+TEST(Walk, VisitAtTheLimitKeepsTheLastRowsOfTheSheetForTheTruncationRow) {
+  std::string udas;
+  for (int i = 1; i <= 8; ++i) udas += "<uda>u" + std::to_string(i) + "</uda>";
+  EngineRun engine("<dimension name=\"D\">" + udas + "</dimension>", "<dimension name=\"D\"/>");
+  engine.workbook().GetSheets().Item(1).Cells(kLastVisitedRow, 1).Activate();
+  EXPECT_NO_THROW(engine.CompareAll());
+  std::vector<ReportRow> rows;
+  for (int i = 1; i <= 5; ++i) rows.push_back({"D", "Removed UDA \"u" + std::to_string(i) + "\""});
+  rows.push_back(kTruncated);
+  EXPECT_EQ(WorkbookContents(engine.workbook(), kLastVisitedRow),
+            (std::vector<ReportSheet>{{"D", rows}}));
+  EXPECT_EQ(engine.workbook().ActiveSheet().LastUsedRow(), sheet::kMaxRows - 1);
+  EXPECT_EQ(engine.run().truncated_sheet, "D");
+}
 
 }  // namespace
 }  // namespace compare::testing

@@ -32,4 +32,23 @@ std::vector<ReportSheet> WorkbookContents(const sheet::Workbook& workbook, int f
 // std::runtime_error when the file cannot be read.
 std::vector<ReportSheet> ReadSavedWorkbook(const std::string& path);
 
+struct NumberedRow {
+  int number;
+  ReportRow row;
+  bool operator==(const NumberedRow&) const = default;
+};
+
+void PrintTo(const NumberedRow& row, std::ostream* out);
+
+// A saved report read without holding its sheets: the names of its sheets,
+// how many rows its first sheet has, and the last rows of that sheet (a few
+// kilobytes of it), with their row numbers.
+struct SavedReportEnd {
+  std::vector<std::string> sheet_names;
+  int first_sheet_rows = 0;
+  std::vector<NumberedRow> last_rows;
+};
+
+SavedReportEnd ReadSavedReportEnd(const std::string& path);
+
 }  // namespace compare::testing

@@ -25,6 +25,11 @@ void PrintTo(const ReportRow& row, std::ostream* out) {
   *out << "{\"" << EscapeForDisplay(row.label) << "\", \"" << EscapeForDisplay(row.text) << "\"}";
 }
 
+void PrintTo(const NumberedRow& row, std::ostream* out) {
+  *out << "row " << row.number << " ";
+  PrintTo(row.row, out);
+}
+
 void PrintTo(const ReportSheet& sheet, std::ostream* out) {
   *out << "sheet \"" << sheet.name << "\":";
   for (const ReportRow& row : sheet.rows) {

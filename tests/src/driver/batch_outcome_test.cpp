@@ -8,25 +8,28 @@ TEST(DecideBatchOutcomeTest, SavedReportsOnlySucceedWithoutFailures) {
   const struct {
     const char* failure;
     bool finished;
-    bool truncated;
+    std::optional<std::string> truncated_sheet;
     int status;
     const char* line;
   } cases[] = {
-      {"", true, false, 0, ""},
-      {"", true, true, 3, ""},
-      {"cannot save the report", true, false, 1, "cannot save the report"},
-      {"the comparison stopped", true, true, 1, "the comparison stopped"},
-      {"login to server s failed", false, false, 1, "login to server s failed"},
-      {"", false, false, 1, "no report was saved"},
+      {"", true, std::nullopt, 0, ""},
+      {"", true, "Year", 3,
+       "the report r.xlsx is cut short: sheet \"Year\" reached the row limit (1,048,570 rows), "
+       "and what the comparison found after it, later dimensions included, is missing"},
+      {"cannot save the report", true, std::nullopt, 1, "cannot save the report"},
+      {"the comparison stopped", true, "Year", 1, "the comparison stopped"},
+      {"cannot log in", false, std::nullopt, 1, "cannot log in"},
+      {"", false, std::nullopt, 1, "no report was saved"},
   };
   for (const auto& c : cases) {
     run::RunState run;
     run.failure_message = c.failure;
     run.report_finished = c.finished;
-    run.row_limit_reached = c.truncated;
+    run.OutputPath = "r.xlsx";
+    run.truncated_sheet = c.truncated_sheet;
     const driver::BatchOutcome outcome = driver::DecideBatchOutcome(run);
-    EXPECT_EQ(outcome.Status, c.status) << c.failure << " " << c.finished << c.truncated;
-    EXPECT_EQ(outcome.FailureLine, c.line);
+    EXPECT_EQ(outcome.Status, c.status) << c.failure << " " << c.finished;
+    EXPECT_EQ(outcome.ErrorLine, c.line);
   }
 }
 

@@ -6,59 +6,129 @@ namespace {
 
 struct CheckCase {
   const char* name;
-  const char* command_line;
+  std::vector<std::string> arguments;
   std::optional<std::string> environment_password;
-  // Parts of the refusal; none: the command line can be run.
-  std::vector<std::string> refusal;
+  // The whole refusal; empty: the command line can be run.
+  std::string refusal;
 };
 
 void PrintTo(const CheckCase& c, std::ostream* os) {
   *os << c.name;
 }
 
+const std::string kForms =
+    " is neither an outline file (a name that ends in .otl) nor a server outline "
+    "(server:application.database)";
+
 const CheckCase kCases[] = {
-    {"TwoFilesNeedNoLogin", "-1 a.otl -2 b.OTL -o r.xlsx", std::nullopt, {}},
-    {"ServerWithCredentials", "-1 srv:A.B -2 b.otl -o r.xlsx -u me -p pw", std::nullopt, {}},
-    {"PasswordFromTheEnvironment", "-1 srv:A.B -2 b.otl -o r.xlsx -u me", "pw", {}},
-    {"AbsolutePathsGluedToTheirLetters", "-1/d/a.otl -2/d/b.otl -o/d/r.xlsx", std::nullopt, {}},
-    {"NothingGiven", "text", std::nullopt, {"-1", "-2", "-o"}},
-    {"NoOutput", "-1 a.otl -2 b.otl", std::nullopt, {"-o"}},
-    {"EmptyValueCountsAsMissing", "-1 -2 b.otl -o r.xlsx", std::nullopt, {"(-1)"}},
-    {"ServerWithoutUser", "-1 a.otl -2 srv:A.B -o r.xlsx -p pw", std::nullopt, {"-u"}},
-    {"ServerWithoutPassword",
-     "-1 srv:A.B -2 srv:A.C -o r.xlsx -u me",
+    {"TwoFilesNeedNoLogin", {"-1", "a.otl", "-2", "b.OTL", "-o", "r.xlsx"}, std::nullopt, ""},
+    {"ServerWithCredentials",
+     {"-1", "srv:A.B", "-2", "b.otl", "-o", "r.xlsx", "-u", "me", "-p", "pw"},
      std::nullopt,
-     {"OUTLINE_DELTA_PASSWORD"}},
-    {"EmptyPasswordOptionHidesTheEnvironment",
-     "-1 srv:A.B -2 b.otl -o r.xlsx -u me -p",
+     ""},
+    {"PasswordFromTheEnvironment",
+     {"-1", "srv:A.B", "-2", "b.otl", "-o", "r.xlsx", "-u", "me"},
      "pw",
-     {"password"}},
-    {"SpecWithoutColonIsAServerSpec", "-1 plain -2 b.otl -o r.xlsx", std::nullopt, {"-u"}},
-    {"PathAfterABlankTakenForAnOption",
-     "-1 a.otl -2 b.otl -o /opt/r.xlsx",
+     ""},
+    {"NothingGiven",
+     {"-u", "me"},
      std::nullopt,
-     {"-o", "begins with \"/\"", "-o/path"}},
-    {"PathTakenForAnOptionEvenWhenItSetsOne",
-     "-o r.xlsx -1 /2/a.otl -2 b.otl",
+     "the command line does not give the original outline (-1), the modified outline (-2) and "
+     "the report's path (-o)"},
+    {"NoOutput",
+     {"-1", "a.otl", "-2", "b.otl"},
      std::nullopt,
-     {"-1", "begins with \"/\""}},
+     "the command line does not give the report's path (-o)"},
+    {"ServerWithoutUser",
+     {"-1", "a.otl", "-2", "srv:A.B", "-o", "r.xlsx", "-p", "pw"},
+     std::nullopt,
+     "the command line does not give a user name for the server login (-u)"},
+    {"ServerWithoutPassword",
+     {"-1", "srv:A.B", "-2", "srv:A.C", "-o", "r.xlsx", "-u", "me"},
+     std::nullopt,
+     "the command line does not give a password for the server login (-p or "
+     "OUTLINE_DELTA_PASSWORD)"},
+    {"SpecProblemBeforeMissingParts",
+     {"-2", "Sample.Revised"},
+     std::nullopt,
+     "the modified outline -2 \"Sample.Revised\"" + kForms},
+    {"OptionNamedAsWritten",
+     {"-1", "a.otl", "/2", "b.otx", "-o", "r.xlsx"},
+     std::nullopt,
+     "the modified outline /2 \"b.otx\"" + kForms},
 };
+
+// Both specs of a command line that gives all else.
+struct SpecCase {
+  const char* name;
+  const char* original;
+  const char* modified;
+  std::string refusal;
+};
+
+void PrintTo(const SpecCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const std::string kWriteTheForm = "; write server:application.database";
+
+const SpecCase kSpecCases[] = {
+    {"ModifiedWithoutColon", "demo:Sample.Basic", "Sample.Revised",
+     "the modified outline -2 \"Sample.Revised\"" + kForms},
+    {"MistypedFileSpec", "a.otl", "b.otx", "the modified outline -2 \"b.otx\"" + kForms},
+    {"OriginalWithoutColon", "plain", "b.otl", "the original outline -1 \"plain\"" + kForms},
+    {"ModifiedServerAndApplicationOnly", "srv:A.B", "srv:A",
+     "the modified outline -2 \"srv:A\" names no database" + kWriteTheForm +
+         ", or only server: to take the application and database of -1"},
+    {"OriginalServerAndApplicationOnly", "srv:A", "b.otl",
+     "the original outline -1 \"srv:A\" names no database" + kWriteTheForm},
+    {"OriginalServerOnly", "srv:", "b.otl",
+     "the original outline -1 \"srv:\" names no application and database" + kWriteTheForm},
+    {"ModifiedServerOnlyAfterAnOutlineFile", "a.otl", "srv:",
+     "the modified outline -2 \"srv:\" takes the application and database of -1, which is an "
+     "outline file" +
+         kWriteTheForm},
+    {"NoServer", " :A.B", "b.otl",
+     "the original outline -1 \" :A.B\" names no server" + kWriteTheForm},
+    {"NoApplication", "srv: .B", "b.otl",
+     "the original outline -1 \"srv: .B\" names no application" + kWriteTheForm},
+    {"NoDatabase", "srv:A.", "b.otl",
+     "the original outline -1 \"srv:A.\" names no database" + kWriteTheForm},
+    {"ModifiedServerOnlyTakesTheOriginalsNames", "srv:A.B", "other: ", ""},
+    {"DotsInTheServerName", "a.b:A.B", "c.d:A.B.C", ""},
+};
+
+// `refusal` empty: the command line can be run.
+void ExpectCheck(const std::vector<std::string>& arguments,
+                 const std::optional<std::string>& environment_password,
+                 const std::string& refusal) {
+  const driver::ParsedCommandLine command_line = driver::ParseCommandLine(arguments);
+  ASSERT_EQ(command_line.refusal, std::nullopt);
+  const std::optional<std::string> found =
+      driver::CheckCommandLine(command_line, environment_password);
+  if (refusal.empty()) {
+    EXPECT_EQ(found, std::nullopt);
+  } else {
+    EXPECT_EQ(found, refusal);
+  }
+}
+
+class CheckOutlineSpecTest : public testing::TestWithParam<SpecCase> {};
+
+TEST_P(CheckOutlineSpecTest, RefusesASpecThatNamesNoOutline) {
+  const SpecCase& c = GetParam();
+  ExpectCheck({"-1", c.original, "-2", c.modified, "-o", "r.xlsx", "-u", "me", "-p", "pw"},
+              std::nullopt, c.refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CheckOutlineSpecTest, testing::ValuesIn(kSpecCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class CheckCommandLineTest : public testing::TestWithParam<CheckCase> {};
 
 TEST_P(CheckCommandLineTest, RefusesWhatCannotRun) {
   const CheckCase& c = GetParam();
-  const std::optional<std::string> refusal =
-      driver::CheckCommandLine(c.command_line, c.environment_password);
-  if (c.refusal.empty()) {
-    EXPECT_EQ(refusal, std::nullopt);
-    return;
-  }
-  ASSERT_TRUE(refusal.has_value());
-  for (const std::string& part : c.refusal) {
-    EXPECT_NE(refusal->find(part), std::string::npos) << *refusal << " lacks " << part;
-  }
-  EXPECT_EQ(refusal->find('\n'), std::string::npos) << "one line";
+  ExpectCheck(c.arguments, c.environment_password, c.refusal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckCommandLineTest, testing::ValuesIn(kCases),

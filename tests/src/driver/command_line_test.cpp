@@ -2,97 +2,162 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
-
-struct CommandLineCase {
-  const char* name;
-  std::vector<std::string> arguments;
-  driver::CommandLineOptions expected;
-};
-
-void PrintTo(const CommandLineCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 using std::nullopt;
 
-const CommandLineCase kCases[] = {
-    {"DashOptions",
-     {"-1", "srv:Sales.Plan", "-2", "next.otl", "-u", "admin", "-p", "pw", "-o", "out.xlsx"},
-     {"srv:Sales.Plan", "next.otl", "admin", "pw", "out.xlsx"}},
-    {"SlashOptions",
-     {"/1", "a.otl", "/2", "b.otl", "/o", "out.xlsx"},
-     {"a.otl", "b.otl", nullopt, nullopt, "out.xlsx"}},
-    {"UpperCaseLetters",
-     {"-U", "admin", "/P", "pw", "-O", "x"},
-     {nullopt, nullopt, "admin", "pw", "x"}},
-    {"OnlyTheFirstCharacterIsTheLetter",
-     {"-user", "admin"},
-     {nullopt, nullopt, "ser admin", nullopt, nullopt}},
-    {"ValueGluedToItsLetter",
-     {"-ufred", "-1/data/a.otl"},
-     {"/data/a.otl", nullopt, "fred", nullopt, nullopt}},
-    {"BlanksInsideAValueKept",
-     {"-1", "My Outlines/plan  2024.otl", "-o", "out.xlsx"},
-     {"My Outlines/plan  2024.otl", nullopt, nullopt, nullopt, "out.xlsx"}},
-    {"ValueTrimmed", {"-u", "", " admin ", ""}, {nullopt, nullopt, "admin", nullopt, nullopt}},
-    {"DashInsideAValueCutsIt",
-     {"-o", "report -final.xlsx"},
-     {nullopt, nullopt, nullopt, nullopt, "report"}},
-    {"SlashInsideAValueStartsAnOption",
-     {"-1", "a /2b.otl"},
-     {"a", "b.otl", nullopt, nullopt, nullopt}},
-    {"SlashAfterABlankReadsAsAnOption",
-     {"-o", "/opt/report.xlsx"},
-     {nullopt, nullopt, nullopt, nullopt, "pt/report.xlsx"}},
-    {"DashWithoutBlankStaysInTheValue",
-     {"-1", "srv:my-app.db-1"},
-     {"srv:my-app.db-1", nullopt, nullopt, nullopt, nullopt}},
-    {"RepeatedOptionTakesTheLastValue",
-     {"-u", "first", "-U", "second"},
-     {nullopt, nullopt, "second", nullopt, nullopt}},
-    {"OtherLettersIgnored", {"-x", "value", "-z"}, {}},
-    {"TextBeforeTheFirstOptionIgnored",
-     {"1", "ignored", "-u", "admin"},
-     {nullopt, nullopt, "admin", nullopt, nullopt}},
-    {"EmptyTokensIgnored", {"-", "-u", "a", "- -"}, {nullopt, nullopt, "a", nullopt, nullopt}},
-    {"OptionWithoutValue", {"-p"}, {nullopt, nullopt, nullopt, "", nullopt}},
-    {"NoOptionAtAll", {"just", "text"}, {}},
+// What a command line sets: option letter to value; 'h' and 'v' for --help
+// and --version.
+using Settings = std::map<char, std::string>;
+
+struct ReadCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  Settings expected;
 };
 
-class ParseCommandLineTest : public testing::TestWithParam<CommandLineCase> {};
+struct RefusalCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string refusal;
+};
 
-TEST_P(ParseCommandLineTest, ReadsTheOptions) {
-  const CommandLineCase& c = GetParam();
-  const driver::CommandLineOptions options =
-      driver::ParseCommandLine(driver::JoinArguments(c.arguments));
-  EXPECT_EQ(options.OriginalSpec, c.expected.OriginalSpec);
-  EXPECT_EQ(options.ModifiedSpec, c.expected.ModifiedSpec);
-  EXPECT_EQ(options.UserName, c.expected.UserName);
-  EXPECT_EQ(options.UserPassword, c.expected.UserPassword);
-  EXPECT_EQ(options.OutputPath, c.expected.OutputPath);
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ParseCommandLineTest, testing::ValuesIn(kCases),
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::optional<std::string> Setting(const Settings& settings, char letter) {
+  const auto found = settings.find(letter);
+  return found != settings.end() ? std::optional<std::string>(found->second) : nullopt;
+}
+
+const ReadCase kReadCases[] = {
+    {"NaturalAbsolutePaths",
+     {"-1", "/data/plan.otl", "-2", "/data/plan-new.otl", "-o", "/data/changes.xlsx"},
+     {{'1', "/data/plan.otl"}, {'2', "/data/plan-new.otl"}, {'o', "/data/changes.xlsx"}}},
+    // What the shell makes of -o ~/r.xlsx.
+    {"TildeExpandedPath", {"-o", "/home/ann/r.xlsx"}, {{'o', "/home/ann/r.xlsx"}}},
+    {"ServerSpecsAndLogin",
+     {"-1", "srv:Sales.Plan", "-2", "srv:", "-u", "admin", "-p", "pw"},
+     {{'1', "srv:Sales.Plan"}, {'2', "srv:"}, {'u', "admin"}, {'p', "pw"}}},
+    {"UnquotedBlanksJoinedBySingleBlanks",
+     {"-1", "My", "Outlines/plan", "2024.otl", "-o", "out.xlsx"},
+     {{'1', "My Outlines/plan 2024.otl"}, {'o', "out.xlsx"}}},
+    {"QuotedValuesNeverSplit",
+     {"-o", "a -b.xlsx", "-1", "x /o y.otl", "-2", "  two  blanks .otl "},
+     {{'1', "x /o y.otl"}, {'2', "  two  blanks .otl "}, {'o', "a -b.xlsx"}}},
+    {"SlashOptions",
+     {"/1", "a.otl", "/2", "b.otl", "/o", "out.xlsx"},
+     {{'1', "a.otl"}, {'2', "b.otl"}, {'o', "out.xlsx"}}},
+    {"UpperCaseLetters", {"-U", "admin", "/P", "pw"}, {{'u', "admin"}, {'p', "pw"}}},
+    {"GluedForms",
+     {"-ufred", "-1/data/a.otl", "-O~/r.xlsx"},
+     {{'1', "/data/a.otl"}, {'u', "fred"}, {'o', "~/r.xlsx"}}},
+    {"GluedValueGoesOnWithTheNextArguments",
+     {"-1/data/Plan", "2024.otl"},
+     {{'1', "/data/Plan 2024.otl"}}},
+    {"GluedValueMayBeginWithADash", {"-o-draft.xlsx"}, {{'o', "-draft.xlsx"}}},
+    {"OnlyTheSecondCharacterIsTheLetter", {"-user", "admin"}, {{'u', "ser admin"}}},
+    {"SlashAndMoreThanALetterIsAValue",
+     {"-1", "/1.otl", "-o", "/ox", "x"},
+     {{'1', "/1.otl"}, {'o', "/ox x"}}},
+    {"SlashAndALetterOfNoOptionIsAValue", {"-o", "/x"}, {{'o', "/x"}}},
+    {"DashesInsideAnArgumentStay", {"-1", "srv:my-app.db-1"}, {{'1', "srv:my-app.db-1"}}},
+    {"RepeatedOptionTakesTheLastValue", {"-u", "first", "-U", "second"}, {{'u', "second"}}},
+    {"Help", {"--help"}, {{'h', ""}}},
+    {"ShortHelp", {"-h"}, {{'h', ""}}},
+    {"Version", {"--version"}, {{'v', ""}}},
+    {"Nothing", {}, {}},
+};
+
+const std::string kQuoteAdvice = "; quote a value that holds \" -\", as in -o \"a -b.xlsx\"";
+const std::string kFollowsNoOption =
+    " follows no option; a value follows its option, as in -o REPORT.xlsx";
+
+const RefusalCase kRefusalCases[] = {
+    {"TextBeforeTheFirstOption",
+     {"report.xlsx", "-1", "a.otl"},
+     "\"report.xlsx\"" + kFollowsNoOption},
+    {"UnknownLetter", {"-1", "a.otl", "-x"}, "\"-x\" is no option" + kQuoteAdvice},
+    // -o a -b.xlsx, the blank unquoted.
+    {"DashValueAfterAnUnquotedBlank",
+     {"-o", "a", "-b.xlsx"},
+     "\"-b.xlsx\" is no option" + kQuoteAdvice},
+    {"ValueThatIsADashArgument", {"-o", "-b.xlsx"}, "\"-b.xlsx\" is no option" + kQuoteAdvice},
+    {"UnknownLongOption", {"--output", "r.xlsx"}, "\"--output\" is no option" + kQuoteAdvice},
+    {"DashAlone", {"-1", "a.otl", "-"}, "\"-\" is no option" + kQuoteAdvice},
+    {"DoubleDash", {"--", "-1", "a.otl"}, "\"--\" is no option" + kQuoteAdvice},
+    {"GluedFormOfAnOptionWithoutValue", {"-hx"}, "\"-hx\" is no option" + kQuoteAdvice},
+    {"OptionWithoutValueAtTheEnd",
+     {"-1", "a.otl", "-p"},
+     "-p is given without a value; write -p PASSWORD"},
+    {"OptionWithoutValueBeforeTheNext",
+     {"-o", "-1", "a.otl"},
+     "-o is given without a value; write -o PATH"},
+    {"SlashOptionWithoutValue",
+     {"-1", "a.otl", "/O"},
+     "/O is given without a value; write /O PATH"},
+    {"EmptyQuotedValue", {"-u", ""}, "-u is given without a value; write -u USER"},
+    {"HelpAmongOtherArguments", {"--help", "-o", "x.xlsx"}, "--help takes no other arguments"},
+    {"VersionAmongOtherArguments",
+     {"-1", "a.otl", "--version"},
+     "--version takes no other arguments"},
+    {"FirstRefusalReported", {"text", "-x"}, "\"text\"" + kFollowsNoOption},
+};
+
+class ReadCommandLineTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadCommandLineTest, ReadsTheOptions) {
+  const ReadCase& c = GetParam();
+  const driver::ParsedCommandLine parsed = driver::ParseCommandLine(c.arguments);
+  EXPECT_EQ(parsed.refusal, nullopt);
+  const driver::CommandLineOptions& options = parsed.options;
+  EXPECT_EQ(options.OriginalSpec, Setting(c.expected, '1'));
+  EXPECT_EQ(options.ModifiedSpec, Setting(c.expected, '2'));
+  EXPECT_EQ(options.UserName, Setting(c.expected, 'u'));
+  EXPECT_EQ(options.UserPassword, Setting(c.expected, 'p'));
+  EXPECT_EQ(options.OutputPath, Setting(c.expected, 'o'));
+  EXPECT_EQ(options.help, c.expected.contains('h'));
+  EXPECT_EQ(options.version, c.expected.contains('v'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadCommandLineTest, testing::ValuesIn(kReadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(JoinArgumentsTest, JoinsWithSingleBlanks) {
-  EXPECT_EQ(driver::JoinArguments({}), "");
-  EXPECT_EQ(driver::JoinArguments({""}), "");
-  EXPECT_EQ(driver::JoinArguments({"-1", "a b", ""}), "-1 a b ");
+class RefuseCommandLineTest : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefuseCommandLineTest, NamesTheOffendingArgument) {
+  const RefusalCase& c = GetParam();
+  EXPECT_EQ(driver::ParseCommandLine(c.arguments).refusal, c.refusal);
 }
 
-TEST(TokenizeCommandLineTest, TellsWhereEachValueLies) {
-  const std::string command_line = "x -1 a.otl  /P secret";
-  const std::vector<driver::CommandToken> tokens = driver::TokenizeCommandLine(command_line);
-  ASSERT_EQ(tokens.size(), 2u);
-  EXPECT_EQ(tokens[0].Letter, '1');
-  EXPECT_FALSE(tokens[0].WrittenWithSlash);
-  EXPECT_EQ(command_line.substr(tokens[0].ValueBegin, tokens[0].ValueEnd - tokens[0].ValueBegin),
-            "a.otl");
-  EXPECT_EQ(tokens[1].Letter, 'p');
-  EXPECT_TRUE(tokens[1].WrittenWithSlash);
-  EXPECT_EQ(command_line.substr(tokens[1].ValueBegin), "secret");
+INSTANTIATE_TEST_SUITE_P(Cases, RefuseCommandLineTest, testing::ValuesIn(kRefusalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The messages about an option name it as the user wrote it; the password
+// blanking relies on where each value lies.
+TEST(ParseCommandLineTest, TellsHowEachOptionWasWrittenAndWhereItsValueLies) {
+  const driver::ParsedCommandLine parsed =
+      driver::ParseCommandLine({"/2", "b.otl", "-psecret", "more", "-2", "c.otl", "-o", "r"});
+  ASSERT_EQ(parsed.given.size(), 4u);
+  const driver::GivenOption& password = parsed.given[1];
+  EXPECT_EQ(password.written_as, "-p");
+  EXPECT_TRUE(password.glued);
+  EXPECT_EQ(password.argument, 2u);
+  EXPECT_EQ(password.value_end, 4u);
+  EXPECT_EQ(password.value, "secret more");
+  EXPECT_FALSE(parsed.given[3].glued);
+  EXPECT_EQ(parsed.given[3].value_end, 8u);
+  EXPECT_EQ(parsed.WrittenAs('2'), "-2") << "the last one given";
+  EXPECT_EQ(parsed.WrittenAs('o'), "-o");
+  EXPECT_EQ(parsed.WrittenAs('u'), "-u") << "not given";
+  EXPECT_EQ(driver::ParseCommandLine({"/O", "r"}).WrittenAs('o'), "/O");
 }
 
 }  // namespace

@@ -19,9 +19,9 @@ bool Exists(const std::string& path) {
 
 class MainTest : public testing::Test {
  protected:
-  void RunMain(const std::string& command_line) {
+  void RunMain(const std::vector<std::string>& arguments) {
     driver::RunServices services{session_, files_, nullptr};
-    driver::Main(run_, {command_line, std::nullopt}, services);
+    driver::Main(run_, {arguments, std::nullopt}, services);
   }
   std::string Report() const { return sandbox_.Dir() / "report.xlsx"; }
 
@@ -32,7 +32,7 @@ class MainTest : public testing::Test {
 };
 
 TEST_F(MainTest, SavesTheReportAndCleansUp) {
-  RunMain("-1" + DataFile("original.otl") + " -2" + DataFile("modified.otl") + " -o" + Report());
+  RunMain({"-1", DataFile("original.otl"), "-2", DataFile("modified.otl"), "-o", Report()});
   EXPECT_EQ(run_.failure_message, "");
   EXPECT_TRUE(run_.report_finished);
   EXPECT_TRUE(Exists(Report()));
@@ -47,8 +47,8 @@ TEST_F(MainTest, SavesTheReportAndCleansUp) {
 
 TEST_F(MainTest, ReleasesTheTemporaryOutlinesWhenDone) {
   sandbox_.MakeServer();
-  RunMain(std::string("-1 srv:Sales.Plan -2 srv:Sales.Next -u ") + kUser + " -p " + kPassword +
-          " -o" + Report());
+  RunMain({"-1", "srv:Sales.Plan", "-2", "srv:Sales.Next", "-u", kUser, "-p", kPassword, "-o",
+           Report()});
   EXPECT_EQ(run_.failure_message, "");
   EXPECT_TRUE(Exists(Report()));
   EXPECT_TRUE(Exists(sandbox_.TemporaryOutline(1))) << "the temporary outlines stay on disk";
@@ -69,7 +69,7 @@ void PrintTo(const FailureCase& c, std::ostream* os) {
 
 const FailureCase kFailures[] = {
     {"MissingOriginal", DataFile("missing.otl"), DataFile("modified.otl"),
-     "cannot open the original outline: ", false},
+     "missing.otl\" does not exist", false},
     {"InvalidModified", DataFile("original.otl"), DataFile("invalid.otl"), "invalid.otl:4:", false},
     {"OriginalWithoutDimensions", DataFile("no_dimensions.otl"), DataFile("modified.otl"),
      "the original outline", false},
@@ -81,7 +81,7 @@ class MainFailureTest : public MainTest, public testing::WithParamInterface<Fail
 
 TEST_P(MainFailureTest, RecordsWhatFailedAndSavesNothing) {
   const FailureCase& c = GetParam();
-  RunMain("-1" + c.original + " -2" + c.modified + " -o" + Report());
+  RunMain({"-1", c.original, "-2", c.modified, "-o", Report()});
   EXPECT_NE(run_.failure_message.find(c.failure), std::string::npos) << run_.failure_message;
   EXPECT_EQ(run_.report_finished, c.report_finished);
   EXPECT_FALSE(Exists(Report()));
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MainFailureTest, testing::ValuesIn(kFailures),
 TEST_F(MainTest, NeverReplacesAnInput) {
   const std::string original =
       sandbox_.Dir().Write("a.otl", test_support::FileContent(DataFile("original.otl")));
-  RunMain("-1" + original + " -2" + DataFile("modified.otl") + " -o" + original);
+  RunMain({"-1", original, "-2", DataFile("modified.otl"), "-o", original});
   EXPECT_NE(run_.failure_message, "");
   EXPECT_EQ(test_support::FileContent(original),
             test_support::FileContent(DataFile("original.otl")));
@@ -105,8 +105,8 @@ TEST_F(MainTest, NeverReplacesAnInput) {
 // find no outline to open, and the error is what the run reports.
 TEST_F(MainTest, ErrorDuringTheAcquisitionIsTheRunsFailure) {
   sandbox_.MakeServer();
-  const std::string servers = std::string("-1 srv:Sales.Plan -2 srv:Sales.Next -u ") + kUser +
-                              " -p " + kPassword + " -o" + Report();
+  const std::vector<std::string> servers = {
+      "-1", "srv:Sales.Plan", "-2", "srv:Sales.Next", "-u", kUser, "-p", kPassword, "-o", Report()};
   {
     OlapTestReportVersion(0x4FFFF);
     RunMain(servers);

@@ -45,10 +45,14 @@ TEST(BlankPasswordArgumentsTest, BlanksEveryPasswordValueInPlace) {
       {{"od", "-u", "admin", "-p", "two words", "-o", "x"},
        {"od", "-u", "admin", "-p", "         ", "-o", "x"}},
       {{"od", "-p", "two", "words", "-o", "x"}, {"od", "-p", "   ", "     ", "-o", "x"}},
-      {{"od", "-p secret -u admin"}, {"od", "-p        -u admin"}},
+      {{"od", "-ptwo", "words"}, {"od", "-p   ", "     "}},
+      // One argument is never split: all of it is the password.
+      {{"od", "-p secret -u admin"}, {"od", "-p                "}},
+      {{"od", "-p", "pa -ss"}, {"od", "-p", "      "}},
       {{"od", "-p", "a", "-p", "b"}, {"od", "-p", " ", "-p", " "}},
-      {{"od", "-p", "pa -ss"}, {"od", "-p", "   -ss"}},
       {{"od", "-1", "x.otl", "-u", "p"}, {"od", "-1", "x.otl", "-u", "p"}},
+      // Found whatever else the command line holds.
+      {{"od", "stray", "-p", "secret", "-x"}, {"od", "stray", "-p", "      ", "-x"}},
       {{"od", "-p"}, {"od", "-p"}},
       {{"od"}, {"od"}},
   };

@@ -59,9 +59,13 @@ class ProgramTest : public testing::Test {
 };
 
 TEST_F(ProgramTest, HelpAndVersionAloneExitZero) {
-  const ProgramResult help = Run({"--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("Usage: outline-delta"), std::string::npos) << help.out;
+  for (const char* asking : {"--help", "-h"}) {
+    const ProgramResult help = Run({asking});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: outline-delta", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("(demo:) takes the application and database of -1"), std::string::npos)
+        << help.out;
+  }
   const ProgramResult version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("outline-delta ", 0), 0u) << version.out;
@@ -80,18 +84,37 @@ TEST_F(ProgramTest, EmptyCommandLineWithoutDisplayPrintsUsage) {
   }
 }
 
+// Absolute paths written as every shell user writes them, and the glued form.
 TEST_F(ProgramTest, ComparesTwoOutlineFiles) {
+  const std::vector<std::string> ways[] = {
+      {"-1", DataFile("original.otl"), "-2", DataFile("modified.otl"), "-o", Report()},
+      {"-1" + DataFile("original.otl"), "/2", DataFile("modified.otl"), "-o" + Report()},
+  };
+  for (const std::vector<std::string>& arguments : ways) {
+    ASSERT_EQ(DataFile("original.otl").front(), '/');
+    ASSERT_EQ(Report().front(), '/');
+    std::filesystem::remove(Report());
+    const ProgramResult saved = Run(arguments);
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(saved.err, "");
+    EXPECT_TRUE(Exists(Report()));
+  }
+}
+
+// A quoted value that holds a blank and a dash is the file's whole name.
+TEST_F(ProgramTest, SavesUnderAQuotedNameHoldingADash) {
+  const std::string report = sandbox_.Dir() / "a -b.xlsx";
   const ProgramResult saved =
-      Run({"-1" + DataFile("original.otl"), "-2" + DataFile("modified.otl"), "-o" + Report()});
+      Run({"-1", DataFile("original.otl"), "-2", DataFile("modified.otl"), "-o", report});
   EXPECT_EQ(saved.status, 0) << saved.err;
-  EXPECT_EQ(saved.err, "");
-  EXPECT_TRUE(Exists(Report()));
+  EXPECT_TRUE(Exists(report));
+  EXPECT_FALSE(Exists(sandbox_.Dir() / "a"));
 }
 
 TEST_F(ProgramTest, ComparesServerOutlines) {
   MakeServerWithTheCatalogTool();
   const ProgramResult saved = Run({"/1", "srv:Sales.Plan", "/2", "srv:Sales.Next", "/u", kUser,
-                                   "/p", kPassword, "/o" + Report()});
+                                   "/p", kPassword, "/o", Report()});
   EXPECT_EQ(saved.status, 0) << saved.err;
   EXPECT_TRUE(Exists(Report()));
   EXPECT_TRUE(Exists(sandbox_.TemporaryOutline(1)));
@@ -110,7 +133,6 @@ TEST_F(ProgramTest, PasswordFromTheEnvironment) {
 struct FailedRunCase {
   const char* name;
   std::vector<std::string> arguments;
-  int status;
   std::vector<std::string> line_parts;
 };
 
@@ -120,40 +142,27 @@ void PrintTo(const FailedRunCase& c, std::ostream* os) {
 
 const std::string kOriginal = "-1" + DataFile("original.otl");
 const std::string kModified = "-2" + DataFile("modified.otl");
-const std::string kLoginUser = std::string("-u ") + kUser;
 
 const FailedRunCase kFailedRuns[] = {
     {"MissingFile",
-     {kOriginal, "-2" + DataFile("missing.otl"), "-o", "report.xlsx"},
-     1,
-     {"modified outline", "missing.otl"}},
+     {kOriginal, "-2", DataFile("missing.otl"), "-o", "report.xlsx"},
+     {"the outline file -2 \"" + DataFile("missing.otl") + "\" does not exist"}},
     {"InvalidOutline",
      {"-1" + DataFile("invalid.otl"), kModified, "-o", "report.xlsx"},
-     1,
      {"original outline", "invalid.otl:4:24", "colour"}},
     {"WrongPassword",
-     {"-1", "srv:Sales.Plan", kModified, kLoginUser, "-p", "not-the-password", "-o", "r.xlsx"},
-     1,
-     {"login to server srv failed"}},
+     {"-1", "srv:Sales.Plan", kModified, "-u", kUser, "-p", "not-the-password", "-o", "r.xlsx"},
+     {"cannot log in to fetch -1 \"srv:Sales.Plan\"", "invalid user name or password",
+      "check the user name (-u)"}},
     {"UnknownServer",
-     {"-1", "nosuch:Sales.Plan", kModified, kLoginUser, "-p", kPassword, "-o", "r.xlsx"},
-     1,
-     {"login to server nosuch failed"}},
+     {"-1", "nosuch:Sales.Plan", kModified, "-u", kUser, "-p", kPassword, "-o", "r.xlsx"},
+     {"-1 \"nosuch:Sales.Plan\"", "no server named \"nosuch\""}},
     {"UnknownDatabase",
-     {"-1", "srv:Sales.Gone", kModified, kLoginUser, "-p", kPassword, "-o", "r.xlsx"},
-     1,
-     {"srv", "Gone"}},
+     {"-1", "srv:Sales.Gone", kModified, "-u", kUser, "-p", kPassword, "-o", "r.xlsx"},
+     {"-1 \"srv:Sales.Gone\"", "\"Gone\"", "check the application and database names"}},
     {"ReportFolderMissing",
-     {kOriginal, kModified, "-o/nonexistent-folder/report.xlsx"},
-     1,
+     {kOriginal, kModified, "-o", "/nonexistent-folder/report.xlsx"},
      {"/nonexistent-folder/report.xlsx"}},
-    {"NoOptions", {"some", "text"}, 2, {"-1", "-2", "-o"}},
-    {"NoOutputPath", {kOriginal, kModified}, 2, {"-o"}},
-    {"ServerWithoutPassword",
-     {"-1", "srv:Sales.Plan", kModified, kLoginUser, "-o", "r.xlsx"},
-     2,
-     {"password"}},
-    {"AbsolutePathAfterABlank", {kOriginal, kModified, "-o", "/tmp/report.xlsx"}, 2, {"-o/path"}},
 };
 
 class FailedRunTest : public ProgramTest, public testing::WithParamInterface<FailedRunCase> {};
@@ -162,12 +171,14 @@ TEST_P(FailedRunTest, EndsWithOneClearLine) {
   const FailedRunCase& c = GetParam();
   sandbox_.MakeServer();
   const ProgramResult result = Run(c.arguments);
-  EXPECT_EQ(result.status, c.status) << result.err;
+  EXPECT_EQ(result.status, 1) << result.err;
   EXPECT_EQ(LineCount(result.err), 1u) << result.err;
   EXPECT_EQ(result.err.rfind("outline-delta: ", 0), 0u) << result.err;
   for (const std::string& part : c.line_parts) {
     EXPECT_NE(result.err.find(part), std::string::npos) << result.err << " lacks " << part;
   }
+  EXPECT_EQ(result.err.find("Olap"), std::string::npos)
+      << "a client API call named: " << result.err;
   EXPECT_EQ(result.err.find(kPassword), std::string::npos) << "the password was printed";
   EXPECT_EQ(result.out, "");
 }
@@ -175,20 +186,70 @@ TEST_P(FailedRunTest, EndsWithOneClearLine) {
 INSTANTIATE_TEST_SUITE_P(Cases, FailedRunTest, testing::ValuesIn(kFailedRuns),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// An original outline with more members than the report has rows, none of
-// them in the modified outline: each is a row, so the row limit stops the run.
-TEST_F(ProgramTest, ReportCutAtTheRowLimitExitsThree) {
-  std::string members;
-  for (int i = 0; i < 66000; ++i) members += "<member name=\"M" + std::to_string(i) + "\"/>\n";
-  const std::string original = sandbox_.Dir().Write(
-      "big.otl", "<outline><dimension name=\"D\">" + members + "</dimension></outline>\n");
-  const std::string modified =
-      sandbox_.Dir().Write("small.otl", "<outline><dimension name=\"D\"/></outline>\n");
-  const ProgramResult result = Run({"-1" + original, "-2" + modified, "-o" + Report()});
-  EXPECT_EQ(result.status, 3) << result.err;
-  EXPECT_EQ(result.err, "");
-  EXPECT_TRUE(Exists(Report()));
+// Stands for the report's path in the sandbox.
+const std::string kReport = "@report";
+
+struct RefusedCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string refusal;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+  *os << c.name;
 }
+
+const RefusedCase kRefused[] = {
+    // The forgotten "demo:" and a mistyped extension name no outline.
+    {"SpecWithoutServer",
+     {kOriginal, "-2", "Sample.Revised", "-o", kReport},
+     "the modified outline -2 \"Sample.Revised\" is neither an outline file (a name that ends "
+     "in .otl) nor a server outline (server:application.database)"},
+    {"MistypedFileSpec",
+     {kOriginal, "-2", "b.otx", "-o", kReport},
+     "the modified outline -2 \"b.otx\" is neither an outline file (a name that ends in .otl) "
+     "nor a server outline (server:application.database)"},
+    {"TextBeforeTheFirstOption",
+     {"some", "text"},
+     "\"some\" follows no option; a value follows its option, as in -o REPORT.xlsx"},
+    {"UnquotedBlankBeforeADash",
+     {kOriginal, kModified, "-o", "a", "-b.xlsx"},
+     "\"-b.xlsx\" is no option; quote a value that holds \" -\", as in -o \"a -b.xlsx\""},
+    {"LongOption",
+     {kOriginal, kModified, "--output", kReport},
+     "\"--output\" is no option; quote a value that holds \" -\", as in -o \"a -b.xlsx\""},
+    {"OptionWithoutValue",
+     {kOriginal, kModified, "-o"},
+     "-o is given without a value; write -o PATH"},
+    {"NoOutputPath",
+     {kOriginal, kModified},
+     "the command line does not give the report's path (-o)"},
+    {"ServerWithoutPassword",
+     {"-1", "srv:Sales.Plan", kModified, "-u", kUser, "-o", kReport},
+     "the command line does not give a password for the server login (-p or "
+     "OUTLINE_DELTA_PASSWORD)"},
+};
+
+class RefusedCommandLineTest : public ProgramTest,
+                               public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedCommandLineTest, SaysWhyAndHowTheProgramIsUsed) {
+  const RefusedCase& c = GetParam();
+  std::vector<std::string> arguments = c.arguments;
+  std::replace(arguments.begin(), arguments.end(), kReport, Report());
+  const ProgramResult result = Run(arguments);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "outline-delta: " + c.refusal +
+                            " (see outline-delta --help)\n"
+                            "Usage: outline-delta -1 ORIGINAL -2 MODIFIED -o REPORT [-u USER] "
+                            "[-p PASSWORD]\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_FALSE(Exists(Report())) << "a report was saved";
+  EXPECT_FALSE(Exists(sandbox_.PrivateFolder())) << "the run started";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedCommandLineTest, testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // While another run holds the temporary outlines, a second one waits for
 // them; by then its password must already be gone from its argument list.

@@ -1,0 +1,74 @@
+#include "src/driver/usage_text.h"
+
+#include <algorithm>
+
+#include "platform/desktop/product_identity.h"
+#include "src/driver/command_line.h"
+#include "src/driver/row_limit_text.h"
+
+namespace driver {
+namespace {
+
+constexpr size_t kDescriptionColumn = 16;
+
+// "-1 SPEC", "-h, --help", "--version".
+std::string OptionHeading(const OptionDefinition& option) {
+  std::string heading;
+  if (option.letter != '\0') heading = std::string("-") + option.letter;
+  if (!option.long_name.empty()) {
+    if (!heading.empty()) heading += ", ";
+    heading += "--" + std::string(option.long_name);
+  }
+  if (!option.value_name.empty()) heading += " " + std::string(option.value_name);
+  return heading;
+}
+
+// Each option on its own lines, its description beside it.
+std::string OptionList() {
+  std::string list;
+  for (const OptionDefinition& option : KnownOptions()) {
+    std::string line = "  " + OptionHeading(option);
+    line.resize(std::max(line.size() + 1, kDescriptionColumn), ' ');
+    for (const char c : option.description) {
+      line += c;
+      if (c == '\n') line += std::string(kDescriptionColumn, ' ');
+    }
+    list += line + "\n";
+  }
+  return list;
+}
+
+}  // namespace
+
+std::string UsageLine() {
+  return "Usage: " + std::string(desktop::kExecutableName) +
+         " -1 ORIGINAL -2 MODIFIED -o REPORT [-u USER] [-p PASSWORD]\n";
+}
+
+std::string HelpText() {
+  const std::string name = desktop::kExecutableName;
+  return UsageLine() + "       " + name +
+         " --help | --version\n"
+         "\n"
+         "Compares two database outlines member by member and saves every difference\n"
+         "in a workbook, one worksheet per dimension.\n"
+         "\n" +
+         OptionList() +
+         "\n"
+         "A SPEC is an outline file, a name that ends in .otl (/data/plan.otl), or a\n"
+         "server outline, server:application.database (demo:Sample.Basic).\n"
+         "Options may also be written with \"/\" (/o) and in upper case (-O). A value\n"
+         "is every argument up to the next option, joined by single blanks; quote a\n"
+         "value that holds \" -\", and write one that begins with \"-\" right after its\n"
+         "option: -o-draft.xlsx. For example:\n"
+         "  " +
+         name +
+         " -1 /data/plan.otl -2 ~/plan-new.otl -o ~/changes.xlsx\n"
+         "Without arguments the program starts interactively (this needs a display).\n"
+         "\n"
+         "Exit status: 0 report saved, 1 the run failed, 2 the command line is unusable,\n"
+         "3 report saved but cut short at the row limit (" +
+         RowLimitText() + " in a sheet).\n";
+}
+
+}  // namespace driver

@@ -1,0 +1,36 @@
+#include "src/driver/usage_text.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "src/driver/command_line.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(UsageTextTest, HelpBeginsWithTheUsageLineAndFitsATerminal) {
+  const std::string help = driver::HelpText();
+  EXPECT_EQ(help.rfind(driver::UsageLine(), 0), 0u);
+  for (const std::string& line : Lines(help)) EXPECT_LE(line.size(), 80u) << line;
+}
+
+// Each option on a line of its own, its description starting in one column.
+TEST(UsageTextTest, HelpListsEveryOption) {
+  const std::vector<std::string> lines = Lines(driver::HelpText());
+  for (const driver::OptionDefinition& option : driver::KnownOptions()) {
+    const std::string first_line(option.description.substr(0, option.description.find('\n')));
+    const auto listed = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.starts_with("  -") && line.size() > 16 && line.substr(16) == first_line;
+    });
+    EXPECT_NE(listed, lines.end()) << first_line;
+  }
+}
+
+}  // namespace
