@@ -33,23 +33,29 @@ AtomicFileWriter::AtomicFileWriter(int folder, std::string folder_label, std::st
       folder_label_(std::move(folder_label)),
       name_(std::move(name)),
       staging_folder_(folder) {
+  constexpr int kCreation = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   if (staging == Staging::kPrivateFolder) {
     if (!MakePrivateFolder()) return;
     staging_folder_ = private_folder_.get();
     temporary_name_ = name_;
-    file_ = FileDescriptor(openat(staging_folder_, temporary_name_.c_str(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                  mode ? 0600 : 0666));
+    file_ = FileDescriptor(
+        openat(staging_folder_, temporary_name_.c_str(), kCreation, mode ? 0600 : 0666));
   } else {
-    // A fresh name each try: O_EXCL never opens a file that someone else made.
+    // A fresh name each try: O_EXCL never opens a file that someone else
+    // made. The name is held before the file is made, so that a signal
+    // cannot come between the two.
     for (int attempt = 0; attempt < 8 && !file_.valid(); ++attempt) {
       temporary_name_ = "." + name_ + ".tmp-" + RandomSuffix();
-      file_ = FileDescriptor(openat(folder_, temporary_name_.c_str(),
-                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                    mode ? 0600 : 0666));
-      if (!file_.valid() && errno != EEXIST) break;
+      staged_entry_.Hold(folder_, temporary_name_);
+      file_ =
+          FileDescriptor(openat(folder_, temporary_name_.c_str(), kCreation, mode ? 0600 : 0666));
+      if (!file_.valid()) {
+        const int error_number = errno;
+        staged_entry_.Forget();
+        errno = error_number;
+        if (error_number != EEXIST) break;
+      }
     }
-    if (file_.valid()) staged_entry_.Hold(folder_, temporary_name_);
   }
   if (!file_.valid()) {
     const int error_number = errno;
@@ -62,17 +68,27 @@ AtomicFileWriter::AtomicFileWriter(int folder, std::string folder_label, std::st
   }
 }
 
-// mkdtemp reaches the target's folder through its descriptor, so the new
-// folder is where the target is even if that folder was renamed meanwhile.
-// Someone who may write there can still swap the new folder for one of their
-// own or a link before it is opened; the checks of what was opened catch it.
+// Made like mkdtemp does, but through the target folder's descriptor, so the
+// new folder is where the target is even if that folder was renamed
+// meanwhile, and with its name held before it is made, so that a signal
+// cannot come between the two. Someone who may write in the target's folder
+// can still swap the new folder for one of their own or a link before it is
+// opened; the checks of what was opened catch that.
 bool AtomicFileWriter::MakePrivateFolder() {
-  std::string pattern = "/proc/self/fd/" + std::to_string(folder_) + "/.outline-delta-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) {
+  for (int attempt = 0; attempt < 8 && private_folder_name_.empty(); ++attempt) {
+    const std::string name = ".outline-delta-" + RandomSuffix();
+    staged_entry_.HoldFolder(folder_, name);
+    if (mkdirat(folder_, name.c_str(), 0700) == 0) {
+      private_folder_name_ = name;
+    } else if (errno != EEXIST) {
+      break;
+    }
+  }
+  if (private_folder_name_.empty()) {
     const int error_number = errno;
+    staged_entry_.Forget();
     return Fail("cannot create a temporary folder in " + folder_label_, error_number);
   }
-  private_folder_name_ = pattern.substr(pattern.rfind('/') + 1);
   const std::string label = folder_label_ + "/" + private_folder_name_;
   private_folder_ = FileDescriptor(openat(folder_, private_folder_name_.c_str(),
                                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -80,17 +96,18 @@ bool AtomicFileWriter::MakePrivateFolder() {
     const int error_number = errno;
     // Only an empty folder goes, never a link: ours, when opening it failed
     // for want of descriptors, say.
-    unlinkat(folder_, private_folder_name_.c_str(), AT_REMOVEDIR);
+    staged_entry_.Remove();
     return Fail("cannot open the temporary folder " + label, error_number);
   }
   struct stat made {};
   if (fstat(private_folder_.get(), &made) != 0 || made.st_uid != geteuid() ||
       (made.st_mode & 077) != 0) {
+    staged_entry_.Forget();
     private_folder_.Reset();
     return Fail("the temporary folder " + label + " was replaced by someone else", 0);
   }
-  staged_entry_.Hold(folder_, private_folder_name_, private_folder_.get());
-  // mkdtemp gave it 0700 less the umask; the owner must be able to write.
+  staged_entry_.HoldFolder(folder_, private_folder_name_, private_folder_.get());
+  // The umask may have taken rights from the owner too.
   if (fchmod(private_folder_.get(), 0700) != 0) {
     const int error_number = errno;
     return Fail("cannot set the mode of " + label, error_number);

@@ -22,25 +22,27 @@ enum SlotState : int { kFree, kFilling, kRegistered };
 struct Slot {
   std::atomic<int> state{kFree};
   int folder = -1;
+  bool is_folder = false;
   int contents = -1;
   char name[NAME_MAX + 1] = {};
 };
 std::array<Slot, 32> slots;
 static_assert(std::atomic<int>::is_always_lock_free);
 
-void RemoveEntry(int folder, const char* name, int contents) {
-  if (contents >= 0) {
-    EmptyFolder(contents);
-    unlinkat(folder, name, AT_REMOVEDIR);
-  } else {
+void RemoveEntry(int folder, const char* name, bool is_folder, int contents) {
+  if (!is_folder) {
     unlinkat(folder, name, 0);
+    return;
   }
+  if (contents >= 0) EmptyFolder(contents);
+  unlinkat(folder, name, AT_REMOVEDIR);
 }
 
 extern "C" void RemoveEntriesAndEnd(int signal_number) {
   const int saved_errno = errno;
   for (const Slot& slot : slots) {
-    if (slot.state.load() == kRegistered) RemoveEntry(slot.folder, slot.name, slot.contents);
+    if (slot.state.load() == kRegistered)
+      RemoveEntry(slot.folder, slot.name, slot.is_folder, slot.contents);
   }
   // SA_RESETHAND put the default action back and SA_NODEFER lets the signal
   // through at once: the process ends as the signal asked.
@@ -65,29 +67,44 @@ void PrepareProcessSignals() {
   }
 }
 
-void TemporaryEntry::Hold(int folder, std::string_view name, int contents) {
-  Forget();
+void TemporaryEntry::Hold(int folder, std::string_view name) {
+  Register(folder, name, false, -1);
+}
+
+void TemporaryEntry::HoldFolder(int folder, std::string_view name, int contents) {
+  Register(folder, name, true, contents);
+}
+
+void TemporaryEntry::Register(int folder, std::string_view name, bool is_folder, int contents) {
+  // The new record is made before the old one goes, so that the entry is
+  // never without one while it changes.
+  const int previous_slot = slot_;
+  slot_ = -1;
   folder_ = folder;
+  is_folder_ = is_folder;
   contents_ = contents;
   name_ = name;
   // A longer name names no file; the handlers need not know of it.
-  if (name.size() > NAME_MAX) return;
-  for (std::size_t index = 0; index < slots.size(); ++index) {
-    Slot& slot = slots[index];
-    int expected = kFree;
-    if (!slot.state.compare_exchange_strong(expected, kFilling)) continue;
-    slot.folder = folder;
-    slot.contents = contents;
-    name.copy(slot.name, name.size());
-    slot.name[name.size()] = '\0';
-    slot.state.store(kRegistered);
-    slot_ = static_cast<int>(index);
-    return;
+  if (name.size() <= NAME_MAX) {
+    for (std::size_t index = 0; index < slots.size(); ++index) {
+      Slot& slot = slots[index];
+      int expected = kFree;
+      if (!slot.state.compare_exchange_strong(expected, kFilling)) continue;
+      slot.folder = folder;
+      slot.is_folder = is_folder;
+      slot.contents = contents;
+      name.copy(slot.name, name.size());
+      slot.name[name.size()] = '\0';
+      slot.state.store(kRegistered);
+      slot_ = static_cast<int>(index);
+      break;
+    }
   }
+  if (previous_slot >= 0) slots[static_cast<std::size_t>(previous_slot)].state.store(kFree);
 }
 
 void TemporaryEntry::Remove() {
-  if (!name_.empty()) RemoveEntry(folder_, name_.c_str(), contents_);
+  if (!name_.empty()) RemoveEntry(folder_, name_.c_str(), is_folder_, contents_);
   Forget();
 }
 

@@ -26,17 +26,22 @@ class TemporaryEntry {
   TemporaryEntry(const TemporaryEntry&) = delete;
   TemporaryEntry& operator=(const TemporaryEntry&) = delete;
 
-  // Holds `name` in `folder` (forgetting the entry held before): a file, or,
-  // with `contents` (an open descriptor of that folder), a folder that goes
-  // with everything in it.
-  void Hold(int folder, std::string_view name, int contents = -1);
+  // Holds the file `name` in `folder`, forgetting the entry held before; it
+  // may be held before it is made, so that no signal comes in between.
+  void Hold(int folder, std::string_view name);
+  // Holds the folder `name` in `folder`, with everything in it once it is
+  // open as `contents` (until then, only while it is empty).
+  void HoldFolder(int folder, std::string_view name, int contents = -1);
   // Removes the entry now, then forgets it.
   void Remove();
   // The signal handlers no longer remove the entry (renamed into place, say).
   void Forget();
 
  private:
+  void Register(int folder, std::string_view name, bool is_folder, int contents);
+
   int folder_ = -1;
+  bool is_folder_ = false;
   int contents_ = -1;
   std::string name_;
   // The handlers' own record of the entry; none when all were taken.

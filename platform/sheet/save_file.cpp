@@ -88,6 +88,22 @@ bool IsSameFile(const SaveTarget& target, const std::string& other_path) {
   return !error && target_path == other;
 }
 
+bool IsInFolder(const SaveTarget& target, const std::string& folder) {
+  struct stat protected_folder {};
+  if (folder.empty() || ::stat(folder.c_str(), &protected_folder) != 0) return false;
+  std::error_code error;
+  fs::path ancestor = fs::canonical(FolderOf(target.file), error);
+  if (error) return false;
+  for (;; ancestor = ancestor.parent_path()) {
+    struct stat status {};
+    if (::stat(ancestor.c_str(), &status) == 0 && status.st_dev == protected_folder.st_dev &&
+        status.st_ino == protected_folder.st_ino) {
+      return true;
+    }
+    if (ancestor == ancestor.root_path()) return false;
+  }
+}
+
 void ReplaceFile(const SaveTarget& target,
                  const std::function<void(const desktop::AtomicFileWriter& staged)>& write_file) {
   const fs::path folder_path = FolderOf(target.file);

@@ -36,6 +36,11 @@ SaveTarget InspectSaveTarget(const std::string& path);
 // for a file not yet there, the same path.
 bool IsSameFile(const SaveTarget& target, const std::string& other_path);
 
+// Whether the target lies inside `folder` (an existing folder, found by
+// device and inode however either is spelled or linked); false for an empty
+// or missing folder.
+bool IsInFolder(const SaveTarget& target, const std::string& folder);
+
 // Calls `write_file` with the writer of a new temporary file in a private
 // folder beside the target (its StagedPath to write by name), then makes that
 // file the target. On any failure the temporary file and folder are removed

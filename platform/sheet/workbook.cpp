@@ -151,6 +151,10 @@ void Workbook::Save(const std::string& path, bool replace_agreed) {
       throw SaveFailure(path, "it is one of the files this run reads, which are never replaced");
     }
   }
+  if (IsInFolder(target, application_->protected_folder_)) {
+    throw SaveFailure(path, "it is in the folder of this program's temporary files (" +
+                                application_->protected_folder_ + "), where nothing is saved");
+  }
   if (target.exists && !replace_agreed && application_->display_alerts_ &&
       !application_->window_->ConfirmReplace(path)) {
     throw SaveFailure(path, "a file of that name exists and was not replaced");

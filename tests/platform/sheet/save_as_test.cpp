@@ -166,6 +166,23 @@ INSTANTIATE_TEST_SUITE_P(
                       return (folder / "report.xlsx");
                     },
                     "files this run reads"},
+        RefusalCase{"inside_the_protected_folder",
+                    [](const TemporaryFolder& folder, sheet::Application& application) {
+                      fs::create_directory((folder / "private"));
+                      application.ProtectFolder((folder / "private"));
+                      return (folder / "private/report.xlsx");
+                    },
+                    "temporary files"},
+        RefusalCase{"inside_the_protected_folder_through_a_link",
+                    [](const TemporaryFolder& folder, sheet::Application& application) {
+                      fs::create_directories((folder / "private/inner"));
+                      WriteFile((folder / "private/inner/lock"), kOldContents);
+                      fs::create_directory_symlink("private", (folder / "alias"));
+                      application.ProtectFolder((folder / "private"));
+                      application.SetDisplayAlerts(false);
+                      return (folder / "alias/inner/lock");
+                    },
+                    "temporary files"},
         RefusalCase{"existing_file_with_alerts_on_and_nobody_to_ask",
                     [](const TemporaryFolder& folder, sheet::Application&) {
                       WriteFile((folder / "old.xlsx"), kOldContents);
