@@ -163,8 +163,9 @@ OlapStatus AddDatabase(const std::string& catalog, std::string_view application,
 OlapStatus SetUserPassword(const std::string& catalog, std::string_view user,
                            std::string_view password, std::string& message) {
   if (OlapStatus status = CheckUser(user, message)) return status;
-  if (password.empty())
-    return Refuse(OLAP_STATUS_INVALID_ARGUMENT, "the password is empty", message);
+  if (const std::optional<std::string> problem = NewPasswordProblem(password)) {
+    return Refuse(OLAP_STATUS_INVALID_ARGUMENT, "the password" + *problem, message);
+  }
   std::optional<std::string> hash = HashPassword(password);
   if (!hash) return Refuse(OLAP_STATUS_CATALOG_ERROR, "the password cannot be hashed", message);
   return EditUser(
