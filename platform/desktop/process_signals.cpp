@@ -29,6 +29,30 @@ struct Slot {
 std::array<Slot, 32> slots;
 static_assert(std::atomic<int>::is_always_lock_free);
 
+// Removes everything inside the open folder `folder` (not what its
+// subfolders hold: the temporary folders hold files only). Safe in a signal
+// handler: no allocation, no lock.
+void EmptyFolder(int folder) {
+  alignas(dirent64) char buffer[4096];
+  // Removing names while the listing is read may make it skip some: read it
+  // again from the top until a pass removes nothing.
+  for (bool removed = true; removed;) {
+    removed = false;
+    if (lseek(folder, 0, SEEK_SET) != 0) return;
+    ssize_t got;
+    while ((got = getdents64(folder, buffer, sizeof buffer)) > 0) {
+      for (ssize_t offset = 0; offset < got;) {
+        const auto* entry = reinterpret_cast<const dirent64*>(buffer + offset);
+        offset += entry->d_reclen;
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
+          continue;
+        }
+        if (unlinkat(folder, entry->d_name, 0) == 0) removed = true;
+      }
+    }
+  }
+}
+
 void RemoveEntry(int folder, const char* name, bool is_folder, int contents) {
   if (!is_folder) {
     unlinkat(folder, name, 0);
@@ -112,27 +136,6 @@ void TemporaryEntry::Forget() {
   if (slot_ >= 0) slots[static_cast<std::size_t>(slot_)].state.store(kFree);
   slot_ = -1;
   name_.clear();
-}
-
-void EmptyFolder(int folder) {
-  alignas(dirent64) char buffer[4096];
-  // Removing names while the listing is read may make it skip some: read it
-  // again from the top until a pass removes nothing.
-  for (bool removed = true; removed;) {
-    removed = false;
-    if (lseek(folder, 0, SEEK_SET) != 0) return;
-    ssize_t got;
-    while ((got = getdents64(folder, buffer, sizeof buffer)) > 0) {
-      for (ssize_t offset = 0; offset < got;) {
-        const auto* entry = reinterpret_cast<const dirent64*>(buffer + offset);
-        offset += entry->d_reclen;
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
-          continue;
-        }
-        if (unlinkat(folder, entry->d_name, 0) == 0) removed = true;
-      }
-    }
-  }
 }
 
 }  // namespace desktop

@@ -48,8 +48,4 @@ class TemporaryEntry {
   int slot_ = -1;
 };
 
-// Removes everything inside the open folder `folder` (not its subfolders'
-// contents: the temporary folders hold files only). Safe in a signal handler.
-void EmptyFolder(int folder);
-
 }  // namespace desktop
