@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "platform/olap/olap_api.h"
+#include "src/driver/outline_descriptor.h"
+#include "src/driver/session_holder.h"
 
 namespace {
 
@@ -33,18 +35,11 @@ bool Terminated(const char* field, size_t size) {
   return std::memchr(field, '\0', size) != nullptr;
 }
 
+// The program's own start-up of the client API and its local context.
 OlapHandle LocalContext() {
-  static const OlapHandle context = [] {
-    OlapInitRecord init{};
-    init.Version = OLAP_API_VERSION;
-    OlapHandle instance = 0;
-    OlapHandle local = 0;
-    if (OlapInit(&init, &instance) != OLAP_OK ||
-        OlapCreateLocalContext(instance, "", "", &local) != OLAP_OK) {
-      std::abort();
-    }
-    return local;
-  }();
+  static driver::SessionHolder session;
+  static const OlapHandle context = session.LocalContext();
+  if (context == 0) std::abort();
   return context;
 }
 
@@ -200,10 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fwrite(data, 1, size, file);
   std::fclose(file);
 
-  OlapObjectDescriptor descriptor{};
-  descriptor.Context = LocalContext();
-  descriptor.ObjectType = OLAP_OBJECT_OUTLINE;
-  std::memcpy(descriptor.FileName, path.c_str(), path.size());
+  const OlapObjectDescriptor descriptor = driver::FillObjectDescriptor(LocalContext(), path);
   OlapHandle outline = 0;
   if (OlapOtlOpenOutline(LocalContext(), &descriptor, 0, 0, &outline) != OLAP_OK) {
     Require(outline == 0, "a refused outline gives no handle");
