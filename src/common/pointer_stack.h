@@ -30,4 +30,13 @@ class PointerStack {
 // The process's pointer stack, on the current screen.
 void SetPointer(int pointer);
 
+// Shows a pointer for as long as it lives, however its scope is left.
+class ScopedPointer {
+ public:
+  explicit ScopedPointer(int pointer) { SetPointer(pointer); }
+  ~ScopedPointer() { SetPointer(kPointerRestore); }
+  ScopedPointer(const ScopedPointer&) = delete;
+  ScopedPointer& operator=(const ScopedPointer&) = delete;
+};
+
 }  // namespace common

@@ -6,6 +6,7 @@
 #include "src/driver/batch_outcome.h"
 #include "src/driver/command_line.h"
 #include "src/driver/command_line_check.h"
+#include "src/driver/interactive_run.h"
 #include "src/driver/main_sequence.h"
 #include "src/driver/run_services.h"
 #include "src/driver/usage_text.h"
@@ -38,7 +39,8 @@ int Refuse(const std::string& why, std::ostream& err) {
 
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+               const InteractiveModeStart& start_interactive) {
   const std::string name = desktop::kExecutableName;
   const ParsedCommandLine command_line = ParseCommandLine(arguments);
   if (command_line.refusal) return Refuse(*command_line.refusal, err);
@@ -52,11 +54,15 @@ int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std
   }
 
   if (arguments.empty()) {
+    const bool display = HasDisplay();
+    std::unique_ptr<InteractiveMode> interactive =
+        display && start_interactive ? start_interactive() : nullptr;
+    if (interactive) return RunInteractive(*interactive, err);
     err << name
-        << (HasDisplay() ? ": the interactive mode is not available yet; give the outlines on the "
-                           "command line\n"
-                         : ": no display for the interactive mode; give the outlines on the "
-                           "command line\n")
+        << (display ? ": cannot open the display for the interactive mode; give the outlines on "
+                      "the command line\n"
+                    : ": no display for the interactive mode; give the outlines on the "
+                      "command line\n")
         << HelpText();
     return kExitUnusableCommandLine;
   }

@@ -2,14 +2,25 @@
 // a batch command line, the run, and how it ends.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "src/driver/run_services.h"
+
 namespace driver {
 
+// Starts the dialogs of the interactive mode on the display; null when the
+// display cannot be opened.
+using InteractiveModeStart = std::function<std::unique_ptr<InteractiveMode>()>;
+
 // The program's arguments (without the program name). Returns the exit
-// status; writes usage and version on `out`, failures on `err`.
-int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+// status; writes usage and version on `out`, failures on `err`. An empty
+// command line runs the interactive mode that `start_interactive` gives, when
+// there is a display.
+int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+               const InteractiveModeStart& start_interactive = nullptr);
 
 }  // namespace driver

@@ -43,4 +43,13 @@ class InteractiveAcquisition {
   virtual void CloseDialogs() = 0;
 };
 
+// What the dialogs give an interactive run: the login dialog, which is the
+// process's session holder, and the acquisition.
+class InteractiveMode {
+ public:
+  virtual ~InteractiveMode() = default;
+  virtual SessionHolder& Session() = 0;
+  virtual InteractiveAcquisition& Acquisition() = 0;
+};
+
 }  // namespace driver

@@ -1,6 +1,7 @@
 // A screen that writes down what the helpers asked of it, in order.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,10 @@ class RecordingScreen : public common::Screen {
   void ShowPointer(int pointer) override { events.push_back("pointer " + std::to_string(pointer)); }
   int ShowMessageBox(const std::string& prompt, int32_t style, const std::string& title) override {
     events.push_back("box " + std::to_string(style) + " [" + title + "] " + prompt);
-    return answer;
+    if (answers.empty()) return answer;
+    const int next = answers.front();
+    answers.pop_front();
+    return next;
   }
   bool HasStatusLine() override { return status_line; }
   void SetStatusText(const std::string& text) override {
@@ -24,6 +28,8 @@ class RecordingScreen : public common::Screen {
   }
 
   std::vector<std::string> events;
+  // The answers to the next message boxes, in order; then `answer`.
+  std::deque<int> answers;
   int answer = common::kAnswerRetry;
   bool status_line = false;
 };

@@ -87,6 +87,23 @@ TEST_F(ProgramTest, EmptyCommandLineWithoutDisplayPrintsUsage) {
   }
 }
 
+// Qt would end the process on a display it cannot open; the program tells
+// that case from having no display at all.
+TEST_F(ProgramTest, EmptyCommandLineSaysWhyThereIsNoInteractiveMode) {
+  const struct {
+    std::map<std::string, std::optional<std::string>> environment;
+    const char* line;
+  } cases[] = {
+      {{}, "outline-delta: no display for the interactive mode;"},
+      {{{"DISPLAY", ":4242"}}, "outline-delta: cannot open the display for the interactive mode;"},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult result = Run({}, c.environment);
+    EXPECT_EQ(result.status, 2) << c.line;
+    EXPECT_NE(result.err.find(c.line), std::string::npos) << result.err;
+  }
+}
+
 // Absolute paths written as every shell user writes them, and the glued form.
 TEST_F(ProgramTest, ComparesTwoOutlineFiles) {
   const std::vector<std::string> ways[] = {

@@ -1,0 +1,144 @@
+#include "src/dialogs/login_dialog.h"
+
+#include "src/common/messages.h"
+#include "src/common/pointer_stack.h"
+#include "src/common/screen.h"
+#include "src/driver/olap_settings.h"
+
+namespace dialogs {
+namespace {
+
+constexpr int16_t kActiveNameBufferSize = 120;
+// A server that keeps asking for the API to be started again is given up
+// after this many immediate restarts, with the general connection error.
+constexpr int kImmediateApiRestarts = 3;
+
+bool MustChangePassword(OlapStatus status) {
+  return status == OLAP_STATUS_PASSWORD_EXPIRED || status == OLAP_STATUS_PASSWORD_CHANGE_REQUIRED;
+}
+
+int32_t LoginFailureStyle(OlapStatus status) {
+  return status == OLAP_STATUS_INVALID_LOGIN || status == OLAP_STATUS_CONNECTIONS_DISABLED
+             ? common::kStyleRetryCancelWarning
+             : common::kStyleRetryCancelError;
+}
+
+// The message that answers a refused login.
+std::string LoginFailureMessage(OlapStatus status) {
+  switch (status) {
+    case OLAP_STATUS_INVALID_LOGIN:
+      return "Invalid Username or Password entered.";
+    case OLAP_STATUS_CONNECTIONS_DISABLED:
+      return "OLAP Connections are currently disabled for this Application (Calculating?).";
+    default:
+      return "Error connecting to OLAP Server (Ref = " + std::to_string(status) + ")";
+  }
+}
+
+}  // namespace
+
+bool dlgLogin::ConnectToServer(std::string& Server, OlapHandle& hCtx) {
+  const common::ScopedPointer hourglass(common::kPointerHourglass);
+  driver::RememberedLogin& login = Login();
+  // Before the first successful login the valid-until time is the epoch, so
+  // no password is ever carried into the first call.
+  if (clock_() > login.ValidUntil) login.Password.clear();
+  if (login.ValidUntil == std::chrono::system_clock::time_point{} && TimeOut() == 0) {
+    SetTimeOut(kDefaultTimeOutMinutes);
+  }
+  InstanceHandle();
+  if (login.Server.empty()) login.Server = driver::ReadOlapIni("Login", "Server");
+  if (login.User.empty()) login.User = driver::ReadOlapIni("Login", "User");
+  if (Server.empty()) Server = login.Server;
+  if (login.Server != Server) {
+    // One login at a time. The user name and password stay, so that the new
+    // server is logged in to without asking.
+    LogOut();
+    login.Server = Server;
+  }
+  std::string message;
+  const bool connected = LogIn(Server, hCtx, message);
+  common::ShowStatus(message, true, false);
+  return connected;
+}
+
+bool dlgLogin::LogIn(std::string& Server, OlapHandle& hCtx, std::string& message) {
+  driver::RememberedLogin& login = Login();
+  // Offered to the password dialog as the text a new password must differ
+  // from, so that one attempt never offers the server the same one twice.
+  std::string new_password;
+  int restarts = 0;
+  for (;;) {
+    if (ContextHandle() != 0) {
+      if (ContextAlive()) {
+        hCtx = ContextHandle();
+        return true;
+      }
+      SetContextHandle(0);
+    }
+    if ((login.Password.empty() || login.User.empty()) && !AskForCredentials()) return false;
+
+    int16_t access = 0;
+    OlapHandle context = 0;
+    OlapStatus status = OlapLogin(InstanceHandle(), login.Server.c_str(), login.User.c_str(),
+                                  login.Password.c_str(), &access, &context);
+    SetContextHandle(context);
+    if (MustChangePassword(status) && passwords_.GetNewPassword(new_password)) {
+      status =
+          OlapLoginSetPassword(InstanceHandle(), login.Server.c_str(), login.User.c_str(),
+                               login.Password.c_str(), new_password.c_str(), &access, &context);
+      SetContextHandle(context);
+      if (status == OLAP_OK) login.Password = new_password;
+    }
+    if (status == OLAP_OK) {
+      login.ValidUntil = clock_() + std::chrono::minutes(TimeOut());
+      message = "Connected to: " + login.Server;
+      Server = login.Server;
+      hCtx = ContextHandle();
+      return true;
+    }
+    if (status == OLAP_STATUS_REINITIALIZE && restarts < kImmediateApiRestarts) {
+      ++restarts;
+      RestartClientApi();
+      continue;
+    }
+    login.Password.clear();
+    message = LoginFailureMessage(status);
+    std::string title;
+    if (common::ShowMessage(message, LoginFailureStyle(status), title, true) ==
+        common::kAnswerCancel) {
+      return false;
+    }
+    restarts = 0;
+  }
+}
+
+bool dlgLogin::ContextAlive() {
+  char application[kActiveNameBufferSize] = {};
+  char database[kActiveNameBufferSize] = {};
+  int16_t access = 0;
+  return OlapGetActive(ContextHandle(), application, kActiveNameBufferSize, database,
+                       kActiveNameBufferSize, &access) == OLAP_OK &&
+         OlapSetActive(ContextHandle(), application, database, &access) == OLAP_OK;
+}
+
+bool dlgLogin::AskForCredentials() {
+  driver::RememberedLogin& login = Login();
+  LoginView& view = View();
+  view.SetUserName(login.User);
+  view.SetPassword("");
+  confirmed_ = false;
+  ShowModally();
+  if (!confirmed_) return false;
+  // Empty entries are not refused here: the server answers them.
+  login.User = view.UserName();
+  login.Password = view.Password();
+  view.SetPassword("");
+  return true;
+}
+
+void dlgLogin::Form_Activate() {
+  if (!View().UserName().empty()) View().FocusPassword();
+}
+
+}  // namespace dialogs

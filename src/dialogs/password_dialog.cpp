@@ -1,0 +1,21 @@
+#include "src/dialogs/password_dialog.h"
+
+namespace dialogs {
+
+bool dlgConfirmPwd::GetNewPassword(std::string& NewPassword) {
+  PasswordView& view = View();
+  view.ClearPasswords();
+  confirmed_ = false;
+  ShowModally();
+  if (!confirmed_) return false;
+  const std::string first = view.Password1();
+  // The boxes keep a refused entry until the next call empties them.
+  if (first != view.Password2()) return false;
+  // Refuses an empty password, and a repeat of one the server was offered.
+  if (first == NewPassword) return false;
+  NewPassword = first;
+  view.ClearPasswords();
+  return true;
+}
+
+}  // namespace dialogs
