@@ -59,8 +59,7 @@ class OutlineWalk {
 
   void Run() {
     OlapHandle first = 0;
-    Require(OlapOtlGetFirstMember(outline_, &first) == OLAP_OK,
-            "an opened outline has a first member");
+    Require(OlapOtlGetFirstMember(outline_, &first) == OLAP_OK, "the first member query");
     // Each entry: a member still to visit, its expected parent and generation.
     struct Pending {
       OlapHandle member;
@@ -68,7 +67,9 @@ class OutlineWalk {
       int generation;
     };
     std::vector<Pending> pending;
-    Require(Visit(first), "the first member is a member");
+    // An outline without dimensions has no members at all.
+    if (first == 0) return;
+    Require(Visit(first), "the first member is reached once");
     for (OlapHandle dimension = first; dimension != 0;) {
       pending.push_back({dimension, 0, 1});
       OlapHandle next = 0;

@@ -20,11 +20,39 @@ void Require(bool holds, const char* what) {
   std::abort();
 }
 
+// Each value may hold placeholders that a later one fills, so the result can
+// grow as the product of the sizes: "%1%1%1" filled with "%2%2%2", then
+// "%3%3%3"... The system's templates are short and take a few values; an
+// input whose result could outgrow this is not tried.
+constexpr size_t kLargestResult = 1 << 20;
+
+// Characters of a UTF-8 text, counted low: every byte that does not continue
+// a character.
+size_t CharactersAtLeast(std::string_view text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+// An upper bound of the result's size: each value at most replaces every
+// stretch of the text as long as its placeholder.
+size_t GrowthBound(std::string_view text_template, const std::vector<std::string>& values) {
+  size_t bound = text_template.size();
+  int positional = 0;
+  for (const std::string& value : values) {
+    const size_t equals = value.find('=');
+    const size_t placeholder = equals == std::string::npos
+                                   ? 1 + std::to_string(++positional).size()
+                                   : CharactersAtLeast(std::string_view(value).substr(0, equals));
+    if (placeholder > 0) bound += bound / placeholder * value.size();
+    if (bound > kLargestResult) break;
+  }
+  return bound;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Each value may hold placeholders that the next one fills: the result can
-  // grow as the product of the sizes, so inputs stay small.
   if (size > 2048) return 0;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const size_t first_line = std::min(input.find('\n'), input.size());
@@ -35,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     values.emplace_back(input.substr(start, end - start));
     start = end + 1;
   }
+  if (GrowthBound(text_template, values) > kLargestResult) return 0;
   Require(common::FormatPlaceholders(text_template, {}) == text_template,
           "without values the template stays");
   const std::string filled = common::FormatPlaceholders(text_template, values);
