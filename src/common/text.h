@@ -1,6 +1,7 @@
 // Text helpers shared by every subsystem.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ std::string TrimAtNul(std::string_view text);
 
 // The text between double quotes, as it is: a quote inside is not escaped.
 std::string Quoted(std::string_view text);
+
+// The number's digits in groups of three, separated by commas: "1,048,570".
+std::string GroupedDigits(uint64_t number);
 
 // Whole-text equality without regard to letter case, by full Unicode case
 // folding ("Äpfel" equals "äpfel"). Texts are UTF-8; an ill-formed sequence
