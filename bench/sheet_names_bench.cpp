@@ -26,7 +26,7 @@ std::unique_ptr<run::RunState> WriteSheets(int dimensions) {
   for (int dimension = 0; dimension < dimensions; ++dimension) {
     const std::string name = kSharedStart + " " + std::to_string(dimension);
     report::WriteDimensionSheet(*run, name, false);
-    report::WriteReportRow(*run, "Member", "Deleted");
+    report::WriteReportRow(*run, "Member", run::ChangeEntry{"Deleted", "Deleted"});
   }
   report::WriteDimensionSheet(*run, "", true);
   return run;
