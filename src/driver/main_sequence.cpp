@@ -90,14 +90,14 @@ void CleanUp(run::RunState& run, RunServices& services) {
   });
   run.hOriginalOutline = 0;
   run.hModifiedOutline = 0;
-  quietly([&] { services.TemporaryFiles.Release(); });
+  quietly([&] { services.temporary_files.Release(); });
   quietly([&] {
-    if (services.Interactive != nullptr) services.Interactive->CloseDialogs();
+    if (services.interactive != nullptr) services.interactive->CloseDialogs();
   });
   quietly([&] { common::SetPointer(common::kPointerRestore); });
   // The API ends every context with the instance, so the login context is
   // logged out first.
-  quietly([&] { services.Session.LogOut(); });
+  quietly([&] { services.session.LogOut(); });
   quietly([&] { OlapTerm(run.hInst); });
 }
 
