@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/private_folder.h"
 #include "src/common/pointer_stack.h"
 #include "src/common/text.h"
 #include "src/compare/outline_walk.h"
@@ -96,14 +97,14 @@ void CleanUp(run::RunState& run, RunServices& services) {
   });
   run.hOriginalOutline = 0;
   run.hModifiedOutline = 0;
-  quietly([&] { services.TemporaryFiles.Release(); });
+  quietly([&] { services.temporary_files.Release(); });
   quietly([&] {
-    if (services.Interactive != nullptr) services.Interactive->CloseDialogs();
+    if (services.interactive != nullptr) services.interactive->CloseDialogs();
   });
   quietly([&] { common::SetPointer(common::kPointerRestore); });
   // The API ends every context with the instance, so the login context is
   // logged out first.
-  quietly([&] { services.Session.LogOut(); });
+  quietly([&] { services.session.LogOut(); });
   quietly([&] { OlapTerm(run.hInst); });
 }
 
@@ -123,7 +124,10 @@ void RunSequence(run::RunState& run, const Invocation& invocation, RunServices& 
     for (const std::string& file : {run.OriginalFile, run.ModifiedFile}) {
       if (!file.empty()) inputs.push_back(file);
     }
-    if (run.SpreadsheetApp) run.SpreadsheetApp->ProtectFiles(std::move(inputs));
+    if (run.SpreadsheetApp) {
+      run.SpreadsheetApp->ProtectFiles(std::move(inputs));
+      run.SpreadsheetApp->ProtectFolder(desktop::PrivateFolderPath());
+    }
   });
 
   run.progress.phase = common::RunPhase::kOpeningOriginal;

@@ -13,9 +13,9 @@
 #include "src/dialogs/qt/screen.h"
 #include "src/driver/main_sequence.h"
 #include "src/driver/program.h"
-#include "tests/src/compare/report_contents.h"
 #include "tests/src/dialogs/qt/qt_test_support.h"
 #include "tests/src/driver/driver_sandbox.h"
+#include "tests/support/report_contents.h"
 
 namespace {
 
@@ -96,8 +96,8 @@ TEST(InteractiveRunTest, ComparesAClientOutlineWithAServerOutline) {
   std::ostringstream out, err;
   ASSERT_EQ(driver::RunProgram({"-1" + kBasic, "-2" + run.ModifiedFile, "-o" + saved}, out, err), 0)
       << err.str();
-  EXPECT_EQ(compare::testing::WorkbookContents(*run.SpreadsheetApp->AllWorkbooks()[0]),
-            compare::testing::ReadSavedWorkbook(saved));
+  EXPECT_EQ(test_support::WorkbookContents(*run.SpreadsheetApp->AllWorkbooks()[0]),
+            test_support::ReadSavedWorkbook(saved));
 }
 
 }  // namespace
