@@ -264,10 +264,19 @@ std::unique_ptr<OutlineBuilder> OutlineBuilder::Join(
   for (const auto& [from, to] : sibling_links) outline.members_[from].next_sibling = to;
 
   // What the parts could not check without the dimension of each member.
-  for (const PendingAttribute& attribute : joined->attributes_) {
-    if (outline.DimensionCodesOf(attribute.member).category == kAttributeCategory) return nullptr;
-  }
-  return joined;
+  const FilledInPlaceVector<PendingAttribute>& associations = joined->attributes_;
+  std::atomic<bool> in_attribute_dimension{false};
+  ForEachRange(
+      associations.size(), associations.size() < kItemsWorthAThread ? 1 : WorkingThreads(),
+      [&](size_t, size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+          if (outline.DimensionCodesOf(associations[i].member).category == kAttributeCategory) {
+            in_attribute_dimension = true;
+            return;
+          }
+        }
+      });
+  return in_attribute_dimension ? nullptr : std::move(joined);
 }
 
 }  // namespace olap
