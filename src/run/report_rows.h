@@ -40,6 +40,7 @@ class ReportRows {
     std::optional<std::string> property;
     std::optional<std::string> old_value;
     std::optional<std::string> new_value;
+    bool operator==(const Row&) const = default;
   };
 
   // From now on every row is kept, not only counted.

@@ -12,6 +12,7 @@
 #include "src/compare/added_member.h"
 #include "src/compare/member_comparison.h"
 #include "src/compare/outline_walk.h"
+#include "src/run/report_rows.h"
 #include "tests/src/compare/engine_run.h"
 
 namespace compare::testing {
@@ -26,23 +27,10 @@ const OutlineFiles kEveryChange{TEST_DATA_DIR "/every_change_original.otl",
 const OutlineFiles kDriverData{TEST_DATA_DIR "/../../driver/data/original.otl",
                                TEST_DATA_DIR "/../../driver/data/modified.otl"};
 
-// A row as the copies of the report for scripts hold it.
-struct KeptRow {
-  size_t sheet = 0;
-  int row_number = 0;
-  std::string member;
-  std::string change;
-  std::string kind;
-  std::optional<std::string> property;
-  std::optional<std::string> old_value;
-  std::optional<std::string> new_value;
-  bool operator==(const KeptRow&) const = default;
-};
-
 // What a run's passes leave behind.
 struct Outcome {
   std::vector<ReportSheet> sheets;
-  std::vector<KeptRow> rows;
+  std::vector<run::ReportRows::Row> rows;
   uint64_t change_count = 0;
   std::vector<bool> matched;  // for each member of the modified outline, in outline order
   OlapStatus last_status = 0;
@@ -51,7 +39,7 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
   friend void PrintTo(const Outcome& outcome, std::ostream* out) {
     for (const ReportSheet& sheet : outcome.sheets) PrintTo(sheet, out);
-    for (const KeptRow& row : outcome.rows) {
+    for (const run::ReportRows::Row& row : outcome.rows) {
       *out << "\nkept " << row.sheet << ':' << row.row_number << ' ' << row.member << " | "
            << row.kind << " | " << row.property.value_or("-") << " | "
            << row.old_value.value_or("-") << " | " << row.new_value.value_or("-");
@@ -92,8 +80,7 @@ Outcome OutcomeOf(EngineRun& engine) {
                   engine.run().truncated_sheet,
                   engine.run().progress.members_compared.load()};
   for (const run::ReportRows::Row* row : engine.run().report_rows.RowsInWorkbookOrder()) {
-    outcome.rows.push_back({row->sheet, row->row_number, row->member, row->change, row->kind,
-                            row->property, row->old_value, row->new_value});
+    outcome.rows.push_back(*row);
   }
   for (const OlapHandle member : MembersInOutlineOrder(engine.run().hModifiedOutline)) {
     outcome.matched.push_back(engine.run().MatchedMembers->Matched(member));
