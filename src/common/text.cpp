@@ -128,4 +128,14 @@ int CompareBinary(std::string_view a, std::string_view b) {
   return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
+std::string GroupedDigits(uint64_t number) {
+  const std::string digits = std::to_string(number);
+  std::string grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
 }  // namespace common

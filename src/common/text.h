@@ -1,6 +1,7 @@
 // Text helpers shared by every subsystem.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,9 @@ int CompareTextNoCase(std::string_view a, std::string_view b);
 // A key whose byte order (CompareBinary) is the order of CompareTextNoCase,
 // for comparing each of many texts many times.
 std::string TextSortKey(std::string_view text);
+
+// The number with its digits in groups of three: 1048570 is "1,048,570".
+std::string GroupedDigits(uint64_t number);
 
 // Three-way comparison (-1, 0, +1) by character code (byte order of UTF-8,
 // which is code point order).
