@@ -38,7 +38,10 @@ int Ask(QWidget& parent, const char* name, QMessageBox::Icon icon, const QString
   box.setObjectName(QString::fromLatin1(name));
   box.setDefaultButton(default_button);
   const ArrowPointer arrow;
-  return box.exec();
+  const int answer = box.exec();
+  // The window takes the keys again, also where no window manager sees to it.
+  parent.activateWindow();
+  return answer;
 }
 
 QAction* AddCommand(QMenu& menu, const char* name, const QString& text, const QKeySequence& keys) {
@@ -124,7 +127,11 @@ void ReportWindow::BringToFront() {
 
 std::optional<std::string> ReportWindow::AskSaveAsPath(const std::string& proposed_name) {
   proposed_name_ = proposed_name;
-  return RunSaveAsDialog(*this, proposed_name);
+  std::optional<std::string> chosen = RunSaveAsDialog(*this, proposed_name);
+  activateWindow();
+  // The application saves once this returns; the commands follow it then.
+  if (chosen) QTimer::singleShot(0, this, [this] { UpdateCommands(); });
+  return chosen;
 }
 
 void ReportWindow::ShowSaveError(const std::string& message) {

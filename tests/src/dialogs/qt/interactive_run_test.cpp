@@ -14,8 +14,8 @@
 #include "src/driver/main_sequence.h"
 #include "src/driver/program.h"
 #include "tests/src/compare/report_contents.h"
-#include "tests/src/dialogs/qt/qt_test_support.h"
 #include "tests/src/driver/driver_sandbox.h"
+#include "tests/support/qt_test_support.h"
 
 namespace {
 

@@ -33,6 +33,18 @@ inline void ShowActive(QWidget& form) {
   EXPECT_TRUE(QTest::qWaitForWindowActive(&form)) << form.objectName().toStdString();
 }
 
+// Makes a window the active one again, as the window manager would once a
+// dialog above it has gone. The offscreen platform does not tell the
+// application again about a window shown again that it still holds as the
+// focus window.
+inline void Reactivate(QWidget& window) {
+  if (QGuiApplication::focusWindow() == window.windowHandle()) {
+    QApplication::setActiveWindow(&window);
+  } else {
+    window.activateWindow();
+  }
+}
+
 inline std::string FocusName() {
   QWidget* focus = QApplication::focusWidget();
   return focus != nullptr ? focus->objectName().toStdString() : "nothing";
@@ -106,15 +118,9 @@ class ModalScript {
       return;
     }
     // Keys reach the active window only; the window manager would have
-    // made a new dialog the active one. The offscreen platform does not tell
-    // the application again about a window shown again that it still holds
-    // as the focus window.
+    // made a new dialog the active one.
     if (!top->isActiveWindow()) {
-      if (QGuiApplication::focusWindow() == top->windowHandle()) {
-        QApplication::setActiveWindow(top);
-      } else {
-        top->activateWindow();
-      }
+      Reactivate(*top);
       return;
     }
     Step step = std::move(steps_.front().second);
