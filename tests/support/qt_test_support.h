@@ -10,10 +10,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 // The named control of a form; the test fails when there is none.
 template <typename Widget = QWidget>
@@ -80,6 +83,17 @@ inline std::vector<std::string> TabOrder() {
     visited.push_back(FocusName());
   }
   return visited;
+}
+
+// Waits, on a thread other than the user interface's, until that thread
+// raises the flag; false after ten seconds without.
+inline bool WaitElsewhereFor(const std::atomic<bool>& flag) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!flag.load()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 // Steps that run, in order, each when the modal dialog with its caption is
