@@ -1,4 +1,6 @@
 // The entry point of outline-delta.
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,6 +12,8 @@
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   driver::BlankPasswordArguments(argc, argv);
-  return driver::RunProgram(arguments, std::cout, std::cerr,
-                            [&argc, argv] { return dialogs::StartInteractiveMode(argc, argv); });
+  return driver::RunProgram(
+      arguments, std::cout, std::cerr,
+      [&argc, argv] { return dialogs::StartInteractiveMode(argc, argv); },
+      isatty(STDERR_FILENO) ? STDERR_FILENO : -1);
 }

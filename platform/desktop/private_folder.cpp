@@ -77,15 +77,19 @@ std::string FolderLock::LockFilePath(const std::string& folder) {
   return folder + "/" + kLockFileName;
 }
 
-FolderLock FolderLock::Acquire(const std::string& folder, std::chrono::milliseconds max_wait) {
+FolderLock FolderLock::Acquire(const std::string& folder, std::chrono::milliseconds max_wait,
+                               const std::function<void()>& waiting) {
   const std::string path = LockFilePath(folder);
   const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (descriptor < 0) Fail("cannot open the lock file", path, errno);
   FolderLock lock(descriptor);
   const auto deadline = std::chrono::steady_clock::now() + max_wait;
+  bool said_waiting = false;
   while (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) Fail("cannot lock", path, errno);
+    if (waiting && !said_waiting) waiting();
+    said_waiting = true;
     if (std::chrono::steady_clock::now() >= deadline) {
       throw DesktopError("another run of " + std::string(kExecutableName) +
                          " is still using the temporary outlines in " + folder + " (lock " + path +

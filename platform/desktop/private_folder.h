@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace desktop {
@@ -21,7 +22,10 @@ class FolderLock {
  public:
   // Waits up to `max_wait` while another process holds the lock, then throws
   // DesktopError; also throws when the lock file cannot be opened.
-  static FolderLock Acquire(const std::string& folder, std::chrono::milliseconds max_wait);
+  // `waiting`, when given, is called once if the lock is held by another
+  // process at the first try.
+  static FolderLock Acquire(const std::string& folder, std::chrono::milliseconds max_wait,
+                            const std::function<void()>& waiting = nullptr);
 
   FolderLock(FolderLock&& other) noexcept;
   FolderLock& operator=(FolderLock&& other) noexcept;

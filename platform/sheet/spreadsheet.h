@@ -51,6 +51,7 @@ class Cell {
   Cell(Worksheet& sheet, int row, int column);
   int Row() const { return row_; }
   int Column() const { return column_; }
+  Worksheet& Sheet() const { return *sheet_; }
   // Always stored as text, never as a formula or number. A leading apostrophe
   // is the cell's text prefix: the text is stored without it. Text longer
   // than kMaxCellCharacters code points is refused. Bytes that are not UTF-8,

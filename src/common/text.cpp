@@ -64,6 +64,16 @@ std::string FoldCase(std::string_view text) {
   return folded;
 }
 
+std::string GroupedDigits(uint64_t number) {
+  const std::string digits = std::to_string(number);
+  std::string grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
 std::string Quoted(std::string_view text) {
   std::string quoted;
   quoted.reserve(text.size() + 2);
@@ -126,16 +136,6 @@ std::string TextSortKey(std::string_view text) {
 int CompareBinary(std::string_view a, std::string_view b) {
   const int result = a.compare(b);
   return result < 0 ? -1 : (result > 0 ? 1 : 0);
-}
-
-std::string GroupedDigits(uint64_t number) {
-  const std::string digits = std::to_string(number);
-  std::string grouped;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
-  }
-  return grouped;
 }
 
 }  // namespace common

@@ -15,6 +15,9 @@ std::string TrimAtNul(std::string_view text);
 // The text between double quotes, as it is: a quote inside is not escaped.
 std::string Quoted(std::string_view text);
 
+// The number's digits in groups of three, separated by commas: "1,048,570".
+std::string GroupedDigits(uint64_t number);
+
 // Whole-text equality without regard to letter case, by full Unicode case
 // folding ("Äpfel" equals "äpfel"). Texts are UTF-8; an ill-formed sequence
 // only equals the same bytes.
@@ -31,9 +34,6 @@ int CompareTextNoCase(std::string_view a, std::string_view b);
 // A key whose byte order (CompareBinary) is the order of CompareTextNoCase,
 // for comparing each of many texts many times.
 std::string TextSortKey(std::string_view text);
-
-// The number with its digits in groups of three: 1048570 is "1,048,570".
-std::string GroupedDigits(uint64_t number);
 
 // Three-way comparison (-1, 0, +1) by character code (byte order of UTF-8,
 // which is code point order).

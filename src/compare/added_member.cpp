@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "src/common/text.h"
+#include "src/compare/change_entries.h"
 #include "src/compare/change_row.h"
-#include "src/compare/change_texts.h"
 #include "src/compare/member_info.h"
 #include "src/report/dimension_sheet_writer.h"
 
@@ -37,9 +37,9 @@ void CheckAddedMember(run::RunState& run, OlapHandle member) {
   if (run.MatchedMembers && !run.MatchedMembers->Item(member).empty()) return;
 
   if (info.StorageOption == OLAP_STORAGE_SHARED) {
-    WriteChangeRow(run, name, SharedMemberAddedText(ParentName(run, member)));
+    WriteChangeRow(run, name, SharedMemberAddedEntry(ParentName(run, member)));
   } else {
-    WriteChangeRow(run, name, kMemberAddedText);
+    WriteChangeRow(run, name, MemberAddedEntry());
   }
 }
 

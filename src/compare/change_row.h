@@ -8,6 +8,7 @@
 
 #include "platform/sheet/spreadsheet.h"
 #include "src/compare/change_texts.h"
+#include "src/run/change_entry.h"
 #include "src/run/run_state.h"
 
 namespace compare {
@@ -16,15 +17,15 @@ namespace compare {
 // for the truncation row, and the one below that for the active cell.
 inline constexpr int kLastChangeRow = sheet::kMaxRows - 2;
 
-// Writes the row label at the active cell and the change text one column to
-// its right, then moves the active cell one row down. Past kLastChangeRow
+// Writes the row label at the active cell and the entry's change text one
+// column to its right, then moves the active cell one row down. Past kLastChangeRow
 // the row is left out and the report cut (CutReport): a visit under way at
 // the row limit may have more rows than the sheet has room for. A label that the
 // spreadsheet would read as a value gets the text prefix; the change text has
 // its carriage-return-line-feed pairs removed and its tabs widened to four
 // spaces; a text too long for a cell is cut, saying how much was left out.
 // Throws sheet::SheetError when the spreadsheet fails (or is not running).
-void WriteChangeRow(run::RunState& run, std::string_view row_label, std::string_view change_text);
+void WriteChangeRow(run::RunState& run, std::string_view row_label, const run::ChangeEntry& entry);
 
 // Ends the report at the active cell with the row that says it was cut
 // short, and notes the sheet; only the first call does anything.

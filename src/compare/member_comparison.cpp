@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "src/common/text.h"
+#include "src/compare/change_entries.h"
 #include "src/compare/change_row.h"
 #include "src/compare/change_texts.h"
 #include "src/compare/member_info.h"
@@ -216,7 +217,7 @@ OlapHandle CheckSharedParent(run::RunState& run, const OriginalMember& original,
     if (run::SameParent(original.parent, parent)) return occurrence;
     occurrence = read_next(occurrence);
   }
-  WriteChangeRow(run, original.row_label, kSharedMemberNotFoundText);
+  WriteChangeRow(run, original.row_label, SharedMemberNotFoundEntry());
   return 0;
 }
 
@@ -226,7 +227,7 @@ OlapHandle CheckParent(run::RunState& run, const OriginalMember& original, OlapH
   if (original.shared) return CheckSharedParent(run, original, counterpart);
   const run::ParentNames parent = ReadNewParent(run, counterpart);
   if (!run::SameParent(original.parent, parent)) {
-    WriteChangeRow(run, original.row_label, MovedText(original.parent.name, parent.name));
+    WriteChangeRow(run, original.row_label, MovedEntry(original.parent.name, parent.name));
   }
   return counterpart;
 }
@@ -249,7 +250,7 @@ void CompareProperties(run::RunState& run, OlapHandle member, const OriginalMemb
                          new_info.DimensionCategory);
   }
   if (!common::EqualNoCase(new_name, original.name)) {
-    WriteChangeRow(run, label, RenamedText(new_name));
+    WriteChangeRow(run, label, RenamedEntry(original.name, new_name));
   }
 
   CompareTextProperty(run, label, kAliasLabel, original.alias, new_alias);
@@ -279,7 +280,7 @@ void CompareMember(run::RunState& run, OlapHandle member) {
   // reports its counterpart, if any, as added.
   if (run.LastStatus != 0) return;
   if (counterpart == 0) {
-    WriteChangeRow(run, original.row_label, kNotFoundText);
+    WriteChangeRow(run, original.row_label, NotFoundEntry());
     return;
   }
   if (original.has_parent) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "src/common/text.h"
+#include "src/compare/change_entries.h"
 #include "src/compare/change_row.h"
 #include "src/compare/change_texts.h"
 #include "src/compare/olap_helpers.h"
@@ -77,10 +78,10 @@ void CompareUdas(run::RunState& run, std::string_view row_label, OlapHandle orig
   const UdaOccurrences in_original(original_udas);
   const UdaOccurrences in_modified(modified_udas);
   for (const std::string& uda : original_udas) {
-    if (!in_modified.Holds(uda)) WriteChangeRow(run, row_label, UdaRemovedText(uda));
+    if (!in_modified.Holds(uda)) WriteChangeRow(run, row_label, UdaRemovedEntry(uda));
   }
   for (const std::string& uda : modified_udas) {
-    if (!in_original.Holds(uda)) WriteChangeRow(run, row_label, UdaAddedText(uda));
+    if (!in_original.Holds(uda)) WriteChangeRow(run, row_label, UdaAddedEntry(uda));
   }
 }
 

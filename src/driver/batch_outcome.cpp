@@ -15,4 +15,14 @@ BatchOutcome DecideBatchOutcome(const run::RunState& run) {
               "), and what the comparison found after it, later dimensions included, is missing"};
 }
 
+bool ReportSaved(const BatchOutcome& outcome) {
+  return outcome.Status == kExitReportSaved || outcome.Status == kExitReportTruncated;
+}
+
+int DiffStyleStatus(const BatchOutcome& outcome, uint64_t change_count) {
+  if (!ReportSaved(outcome)) return kExitDiffTrouble;
+  if (outcome.Status == kExitReportTruncated) return kExitReportTruncated;
+  return change_count == 0 ? kExitNoChanges : kExitChangesFound;
+}
+
 }  // namespace driver

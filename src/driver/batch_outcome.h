@@ -2,6 +2,7 @@
 // standard error when it failed or its report was cut short.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "src/run/run_state.h"
@@ -15,6 +16,13 @@ enum ExitStatus : int {
   kExitReportTruncated = 3,
 };
 
+// The statuses of --exit-code besides kExitReportTruncated.
+enum DiffStyleExitStatus : int {
+  kExitNoChanges = 0,
+  kExitChangesFound = 1,
+  kExitDiffTrouble = 2,
+};
+
 struct BatchOutcome {
   int Status;
   // Empty when the whole report was saved.
@@ -24,5 +32,13 @@ struct BatchOutcome {
 // A recorded failure fails the run even when a report was saved, since that
 // report may lack what the failure kept out of it.
 BatchOutcome DecideBatchOutcome(const run::RunState& run);
+
+// Whether the report was saved (whole or cut short).
+bool ReportSaved(const BatchOutcome& outcome);
+
+// The status of --exit-code, as diff gives it: 0 when the report lists no
+// change, 1 when it lists changes, 2 when the run failed; a report cut short
+// keeps its 3.
+int DiffStyleStatus(const BatchOutcome& outcome, uint64_t change_count);
 
 }  // namespace driver

@@ -17,6 +17,16 @@ constexpr OptionDefinition kOptions[] = {
     {'p', "", &CommandLineOptions::UserPassword, nullptr, false, "PASSWORD",
      "password for the server logins; without -p it is taken from\n"
      "the environment variable OUTLINE_DELTA_PASSWORD"},
+    {'\0', "json", &CommandLineOptions::json, nullptr, false, "FILE",
+     "also write every report row to FILE as one JSON object a line\n"
+     "(- for standard output)"},
+    {'\0', "summary", nullptr, &CommandLineOptions::summary, false, "",
+     "once the report is saved, print the count of each kind of\n"
+     "change on each sheet, then the total"},
+    {'\0', "exit-code", nullptr, &CommandLineOptions::exit_code, false, "",
+     "exit status as diff gives it (see Exit status below)"},
+    {'q', "quiet", nullptr, &CommandLineOptions::quiet, false, "",
+     "show no progress line on the terminal"},
     {'h', "help", nullptr, &CommandLineOptions::help, true, "", "show this help"},
     {'\0', "version", nullptr, &CommandLineOptions::version, true, "", "show the version"},
 };
@@ -66,6 +76,12 @@ class Reader {
   explicit Reader(size_t argument_count) : argument_count_(argument_count) {}
 
   void Add(size_t index, std::string_view argument) {
+    // "-" alone is a whole value (standard output), never a part of one.
+    if (argument == "-" && open_ && TakesItsFirstValue(parsed_.given.back())) {
+      AddText(index, argument);
+      open_ = false;
+      return;
+    }
     const ReadArgument read = Read(argument);
     switch (read.Kind) {
       case ArgumentKind::kOption:
@@ -120,6 +136,10 @@ class Reader {
     if (given.glued || given.value_end > given.argument + 1) given.value += ' ';
     given.value += argument;
     given.value_end = index + 1;
+  }
+
+  static bool TakesItsFirstValue(const GivenOption& given) {
+    return !given.glued && given.value_end == given.argument + 1;
   }
 
   // An option's value ends at the next argument that is no text.

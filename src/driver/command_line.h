@@ -7,7 +7,8 @@
 // rest of the argument begins the value (-o/tmp/report.xlsx). A long option
 // is "--" and its name. Any other argument is part of a value, never split:
 // one that the shell kept whole may hold blanks, dashes and slashes, and "/"
-// followed by more than a letter is a path.
+// followed by more than a letter is a path. "-" alone is a value only as the
+// whole value of an option (standard output: --json -).
 #pragma once
 
 #include <cstddef>
@@ -26,6 +27,11 @@ struct CommandLineOptions {
   std::optional<std::string> UserName;
   std::optional<std::string> UserPassword;
   std::optional<std::string> OutputPath;
+  // Where the JSON rows go; "-" for standard output.
+  std::optional<std::string> json;
+  bool exit_code = false;
+  bool summary = false;
+  bool quiet = false;
   bool help = false;
   bool version = false;
 };

@@ -7,9 +7,12 @@
 #include "src/driver/command_line.h"
 #include "src/driver/command_line_check.h"
 #include "src/driver/interactive_run.h"
+#include "src/driver/json_output.h"
 #include "src/driver/main_sequence.h"
 #include "src/driver/run_services.h"
+#include "src/driver/terminal_progress.h"
 #include "src/driver/usage_text.h"
+#include "src/report/change_summary.h"
 
 namespace driver {
 namespace {
@@ -37,10 +40,23 @@ int Refuse(const std::string& why, std::ostream& err) {
   return kExitUnusableCommandLine;
 }
 
+// The JSON rows, then the summary. Rows that cannot be written fail the run:
+// a script must not take a missing file for a report without changes.
+void WriteBesideTheReport(const run::ReportRows& rows, const CommandLineOptions& options,
+                          BatchOutcome& outcome, std::ostream& out) {
+  if (options.json) {
+    if (std::optional<std::string> failure = WriteJsonOutput(rows, *options.json, out)) {
+      outcome = {kExitRunFailed, *failure};
+      return;
+    }
+  }
+  if (options.summary) report::WriteChangeSummary(rows, out);
+}
+
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-               const InteractiveModeStart& start_interactive) {
+               const InteractiveModeStart& start_interactive, int progress_terminal) {
   const std::string name = desktop::kExecutableName;
   const ParsedCommandLine command_line = ParseCommandLine(arguments);
   if (command_line.refusal) return Refuse(*command_line.refusal, err);
@@ -73,14 +89,28 @@ int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std
     return Refuse(*unusable, err);
   }
 
+  const CommandLineOptions& options = command_line.options;
   run::RunState run;
+  if (options.json) run.report_rows.KeepRows();
+  // Declared first, so that the temporary outlines, which call it, go first.
+  std::optional<TerminalProgress> progress;
   SessionHolder session;
   TemporaryOutlines temporary_files;
   RunServices services{session, temporary_files, nullptr};
+  if (progress_terminal >= 0 && !options.quiet) {
+    progress.emplace(progress_terminal, run.progress, TerminalProgress::Timing{});
+    temporary_files.OnLockWait([&progress, name] {
+      progress->SayOnce(name + ": waiting for another run to finish with the temporary outlines");
+    });
+  }
   Main(run, Invocation{arguments, environment_password}, services);
-  const BatchOutcome outcome = DecideBatchOutcome(run);
+  // The line goes before anything else is written.
+  progress.reset();
+  BatchOutcome outcome = DecideBatchOutcome(run);
+  if (ReportSaved(outcome)) WriteBesideTheReport(run.report_rows, options, outcome, out);
   if (!outcome.ErrorLine.empty()) err << name << ": " << outcome.ErrorLine << "\n";
-  return outcome.Status;
+  return options.exit_code ? DiffStyleStatus(outcome, run.report_rows.ChangeCount())
+                           : outcome.Status;
 }
 
 }  // namespace driver

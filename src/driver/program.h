@@ -19,8 +19,10 @@ using InteractiveModeStart = std::function<std::unique_ptr<InteractiveMode>()>;
 // The program's arguments (without the program name). Returns the exit
 // status; writes usage and version on `out`, failures on `err`. An empty
 // command line runs the interactive mode that `start_interactive` gives, when
-// there is a display.
+// there is a display. `progress_terminal`: the descriptor of the terminal
+// that `err` writes to, where a batch run shows its progress (unless -q);
+// -1 when `err` is no terminal.
 int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-               const InteractiveModeStart& start_interactive = nullptr);
+               const InteractiveModeStart& start_interactive = nullptr, int progress_terminal = -1);
 
 }  // namespace driver

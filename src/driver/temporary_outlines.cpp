@@ -13,7 +13,7 @@ std::string TemporaryOutlines::PathFor(OutlineSide side) {
   if (!lock_) {
     const std::string folder = desktop::PrivateFolderPath();
     desktop::PreparePrivateFolder(folder);
-    lock_ = desktop::FolderLock::Acquire(folder, lock_wait_);
+    lock_ = desktop::FolderLock::Acquire(folder, lock_wait_, on_lock_wait_);
     folder_ = folder;
   }
   return folder_ + (side == OutlineSide::kOriginal ? "/Outline1.otl" : "/Outline2.otl");

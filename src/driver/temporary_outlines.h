@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,12 +27,15 @@ class TemporaryOutlines {
   std::string PathFor(OutlineSide side);
   // Lets other runs use the files.
   void Release() { lock_.reset(); }
+  // Called once when another run holds the files at the first try.
+  void OnLockWait(std::function<void()> waiting) { on_lock_wait_ = std::move(waiting); }
   bool Locked() const { return lock_.has_value(); }
 
  private:
   std::chrono::milliseconds lock_wait_;
   std::string folder_;
   std::optional<desktop::FolderLock> lock_;
+  std::function<void()> on_lock_wait_;
 };
 
 // Deletes a leftover temporary file, so that a failed fetch can never leave

@@ -68,7 +68,10 @@ std::string HelpText() {
          "\n"
          "Exit status: 0 report saved, 1 the run failed, 2 the command line is unusable,\n"
          "3 report saved but cut short at the row limit (" +
-         RowLimitText() + " in a sheet).\n";
+         RowLimitText() +
+         " in a sheet).\n"
+         "With --exit-code: 0 the report lists no change, 1 it lists changes, 2 the run\n"
+         "failed or the command line is unusable, 3 as above.\n";
 }
 
 }  // namespace driver

@@ -78,6 +78,7 @@ void StartSheet(run::RunState& run, sheet::Worksheet& sheet, std::string_view na
   memory.by_modified_dimension_name.emplace(common::FoldCase(matched), memory.sheets.size() - 1);
   memory.by_sheet.emplace(&sheet, memory.sheets.size() - 1);
   sheet.SetName(SheetNameFor(OpenReportWorkbook(run), sheet, name));
+  run.report_rows.NameSheet(sheet);
   sheet.Activate();
 }
 
@@ -85,8 +86,10 @@ void LeaveCurrentSheet(run::RunState& run, bool check) {
   sheet::Worksheet& current = *run.ReportSheet;
   if (check && RunningApplication(run).ActiveCell().Row() == 1) {
     const DimensionSheet* entry = FindSheet(run.sheet_writer, &current);
+    run::ChangeEntry no_changes{std::string(kNoChangesText), std::string(kNoChangesText)};
+    no_changes.is_change = false;
     WriteReportRow(run, entry ? std::string_view(entry->dimension_name) : current.Name(),
-                   kNoChangesText);
+                   no_changes);
   }
   FormatSheet(current);
 }

@@ -41,10 +41,11 @@ std::string CleanedText(std::string_view text) {
 
 }  // namespace
 
-void WriteReportRow(run::RunState& run, std::string_view label, std::string_view text) {
+void WriteReportRow(run::RunState& run, std::string_view label, const run::ChangeEntry& entry) {
   sheet::Cell label_cell = RunningApplication(run).ActiveCell();
   label_cell.SetValue(LabelEntry(label));
-  label_cell.Offset(0, 1).SetValue(FitToCell(CleanedText(text)));
+  label_cell.Offset(0, 1).SetValue(FitToCell(CleanedText(entry.text)));
+  run.report_rows.Add(label_cell, entry);
   label_cell.Offset(1, 0).Activate();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/sheet/spreadsheet.h"
 #include "src/common/run_progress.h"
 #include "src/run/matched_members.h"
+#include "src/run/report_rows.h"
 #include "src/run/shared_occurrence_chains.h"
 #include "src/run/sheet_writer_memory.h"
 
@@ -41,6 +42,8 @@ struct RunState {
   // The sheet on which a walk stopped at the report's row limit; none while
   // the report is whole.
   std::optional<std::string> truncated_sheet;
+  // Every row written to the report, counted, and kept when asked for.
+  ReportRows report_rows;
   // Set when FinishReport ran to its end.
   bool report_finished = false;
   // Batch runs: what made the run fail, for the one line on standard error.

@@ -2,17 +2,19 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <functional>
+#include <optional>
+#include <vector>
 
 #include "platform/desktop/atomic_file.h"
 #include "platform/olap/catalog/directory.h"
 #include "platform/olap/catalog/names.h"
-#include "platform/olap/catalog/password_hash.h"
 #include "platform/olap/catalog/settings.h"
 #include "platform/olap/catalog/update.h"
 #include "platform/olap/outline/loader.h"
@@ -21,64 +23,87 @@
 namespace olap {
 namespace {
 
-constexpr unsigned kFolderMode = 0755;
-
 OlapStatus Refuse(OlapStatus status, std::string why, std::string& message) {
   message = std::move(why);
   return status;
 }
 
-bool IsEmptyFolder(int folder) {
+// The names in a folder other than "." and ".."; nothing when it cannot be
+// read.
+std::optional<std::vector<std::string>> FolderEntries(int folder) {
   const int copy = fcntl(folder, F_DUPFD_CLOEXEC, 0);
   DIR* listing = copy >= 0 ? fdopendir(copy) : nullptr;
   if (listing == nullptr) {
     if (copy >= 0) ::close(copy);
-    return false;
+    return std::nullopt;
   }
-  bool empty = true;
+  // The copy shares its read position with `folder`; start from the top.
+  rewinddir(listing);
+  std::vector<std::string> names;
   while (const dirent* entry = readdir(listing)) {
     const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") empty = false;
+    if (name != "." && name != "..") names.emplace_back(name);
   }
   closedir(listing);
-  return empty;
+  return names;
 }
 
-// The folder `name` below `parent`, made when missing; never a link.
-OlapStatus MakeFolder(int parent, const std::string& name, const std::string& label,
+bool IsEmptyFolder(int folder) {
+  const std::optional<std::vector<std::string>> entries = FolderEntries(folder);
+  return entries && entries->empty();
+}
+
+OlapStatus SystemFailure(const std::string& what, std::string& message) {
+  const int error_number = errno;
+  return Refuse(OLAP_STATUS_WRITE_FAILED, what + ": " + std::strerror(error_number), message);
+}
+
+// The folder `name` below `parent`, made when missing with exactly `mode`
+// (the umask and the set-group-ID bit's inheritance aside); never a link.
+OlapStatus MakeFolder(int parent, const std::string& name, const std::string& label, unsigned mode,
                       std::string& message) {
-  if (mkdirat(parent, name.c_str(), kFolderMode) != 0 && errno != EEXIST) {
-    const int error_number = errno;
-    return Refuse(OLAP_STATUS_WRITE_FAILED,
-                  "cannot make the folder " + label + ": " + std::strerror(error_number), message);
+  if (mkdirat(parent, name.c_str(), mode) != 0) {
+    if (errno == EEXIST) return OLAP_OK;
+    return SystemFailure("cannot make the folder " + label, message);
+  }
+  if (fchmodat(parent, name.c_str(), mode, 0) != 0) {
+    return SystemFailure("cannot set the mode of the folder " + label, message);
   }
   return OLAP_OK;
 }
 
-OlapStatus CheckUser(std::string_view user, std::string& message) {
-  if (auto refused = CheckUserName(user))
-    return Refuse(OLAP_STATUS_INVALID_ARGUMENT, *refused, message);
+// The group that is to read the catalog, looked up before anything is made.
+OlapStatus FindGroup(const std::string& group, gid_t& id, std::string& message) {
+  const struct group* found = getgrnam(group.c_str());
+  if (found == nullptr) {
+    return Refuse(OLAP_STATUS_INVALID_ARGUMENT, "there is no group " + Quoted(group), message);
+  }
+  id = found->gr_gid;
   return OLAP_OK;
 }
 
-OlapStatus EditUser(const std::string& catalog, std::string_view user,
-                    const std::function<bool(UsersFile&)>& edit, std::string& message) {
-  if (OlapStatus status = CheckUser(user, message)) return status;
-  CatalogDirectory directory;
-  if (OlapStatus status = directory.Open(catalog, message)) return status;
-  return UpdateUsers(
-      directory,
-      [&](UsersFile& users, std::string& why) -> OlapStatus {
-        if (edit(users)) return OLAP_OK;
-        why = "there is no user " + Quoted(user) + " in the catalog " + catalog;
-        return OLAP_STATUS_NOT_FOUND;
-      },
-      message);
+// Hands the new catalog's folder to the group before anything is made in it:
+// what is made later inherits the group from the set-group-ID folder.
+OlapStatus ShareWithGroup(int folder, const std::string& label, const std::string& group, gid_t id,
+                          std::string& message) {
+  if (fchown(folder, static_cast<uid_t>(-1), id) != 0) {
+    return SystemFailure("cannot give the folder " + label + " to the group " + Quoted(group),
+                         message);
+  }
+  if (fchmod(folder, kGroupCatalogFolderMode) != 0) {
+    return SystemFailure("cannot set the mode of the folder " + label, message);
+  }
+  return OLAP_OK;
 }
 
 }  // namespace
 
-OlapStatus CreateCatalog(const std::string& folder, std::string& message) {
+OlapStatus CreateCatalog(const std::string& folder, const std::optional<std::string>& group,
+                         std::string& message) {
+  gid_t group_id = 0;
+  if (group) {
+    if (OlapStatus status = FindGroup(*group, group_id, message)) return status;
+  }
   std::error_code error_code;
   std::filesystem::create_directories(folder, error_code);
   if (error_code && error_code != std::errc::file_exists) {
@@ -99,6 +124,12 @@ OlapStatus CreateCatalog(const std::string& folder, std::string& message) {
                   folder + " exists and is not empty; a catalog is made only in an empty folder",
                   message);
   }
+  if (group) {
+    if (OlapStatus status = ShareWithGroup(opened.get(), folder, *group, group_id, message)) {
+      return status;
+    }
+  }
+  const unsigned file_mode = group ? kGroupCatalogFileMode : kCatalogFileMode;
   std::string ignored;
   std::optional<CatalogSettingsFile> settings = CatalogSettingsFile::Parse("", ignored);
   settings->SetConnectionsEnabled(true);
@@ -106,7 +137,7 @@ OlapStatus CreateCatalog(const std::string& folder, std::string& message) {
   // failure in between leaves no catalog without its users.
   for (const auto& [name, content] : {std::pair<const char*, std::string>{"users.ini", ""},
                                       {"catalog.ini", settings->Format()}}) {
-    std::string error = desktop::ReplaceFile(opened.get(), folder, name, content, kCatalogFileMode);
+    std::string error = desktop::ReplaceFile(opened.get(), folder, name, content, file_mode);
     if (!error.empty()) return Refuse(OLAP_STATUS_WRITE_FAILED, error, message);
   }
   return OLAP_OK;
@@ -136,8 +167,8 @@ OlapStatus AddDatabase(const std::string& catalog, std::string_view application,
   const std::string application_name(application);
   const std::string database_name(database);
   const std::string application_label = catalog + "/" + application_name;
-  if (OlapStatus status =
-          MakeFolder(directory.fd(), application_name, application_label, message)) {
+  if (OlapStatus status = MakeFolder(directory.fd(), application_name, application_label,
+                                     directory.FolderMode(), message)) {
     return status;
   }
   desktop::FileDescriptor application_folder;
@@ -145,8 +176,8 @@ OlapStatus AddDatabase(const std::string& catalog, std::string_view application,
     return status;
   }
   const std::string database_label = application_label + "/" + database_name;
-  if (OlapStatus status =
-          MakeFolder(application_folder.get(), database_name, database_label, message)) {
+  if (OlapStatus status = MakeFolder(application_folder.get(), database_name, database_label,
+                                     directory.FolderMode(), message)) {
     return status;
   }
   desktop::FileDescriptor database_folder;
@@ -154,48 +185,50 @@ OlapStatus AddDatabase(const std::string& catalog, std::string_view application,
     return status;
   }
   desktop::AtomicFileWriter writer(database_folder.get(), database_label, database_name + ".otl",
-                                   kCatalogFileMode);
+                                   directory.FileMode());
   writer.CopyFrom(source.get(), outline_file);
   if (!writer.Commit()) return Refuse(OLAP_STATUS_WRITE_FAILED, writer.Error(), message);
   return OLAP_OK;
 }
 
-OlapStatus SetUserPassword(const std::string& catalog, std::string_view user,
-                           std::string_view password, std::string& message) {
-  if (OlapStatus status = CheckUser(user, message)) return status;
-  if (password.empty())
-    return Refuse(OLAP_STATUS_INVALID_ARGUMENT, "the password is empty", message);
-  std::optional<std::string> hash = HashPassword(password);
-  if (!hash) return Refuse(OLAP_STATUS_CATALOG_ERROR, "the password cannot be hashed", message);
-  return EditUser(
-      catalog, user,
-      [&](UsersFile& users) {
-        users.SetPasswordHash(user, *hash);
-        return true;
-      },
-      message);
-}
-
-OlapStatus SetUserMustChange(const std::string& catalog, std::string_view user, MustChange value,
-                             std::string& message) {
-  return EditUser(
-      catalog, user, [&](UsersFile& users) { return users.SetMustChange(user, value); }, message);
-}
-
-OlapStatus GrantApplications(const std::string& catalog, std::string_view user,
-                             std::string_view applications, std::string& message) {
-  const std::vector<std::string> names = SplitApplicationList(applications);
-  const bool everything = names.size() == 1 && names.front() == "*";
-  if (!everything) {
-    for (const std::string& name : names) {
-      if (auto refused = CheckObjectName(name, "application")) {
-        return Refuse(OLAP_STATUS_INVALID_ARGUMENT, *refused, message);
-      }
+OlapStatus RemoveDatabase(const std::string& catalog, std::string_view application,
+                          std::string_view database, std::string& message) {
+  CatalogDirectory directory;
+  if (OlapStatus status = directory.Open(catalog, message)) return status;
+  desktop::FileDescriptor application_folder;
+  if (OlapStatus status = directory.OpenApplication(application, application_folder, message)) {
+    return status;
+  }
+  desktop::FileDescriptor database_folder;
+  if (OlapStatus status = directory.OpenDatabase(application, database, database_folder, message)) {
+    return status;
+  }
+  const std::string database_name(database);
+  const std::string outline = database_name + ".otl";
+  const std::string label = catalog + "/" + std::string(application) + "/" + database_name;
+  const std::optional<std::vector<std::string>> entries = FolderEntries(database_folder.get());
+  if (!entries) return SystemFailure("cannot list the folder " + label, message);
+  for (const std::string& entry : *entries) {
+    if (entry != outline) {
+      return Refuse(OLAP_STATUS_INVALID_ARGUMENT,
+                    "the folder " + label + " holds " + Quoted(entry) +
+                        " besides the outline; nothing was removed",
+                    message);
     }
   }
-  return EditUser(
-      catalog, user, [&](UsersFile& users) { return users.SetApplications(user, applications); },
-      message);
+  if (!entries->empty() && unlinkat(database_folder.get(), outline.c_str(), 0) != 0) {
+    return SystemFailure("cannot remove " + label + "/" + outline, message);
+  }
+  if (unlinkat(application_folder.get(), database_name.c_str(), AT_REMOVEDIR) != 0) {
+    return SystemFailure("cannot remove the folder " + label, message);
+  }
+  if (IsEmptyFolder(application_folder.get())) {
+    const std::string application_name(application);
+    if (unlinkat(directory.fd(), application_name.c_str(), AT_REMOVEDIR) != 0) {
+      return SystemFailure("cannot remove the folder " + catalog + "/" + application_name, message);
+    }
+  }
+  return OLAP_OK;
 }
 
 OlapStatus SetConnections(const std::string& catalog, bool enabled, std::string& message) {

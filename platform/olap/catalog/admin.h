@@ -4,17 +4,20 @@
 // nothing is written that the client API would refuse.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/olap/catalog/users.h"
 #include "platform/olap/olap_api.h"
 
 namespace olap {
 
 // Makes an empty catalog in `folder`, which must be empty or not exist yet
-// (it is made then, with any missing parent folders).
-OlapStatus CreateCatalog(const std::string& folder, std::string& message);
+// (it is made then, with any missing parent folders). With a group, the
+// catalog belongs to that group, which may read all of it: its folder gets
+// mode 2750 and its files 0640, and so does everything made in it later.
+OlapStatus CreateCatalog(const std::string& folder, const std::optional<std::string>& group,
+                         std::string& message);
 
 // Copies the outline file in as database `database` of `application`,
 // making their folders as needed and replacing an outline already there. The
@@ -23,18 +26,11 @@ OlapStatus AddDatabase(const std::string& catalog, std::string_view application,
                        std::string_view database, const std::string& outline_file,
                        std::string& message);
 
-// Stores the hash of the password; a new user is added, an existing one gets
-// the new password. An empty password is refused.
-OlapStatus SetUserPassword(const std::string& catalog, std::string_view user,
-                           std::string_view password, std::string& message);
-
-OlapStatus SetUserMustChange(const std::string& catalog, std::string_view user, MustChange value,
-                             std::string& message);
-
-// `applications`: "*" for every application, or a comma-separated list
-// (empty: none). Replaces what the user was granted before.
-OlapStatus GrantApplications(const std::string& catalog, std::string_view user,
-                             std::string_view applications, std::string& message);
+// Removes the database's outline and folder, and the application's folder
+// when no database is left in it. A database folder that holds anything but
+// its outline is refused, never emptied.
+OlapStatus RemoveDatabase(const std::string& catalog, std::string_view application,
+                          std::string_view database, std::string& message);
 
 OlapStatus SetConnections(const std::string& catalog, bool enabled, std::string& message);
 

@@ -1,9 +1,12 @@
 // The command `outline-delta-catalog`, which administers server catalogs:
-//   init DIR | add-database DIR APP DB FILE | add-user DIR USER |
-//   must-change DIR USER expired|first-login|no | grant DIR USER APPS |
-//   connections DIR enabled|disabled | --help
-// Scripts rely on these forms and on the exit status: 0 done, 1 failed, 2 the
-// command line is unusable; every failure is one line on the error stream.
+//   init [--group GROUP] DIR | list DIR | add-database DIR APP DB FILE |
+//   remove-database DIR APP DB | add-user DIR USER | passwd DIR USER |
+//   remove-user DIR USER | must-change DIR USER expired|first-login|no |
+//   grant DIR USER APPS | revoke DIR USER APPS |
+//   connections DIR enabled|disabled | --help | --version
+// Scripts rely on these forms, on the lines of list and on the exit status:
+// 0 done, 1 failed, 2 the command line is unusable; every failure is one line
+// on the error stream, and so is every warning (which leaves the status 0).
 #pragma once
 
 #include <functional>

@@ -72,6 +72,9 @@ OlapStatus CatalogDirectory::Open(const std::string& path, std::string& message)
     folder_.Reset();
     return OLAP_STATUS_CATALOG_ERROR;
   }
+  struct stat folder_status {};
+  shared_with_group_ = fstat(folder_.get(), &folder_status) == 0 &&
+                       (folder_status.st_mode & (S_ISGID | S_IRGRP)) == (S_ISGID | S_IRGRP);
   return OLAP_OK;
 }
 

@@ -14,6 +14,15 @@
 
 namespace olap {
 
+// The modes of what the catalog's own commands make in it. A catalog shared
+// with a group (made by init --group) has a group-readable, set-group-ID
+// folder: its new files and folders are then readable by the group too, and
+// belong to it.
+inline constexpr unsigned kCatalogFileMode = 0600;
+inline constexpr unsigned kCatalogFolderMode = 0755;
+inline constexpr unsigned kGroupCatalogFileMode = 0640;
+inline constexpr unsigned kGroupCatalogFolderMode = 02750;
+
 class CatalogDirectory {
  public:
   // Opens the catalog's folder. The path itself may pass through links (it
@@ -23,6 +32,13 @@ class CatalogDirectory {
 
   int fd() const { return folder_.get(); }
   const std::string& path() const { return path_; }
+  // The modes for new files and folders of this catalog.
+  unsigned FileMode() const {
+    return shared_with_group_ ? kGroupCatalogFileMode : kCatalogFileMode;
+  }
+  unsigned FolderMode() const {
+    return shared_with_group_ ? kGroupCatalogFolderMode : kCatalogFolderMode;
+  }
 
   // Waits for, and then holds until this object goes, the catalog's update
   // lock, so that two changes of users.ini or catalog.ini never lose one
@@ -53,6 +69,7 @@ class CatalogDirectory {
  private:
   desktop::FileDescriptor folder_;
   std::string path_;
+  bool shared_with_group_ = false;
 };
 
 }  // namespace olap

@@ -1,7 +1,8 @@
 // Changing users.ini or catalog.ini: under the catalog's update lock the file
-// is read afresh, edited, and written back atomically with mode 0600 (it
-// holds the password hashes), so that concurrent changes never lose one
-// another and a failure never leaves a half-written file.
+// is read afresh, edited, and written back atomically with the catalog's file
+// mode (0600, as it holds the password hashes; 0640 in a catalog shared with
+// a group), so that concurrent changes never lose one another and a failure
+// never leaves a half-written file.
 #pragma once
 
 #include <functional>
@@ -22,7 +23,5 @@ using SettingsEdit = std::function<void(CatalogSettingsFile& settings)>;
 OlapStatus UpdateUsers(CatalogDirectory& directory, const UsersEdit& edit, std::string& message);
 OlapStatus UpdateCatalogSettings(CatalogDirectory& directory, const SettingsEdit& edit,
                                  std::string& message);
-
-inline constexpr unsigned kCatalogFileMode = 0600;
 
 }  // namespace olap

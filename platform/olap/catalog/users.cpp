@@ -107,6 +107,12 @@ std::vector<std::string> SplitApplicationList(std::string_view list) {
   return names;
 }
 
+std::string JoinApplicationList(const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ",") + name;
+  return list;
+}
+
 std::optional<UsersFile> UsersFile::Parse(std::string_view text, std::string& error) {
   std::optional<desktop::IniDocument> document = desktop::ParseIni(text, error);
   if (!document) return std::nullopt;
@@ -132,6 +138,23 @@ std::optional<CatalogUser> UsersFile::Find(std::string_view user) const {
   const desktop::IniSection* section = document_.Find(user);
   if (section == nullptr || user.empty()) return std::nullopt;
   return DecodeUser(*section);
+}
+
+std::vector<CatalogUser> UsersFile::Users() const {
+  std::vector<CatalogUser> users;
+  for (const desktop::IniSection& section : document_.sections) {
+    if (!section.name.empty()) users.push_back(DecodeUser(section));
+  }
+  return users;
+}
+
+bool UsersFile::Remove(std::string_view user) {
+  std::vector<desktop::IniSection>& sections = document_.sections;
+  const auto found = std::find_if(sections.begin(), sections.end(),
+                                  [&](const desktop::IniSection& s) { return s.name == user; });
+  if (user.empty() || found == sections.end()) return false;
+  sections.erase(found);
+  return true;
 }
 
 void UsersFile::SetPasswordHash(std::string_view user, std::string_view hash) {

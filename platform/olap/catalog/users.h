@@ -40,6 +40,8 @@ class UsersFile {
   static std::optional<UsersFile> Parse(std::string_view text, std::string& error);
 
   std::optional<CatalogUser> Find(std::string_view user) const;
+  // Every user, in file order.
+  std::vector<CatalogUser> Users() const;
 
   // Sets the password hash; a user not yet in the file is added.
   void SetPasswordHash(std::string_view user, std::string_view hash);
@@ -48,6 +50,8 @@ class UsersFile {
   // `applications` as written: "*" or a comma-separated list. False when
   // there is no such user.
   bool SetApplications(std::string_view user, std::string_view applications);
+  // False when there is no such user.
+  bool Remove(std::string_view user);
 
   std::string Format() const;
 
@@ -56,7 +60,8 @@ class UsersFile {
 };
 
 // The names of a comma-separated application list, trimmed, empty entries
-// dropped.
+// dropped; and the list of some names.
 std::vector<std::string> SplitApplicationList(std::string_view list);
+std::string JoinApplicationList(const std::vector<std::string>& names);
 
 }  // namespace olap

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "src/compare/change_entries.h"
 #include "src/report/cell_text_fit.h"
 #include "tests/src/compare/report_contents.h"
 
@@ -39,9 +40,9 @@ class ChangeRowTest : public ::testing::Test {
 
 TEST_F(ChangeRowTest, WritesLabelAndTextSideBySideAndMovesDownOneRow) {
   run_.ReportWorkbook->ActiveSheet().Cells(5, 3).Activate();
-  WriteChangeRow(run_, "Jan", kNotFoundText);
-  WriteChangeRow(run_, "Feb", kMemberAddedText);
-  WriteChangeRow(run_, "Mar", kNotFoundText);
+  WriteChangeRow(run_, "Jan", NotFoundEntry());
+  WriteChangeRow(run_, "Feb", MemberAddedEntry());
+  WriteChangeRow(run_, "Mar", NotFoundEntry());
   const sheet::Cell active = run_.SpreadsheetApp->ActiveCell();
   EXPECT_EQ(active.Row(), 8);
   EXPECT_EQ(active.Column(), 3);
@@ -64,7 +65,7 @@ class ChangeTextCleanUpTest : public ChangeRowTest,
                               public ::testing::WithParamInterface<CleanUpCase> {};
 
 TEST_P(ChangeTextCleanUpTest, JoinsCrLfLinesAndWidensTabs) {
-  WriteChangeRow(run_, "Profit", GetParam().text);
+  WriteChangeRow(run_, "Profit", run::ChangeEntry{GetParam().text});
   EXPECT_EQ(OnlyRow(), (ReportRow{"Profit", GetParam().cell}));
 }
 
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ChangeRowTest, KeepsEveryLabelAsItIs) {
   const std::vector<std::string> labels = {"Sales",      "12",   "007",     " 42 ",
                                            "2024-01-31", "True", "'Quoted", "''"};
-  for (const std::string& label : labels) WriteChangeRow(run_, label, kNotFoundText);
+  for (const std::string& label : labels) WriteChangeRow(run_, label, NotFoundEntry());
   std::vector<std::string> stored;
   for (const ReportRow& row : Rows()) stored.push_back(row.label);
   EXPECT_EQ(stored, labels);
@@ -94,7 +95,7 @@ TEST_F(ChangeRowTest, KeepsEveryLabelAsItIs) {
 TEST_F(ChangeRowTest, CutsTextsAndLabelsTooLongForACell) {
   const std::string formula(16383, 'f');
   const std::string label(sheet::kMaxCellCharacters + 10, '1');
-  WriteChangeRow(run_, label, ChangedValueText(kFormulaLabel, formula, formula + "+1"));
+  WriteChangeRow(run_, label, ChangedValueEntry(kFormulaLabel, formula, formula + "+1"));
   const std::optional<ReportRow> row = OnlyRow();
   ASSERT_TRUE(row);
   EXPECT_TRUE(row->label.ends_with(" more characters not shown]")) << row->label.substr(0, 40);
@@ -106,7 +107,7 @@ TEST_F(ChangeRowTest, CutsTextsAndLabelsTooLongForACell) {
 
 TEST(ChangeRowWithoutSpreadsheetTest, FailsLikeASpreadsheetCall) {
   run::RunState run;
-  EXPECT_THROW(WriteChangeRow(run, "Jan", kNotFoundText), sheet::SheetError);
+  EXPECT_THROW(WriteChangeRow(run, "Jan", NotFoundEntry()), sheet::SheetError);
   EXPECT_THROW(CompareTextProperty(run, "Jan", kAliasLabel, "", "January"), sheet::SheetError);
 }
 

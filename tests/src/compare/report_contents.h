@@ -32,6 +32,12 @@ std::vector<ReportSheet> WorkbookContents(const sheet::Workbook& workbook, int f
 // std::runtime_error when the file cannot be read.
 std::vector<ReportSheet> ReadSavedWorkbook(const std::string& path);
 
+// A reviewed report written as text: "== NAME" starts a sheet, each other
+// line is a row (label, tab, change text, in which \n stands for a line
+// feed, \t for a tab and \\ for a backslash); "#" lines and empty lines are
+// comments.
+std::vector<ReportSheet> ReadReportFile(const std::string& path);
+
 struct NumberedRow {
   int number;
   ReportRow row;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "tests/src/compare/report_contents.h"
 
 namespace compare::testing {
@@ -17,6 +19,19 @@ std::string EscapeForDisplay(std::string_view text) {
     }
   }
   return shown;
+}
+
+std::string Unescape(const std::string& text) {
+  std::string plain;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      plain += text[i];
+      continue;
+    }
+    const char escaped = text[++i];
+    plain += escaped == 'n' ? '\n' : escaped == 't' ? '\t' : escaped;
+  }
+  return plain;
 }
 
 }  // namespace
@@ -49,6 +64,27 @@ std::vector<ReportSheet> WorkbookContents(const sheet::Workbook& workbook, int f
       contents.rows.push_back({label ? *label : "", text ? *text : ""});
     }
     sheets.push_back(std::move(contents));
+  }
+  return sheets;
+}
+
+std::vector<ReportSheet> ReadReportFile(const std::string& path) {
+  std::ifstream file(path);
+  EXPECT_TRUE(file) << "cannot read " << path;
+  std::vector<ReportSheet> sheets;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.empty() || line.starts_with("#")) continue;
+    if (line.starts_with("== ")) {
+      sheets.push_back({line.substr(3), {}});
+      continue;
+    }
+    const size_t tab = line.find('\t');
+    if (sheets.empty() || tab == std::string::npos) {
+      ADD_FAILURE() << "not a row: " << line;
+      continue;
+    }
+    sheets.back().rows.push_back({Unescape(line.substr(0, tab)), Unescape(line.substr(tab + 1))});
   }
   return sheets;
 }

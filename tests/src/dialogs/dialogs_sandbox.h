@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/olap/catalog/admin.h"
+#include "platform/olap/catalog/user_admin.h"
 #include "tests/src/driver/driver_sandbox.h"
 
 class DialogsSandbox : public DriverSandbox {
@@ -30,14 +31,15 @@ class DialogsSandbox : public DriverSandbox {
                         const Databases& databases = {{"Sales", "Plan"}, {"Sales", "Next"}}) {
     const std::string catalog = Dir() / ("catalog-" + server);
     std::string message;
-    EXPECT_EQ(olap::CreateCatalog(catalog, message), OLAP_OK) << message;
+    EXPECT_EQ(olap::CreateCatalog(catalog, std::nullopt, message), OLAP_OK) << message;
     for (const auto& [application, database] : databases) {
       EXPECT_EQ(olap::AddDatabase(catalog, application, database, OutlineOf(database), message),
                 OLAP_OK)
           << message;
     }
     EXPECT_EQ(olap::SetUserPassword(catalog, kUser, kPassword, message), OLAP_OK) << message;
-    EXPECT_EQ(olap::GrantApplications(catalog, kUser, "*", message), OLAP_OK) << message;
+    std::vector<std::string> warnings;
+    EXPECT_EQ(olap::GrantApplications(catalog, kUser, "*", warnings, message), OLAP_OK) << message;
     servers_[server] = catalog;
     WriteSettings();
     return catalog;

@@ -33,4 +33,22 @@ TEST(DecideBatchOutcomeTest, SavedReportsOnlySucceedWithoutFailures) {
   }
 }
 
+// --exit-code: as diff, whatever made the run fail; a cut report keeps 3.
+TEST(DiffStyleStatusTest, TellsNoChangeFromChangesFromTrouble) {
+  const struct {
+    int status;
+    uint64_t changes;
+    int diff_style;
+  } cases[] = {
+      {driver::kExitReportSaved, 0, 0},         {driver::kExitReportSaved, 1, 1},
+      {driver::kExitReportSaved, 5000, 1},      {driver::kExitReportTruncated, 1'048'570, 3},
+      {driver::kExitRunFailed, 0, 2},           {driver::kExitRunFailed, 12, 2},
+      {driver::kExitUnusableCommandLine, 0, 2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(driver::DiffStyleStatus({c.status, ""}, c.changes), c.diff_style)
+        << c.status << " with " << c.changes << " changes";
+  }
+}
+
 }  // namespace

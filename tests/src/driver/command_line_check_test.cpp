@@ -56,6 +56,27 @@ const CheckCase kCases[] = {
      {"-1", "a.otl", "/2", "b.otx", "-o", "r.xlsx"},
      std::nullopt,
      "the modified outline /2 \"b.otx\"" + kForms},
+    // The JSON rows replace their file: never the report's, nor an outline's.
+    {"JsonBesideTheReport",
+     {"-1", "a.otl", "-2", "b.otl", "-o", "r.xlsx", "--json", "r.jsonl"},
+     std::nullopt,
+     ""},
+    {"JsonToStandardOutput",
+     {"-1", "a.otl", "-2", "b.otl", "-o", "r.xlsx", "--json", "-"},
+     std::nullopt,
+     ""},
+    {"JsonOverTheReport",
+     {"-1", "a.otl", "-2", "b.otl", "-o", "out/r.xlsx", "--json", "out/../out/./r.xlsx"},
+     std::nullopt,
+     "--json \"out/../out/./r.xlsx\" names the report's own file (-o)"},
+    {"JsonOverAnOutline",
+     {"-1", "a.otl", "-2", "b.otl", "-o", "r.xlsx", "--json", "./b.otl"},
+     std::nullopt,
+     "--json \"./b.otl\" names an outline being compared"},
+    {"MissingPartsBeforeTheJsonFile",
+     {"-1", "a.otl", "-2", "b.otl", "--json", "a.otl"},
+     std::nullopt,
+     "the command line does not give the report's path (-o)"},
 };
 
 // Both specs of a command line that gives all else.

@@ -109,6 +109,13 @@ const RefusalCase kRefusalCases[] = {
      {"-1", "a.otl", "--version"},
      "--version takes no other arguments"},
     {"FirstRefusalReported", {"text", "-x"}, "\"text\"" + kFollowsNoOption},
+    {"JsonWithoutValue",
+     {"-1", "a.otl", "--json"},
+     "--json is given without a value; write --json FILE"},
+    // "-" is a whole value, never a part of one.
+    {"DashAfterAValue", {"--json", "rows", "-"}, "\"-\" is no option" + kQuoteAdvice},
+    {"TextAfterTheDashValue", {"--json", "-", "rows"}, "\"rows\"" + kFollowsNoOption},
+    {"ScriptFlagWithAValue", {"--summary", "yes"}, "\"yes\"" + kFollowsNoOption},
 };
 
 class ReadCommandLineTest : public testing::TestWithParam<ReadCase> {};
@@ -139,6 +146,59 @@ TEST_P(RefuseCommandLineTest, NamesTheOffendingArgument) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefuseCommandLineTest, testing::ValuesIn(kRefusalCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct ScriptOptionsCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::optional<std::string> json;
+  bool summary;
+  bool exit_code;
+  bool quiet;
+};
+
+void PrintTo(const ScriptOptionsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ScriptOptionsTest : public testing::TestWithParam<ScriptOptionsCase> {};
+
+TEST_P(ScriptOptionsTest, SetsWhatTheyName) {
+  const ScriptOptionsCase& c = GetParam();
+  const driver::ParsedCommandLine parsed = driver::ParseCommandLine(c.arguments);
+  EXPECT_EQ(parsed.refusal, nullopt);
+  EXPECT_EQ(parsed.options.json, c.json);
+  EXPECT_EQ(parsed.options.summary, c.summary);
+  EXPECT_EQ(parsed.options.exit_code, c.exit_code);
+  EXPECT_EQ(parsed.options.quiet, c.quiet);
+  EXPECT_EQ(parsed.options.OutputPath, "r.xlsx");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptOptionsTest,
+    testing::Values(
+        ScriptOptionsCase{"None", {"-o", "r.xlsx"}, nullopt, false, false, false},
+        ScriptOptionsCase{
+            "All",
+            {"--json", "rows.jsonl", "--summary", "-o", "r.xlsx", "--exit-code", "-q"},
+            "rows.jsonl",
+            true,
+            true,
+            true},
+        ScriptOptionsCase{
+            "JsonToStandardOutput", {"--json", "-", "-o", "r.xlsx"}, "-", false, false, false},
+        ScriptOptionsCase{"JsonPathWithABlank",
+                          {"-o", "r.xlsx", "--json", "my rows.jsonl", "--quiet"},
+                          "my rows.jsonl",
+                          false,
+                          false,
+                          true},
+        ScriptOptionsCase{"QuietInUpperCaseAndWithASlash",
+                          {"/Q", "-o", "r.xlsx", "-Q"},
+                          nullopt,
+                          false,
+                          false,
+                          true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The messages about an option name it as the user wrote it; the password
 // blanking relies on where each value lies.

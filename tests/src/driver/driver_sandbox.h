@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/olap/catalog/admin.h"
+#include "platform/olap/catalog/user_admin.h"
 #include "platform/olap/olap_test_seam.h"
 #include "tests/platform/desktop/test_environment.h"
 #include "tests/support/file_content.h"
@@ -49,7 +50,7 @@ class DriverSandbox {
   void MakeServer() {
     const std::string catalog = dir_ / "catalog";
     std::string message;
-    ASSERT_EQ(olap::CreateCatalog(catalog, message), OLAP_OK) << message;
+    ASSERT_EQ(olap::CreateCatalog(catalog, std::nullopt, message), OLAP_OK) << message;
     ASSERT_EQ(olap::AddDatabase(catalog, "Sales", "Plan", DataFile("original.otl"), message),
               OLAP_OK)
         << message;
@@ -57,7 +58,8 @@ class DriverSandbox {
               OLAP_OK)
         << message;
     ASSERT_EQ(olap::SetUserPassword(catalog, kUser, kPassword, message), OLAP_OK) << message;
-    ASSERT_EQ(olap::GrantApplications(catalog, kUser, "*", message), OLAP_OK) << message;
+    std::vector<std::string> warnings;
+    ASSERT_EQ(olap::GrantApplications(catalog, kUser, "*", warnings, message), OLAP_OK) << message;
     dir_.Write("config/olap/client.ini", "[Servers]\nsrv = " + catalog + "\n");
   }
 

@@ -10,6 +10,7 @@
 #include "platform/desktop/private_folder.h"
 #include "tests/src/driver/driver_sandbox.h"
 #include "tests/src/driver/program_runner.h"
+#include "tests/support/terminal.h"
 
 namespace {
 
@@ -54,6 +55,33 @@ class ProgramTest : public testing::Test {
   }
 
   std::string Report() const { return sandbox_.Dir() / "report.xlsx"; }
+
+  // The lock of the temporary outlines, as another run holds it.
+  std::unique_ptr<desktop::FolderLock> HoldTheTemporaryOutlines() {
+    desktop::PreparePrivateFolder(sandbox_.PrivateFolder());
+    return std::make_unique<desktop::FolderLock>(
+        desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), std::chrono::milliseconds(0)));
+  }
+
+  // Whether the process came to hold the lock file open, waiting for it,
+  // within ten seconds.
+  bool WaitsForTheLock(pid_t process) const {
+    const std::string lock_file = desktop::FolderLock::LockFilePath(sandbox_.PrivateFolder());
+    const std::string descriptors = "/proc/" + std::to_string(process) + "/fd";
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+      std::error_code error;
+      for (const auto& fd : std::filesystem::directory_iterator(descriptors, error)) {
+        if (std::filesystem::read_symlink(fd.path(), error) == lock_file) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  std::vector<std::string> ServerRun() const {
+    return {"-1", "srv:Sales.Plan", "-2", "srv:Sales.Next", "-u", kUser,
+            "-p", kPassword,        "-o", Report()};
+  }
 
   DriverSandbox sandbox_;
 };
@@ -277,24 +305,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedCommandLineTest, testing::ValuesIn(kRefus
 TEST_F(ProgramTest, PasswordLeavesTheArgumentListAtOnce) {
   sandbox_.MakeServer();
   desktop::PreparePrivateFolder(sandbox_.PrivateFolder());
-  auto other_run = std::make_unique<desktop::FolderLock>(
-      desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), std::chrono::milliseconds(0)));
-  const std::string lock_file = desktop::FolderLock::LockFilePath(sandbox_.PrivateFolder());
+  auto other_run = HoldTheTemporaryOutlines();
 
   RunningProgram waiting(sandbox_.Dir(), kProgram,
                          {"-1", "srv:Sales.Plan", "-2", "srv:Sales.Next", "-u", kUser, "-p",
                           kPassword, "-o" + Report()});
   ASSERT_GT(waiting.Pid(), 0);
+  ASSERT_TRUE(WaitsForTheLock(waiting.Pid())) << "the run never reached the lock";
   const std::string proc = "/proc/" + std::to_string(waiting.Pid());
-  bool holds_lock_file = false;
-  for (int attempt = 0; attempt < 1000 && !holds_lock_file; ++attempt) {
-    std::error_code error;
-    for (const auto& fd : std::filesystem::directory_iterator(proc + "/fd", error)) {
-      if (std::filesystem::read_symlink(fd.path(), error) == lock_file) holds_lock_file = true;
-    }
-    if (!holds_lock_file) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_TRUE(holds_lock_file) << "the run never reached the lock";
   const std::string command_line = test_support::FileContent(proc + "/cmdline");
   EXPECT_EQ(command_line.find(kPassword), std::string::npos);
   EXPECT_NE(command_line.find("srv:Sales.Plan"), std::string::npos) << "the rest stays";
@@ -303,6 +321,56 @@ TEST_F(ProgramTest, PasswordLeavesTheArgumentListAtOnce) {
   const ProgramResult result = waiting.Wait();
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(Exists(Report()));
+}
+
+// A run long enough for the progress line, kept waiting for another run's
+// lock: on a terminal it says once that it waits; with -q, and when standard
+// error is no terminal, it says nothing.
+const char kWaiting[] =
+    "outline-delta: waiting for another run to finish with the temporary outlines";
+
+TEST_F(ProgramTest, WithoutATerminalALongRunWritesNoProgress) {
+  sandbox_.MakeServer();
+  auto other_run = HoldTheTemporaryOutlines();
+  RunningProgram waiting(sandbox_.Dir(), kProgram, ServerRun());
+  ASSERT_TRUE(WaitsForTheLock(waiting.Pid()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  other_run.reset();
+  const ProgramResult result = waiting.Wait();
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, "");
+}
+
+TEST_F(ProgramTest, OnATerminalALongRunSaysOnceThatItWaits) {
+  sandbox_.MakeServer();
+  for (const bool quiet : {false, true}) {
+    std::filesystem::remove(Report());
+    auto other_run = HoldTheTemporaryOutlines();
+    test_support::Terminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    std::vector<std::string> arguments = ServerRun();
+    if (quiet) arguments.push_back("-q");
+    arguments.insert(arguments.begin(), kProgram);
+    const pid_t run = terminal.Start(arguments);
+    ASSERT_TRUE(WaitsForTheLock(run));
+    if (!quiet) {
+      EXPECT_TRUE(terminal.WaitFor(kWaiting)) << terminal.transcript();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    other_run.reset();
+    EXPECT_EQ(test_support::ExitStatus(run), 0) << terminal.transcript();
+    terminal.Drain();
+    const std::string& transcript = terminal.transcript();
+    const size_t said = transcript.find(kWaiting);
+    if (quiet) {
+      EXPECT_EQ(transcript, "");
+    } else {
+      ASSERT_NE(said, std::string::npos) << transcript;
+      EXPECT_EQ(transcript.find(kWaiting, said + 1), std::string::npos) << "said once";
+    }
+    EXPECT_TRUE(Exists(Report()));
+  }
 }
 
 }  // namespace

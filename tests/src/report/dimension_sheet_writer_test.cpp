@@ -49,7 +49,7 @@ void Play(run::RunState& run, const std::vector<Step>& script) {
     if (step.kind == Step::kSheet) {
       WriteDimensionSheet(run, step.name, step.check, step.text);
     } else {
-      WriteReportRow(run, step.name, step.text);
+      WriteReportRow(run, step.name, run::ChangeEntry{step.text});
     }
   }
 }

@@ -71,7 +71,8 @@ TEST(CreateReportWorkbookWithoutApplicationTest, MakesNothingAndRaisesNothing) {
 class BatchFinishTest : public ::testing::Test {
  protected:
   BatchFinishTest() {
-    WriteReportRow(report_.run, "Jan", "Added or unable to locate by name/alias.");
+    WriteReportRow(report_.run, "Jan",
+                   run::ChangeEntry{"Added or unable to locate by name/alias."});
   }
 
   std::set<fs::path> FolderEntries() const {

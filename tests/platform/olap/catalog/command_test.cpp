@@ -2,7 +2,9 @@
 // scripted password source; tool_test runs the built program.
 #include "platform/olap/catalog/command.h"
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -94,9 +96,11 @@ TEST_F(CatalogCommandTest, HelpNamesEveryForm) {
   const Outcome help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
-  for (const char* form : {"init DIR", "add-database DIR APP DB FILE", "add-user DIR USER",
-                           "must-change DIR USER expired|first-login|no", "grant DIR USER APPS",
-                           "connections DIR enabled|disabled", "--help"}) {
+  for (const char* form : {"init [--group GROUP] DIR", "list DIR", "add-database DIR APP DB FILE",
+                           "remove-database DIR APP DB", "add-user DIR USER", "passwd DIR USER",
+                           "remove-user DIR USER", "must-change DIR USER expired|first-login|no",
+                           "grant DIR USER APPS", "revoke DIR USER APPS",
+                           "connections DIR enabled|disabled", "--help | --version"}) {
     EXPECT_THAT(help.out, HasSubstr("outline-delta-catalog " + std::string(form) + "\n"));
   }
 }
@@ -121,22 +125,36 @@ TEST_P(CatalogCommandUsageTest, ExitsWithTwoAndOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, CatalogCommandUsageTest,
-    ::testing::Values(UsageCase{{}, "no command given"},
-                      UsageCase{{"create", "CAT"}, "unknown command \"create\""},
-                      UsageCase{{"--help", "init"}, "unknown command \"--help\""},
-                      UsageCase{{"init"}, "usage: outline-delta-catalog init DIR"},
-                      UsageCase{{"init", "CAT", "more"}, "usage: outline-delta-catalog init DIR"},
-                      UsageCase{{"add-database", "CAT", "Sample", "GOOD"},
-                                "usage: outline-delta-catalog add-database DIR APP DB FILE"},
-                      // A password is never taken from the command line.
-                      UsageCase{{"add-user", "CAT", "ann", "secret"},
-                                "usage: outline-delta-catalog add-user DIR USER"},
-                      UsageCase{{"grant", "CAT", "ann"},
-                                "usage: outline-delta-catalog grant DIR USER APPS"},
-                      UsageCase{{"must-change", "CAT", "ann", "yes"},
-                                "must-change takes expired, first-login or no, not \"yes\""},
-                      UsageCase{{"connections", "CAT", "off"},
-                                "connections takes enabled or disabled, not \"off\""}));
+    ::testing::Values(
+        UsageCase{{}, "no command given"},
+        UsageCase{{"create", "CAT"}, "unknown command \"create\""},
+        UsageCase{{"--help", "init"}, "unknown command \"--help\""},
+        UsageCase{{"init"}, "usage: outline-delta-catalog init [--group GROUP] DIR"},
+        UsageCase{{"init", "CAT", "more"}, "usage: outline-delta-catalog init [--group GROUP] DIR"},
+        UsageCase{{"init", "CAT", "--group", "staff"},
+                  "usage: outline-delta-catalog init [--group GROUP] DIR"},
+        UsageCase{{"list"}, "usage: outline-delta-catalog list DIR"},
+        UsageCase{{"remove-database", "CAT", "Sample"},
+                  "usage: outline-delta-catalog remove-database DIR APP DB"},
+        UsageCase{{"passwd", "CAT", "ann", "secret"},
+                  "usage: outline-delta-catalog passwd DIR USER"},
+        UsageCase{{"remove-user", "CAT"}, "usage: outline-delta-catalog remove-user DIR USER"},
+        UsageCase{{"revoke", "CAT", "ann"}, "usage: outline-delta-catalog revoke DIR USER APPS"},
+        UsageCase{{"grant", "CAT", "ann", " , "},
+                  "grant takes one application or more (APP,APP...), or *"},
+        UsageCase{{"revoke", "CAT", "ann", ""},
+                  "revoke takes one application or more (APP,APP...), or *"},
+        UsageCase{{"--version", "CAT"}, "unknown command \"--version\""},
+        UsageCase{{"add-database", "CAT", "Sample", "GOOD"},
+                  "usage: outline-delta-catalog add-database DIR APP DB FILE"},
+        // A password is never taken from the command line.
+        UsageCase{{"add-user", "CAT", "ann", "secret"},
+                  "usage: outline-delta-catalog add-user DIR USER"},
+        UsageCase{{"grant", "CAT", "ann"}, "usage: outline-delta-catalog grant DIR USER APPS"},
+        UsageCase{{"must-change", "CAT", "ann", "yes"},
+                  "must-change takes expired, first-login or no, not \"yes\""},
+        UsageCase{{"connections", "CAT", "off"},
+                  "connections takes enabled or disabled, not \"off\""}));
 
 struct FailureCase {
   const char* label;
@@ -188,7 +206,27 @@ INSTANTIATE_TEST_SUITE_P(
             "GrantStarAmongNames", {"grant", "CAT", "ann", "Sample,*"}, "\"*\" is not allowed"},
         FailureCase{"ConnectionsNotACatalog",
                     {"connections", "CAT/Sample", "disabled"},
-                    "is not a catalog"}),
+                    "is not a catalog"},
+        FailureCase{"InitUnknownGroup",
+                    {"init", "--group", "no group of this name", "CAT/New"},
+                    "there is no group \"no group of this name\""},
+        FailureCase{"ListNotACatalog", {"list", "CAT/Sample"}, "is not a catalog"},
+        FailureCase{"RemoveUnknownDatabase",
+                    {"remove-database", "CAT", "Sample", "None"},
+                    "there is no database \"None\""},
+        FailureCase{"RemoveDatabaseOfUnknownApplication",
+                    {"remove-database", "CAT", "New", "Basic"},
+                    "there is no application \"New\""},
+        FailureCase{"RemoveDatabaseBadName",
+                    {"remove-database", "CAT", "Sample", ".."},
+                    "database name \"..\" is not allowed"},
+        FailureCase{"RemoveUnknownUser", {"remove-user", "CAT", "zoe"}, "there is no user \"zoe\""},
+        FailureCase{"RevokeUnknownUser", {"revoke", "CAT", "zoe", "*"}, "there is no user \"zoe\""},
+        FailureCase{
+            "RevokeBadName", {"revoke", "CAT", "ann", "Sample,a;b"}, "holds the character ';'"},
+        FailureCase{"PasswdUnknownUser", {"passwd", "CAT", "zoe"}, "there is no user \"zoe\""},
+        FailureCase{"PasswdBadUserName", {"passwd", "CAT", "a[b"}, "holds the character '['"},
+        FailureCase{"PasswdNotACatalog", {"passwd", "CAT/Sample", "ann"}, "is not a catalog"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CatalogCommandTest, AddUserChecksTheCatalogBeforeAskingForThePassword) {
@@ -270,7 +308,7 @@ TEST_F(CatalogCommandTest, MustChangeGrantAndConnectionsChangeTheirFiles) {
   EXPECT_EQ(Users().Find("ann")->applications, (std::vector<std::string>{"Sample", "Demo"}));
   ASSERT_EQ(Run({"grant", "CAT", "ann", "*"}).status, 0);
   EXPECT_TRUE(Users().Find("ann")->MaySee("Anything"));
-  ASSERT_EQ(Run({"grant", "CAT", "ann", ""}).status, 0);
+  ASSERT_EQ(Run({"revoke", "CAT", "ann", "*"}).status, 0);
   EXPECT_FALSE(Users().Find("ann")->MaySee("Sample"));
   EXPECT_TRUE(PasswordMatches(Users().Find("bob")->password_hash, "bob-pw"));
 
@@ -283,6 +321,217 @@ TEST_F(CatalogCommandTest, MustChangeGrantAndConnectionsChangeTheirFiles) {
   EXPECT_TRUE(
       CatalogSettingsFile::Parse(test_support::FileContent(catalog() / "catalog.ini"), error)
           ->ConnectionsEnabled());
+}
+
+TEST_F(CatalogCommandTest, VersionNamesTheProgramAndItsRelease) {
+  const Outcome version = Run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.err, "");
+  EXPECT_THAT(version.out, StartsWith("outline-delta-catalog "));
+  EXPECT_THAT(version.out, EndsWith("\n"));
+  EXPECT_GT(version.out.size(), std::string("outline-delta-catalog \n").size());
+}
+
+// What list prints is the catalog's own state, a fact a line; never a hash.
+TEST_F(CatalogCommandTest, ListShowsApplicationsDatabasesUsersAndNoHash) {
+  MakeCatalog();
+  ASSERT_EQ(Run({"add-database", "CAT", "Sample", "Next", "GOOD"}).status, 0);
+  ASSERT_EQ(Run({"add-database", "CAT", "Finance", "Ledger", "GOOD"}).status, 0);
+  ASSERT_EQ(Run({"add-user", "CAT", "bob"}).status, 0);
+  ASSERT_EQ(Run({"add-user", "CAT", "carl"}).status, 0);
+  ASSERT_EQ(Run({"grant", "CAT", "ann", "Sample,Finance"}).status, 0);
+  ASSERT_EQ(Run({"grant", "CAT", "bob", "*"}).status, 0);
+  ASSERT_EQ(Run({"must-change", "CAT", "bob", "first-login"}).status, 0);
+  ASSERT_EQ(Run({"connections", "CAT", "disabled"}).status, 0);
+  const Outcome listed = Run({"list", "CAT"});
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_EQ(listed.err, "");
+  EXPECT_EQ(listed.out,
+            "connections\tdisabled\n"
+            "application\tFinance\tLedger\n"
+            "application\tSample\tBasic,Next\n"
+            "user\tann\tno\tSample,Finance\n"
+            "user\tbob\tfirst-login\t*\n"
+            "user\tcarl\tno\t\n");
+  EXPECT_THAT(listed.out, Not(HasSubstr("argon2")));
+}
+
+// A grant adds to the earlier ones; an application the catalog lacks is
+// granted all the same, with a warning, so that it can be added later.
+TEST_F(CatalogCommandTest, GrantAddsToWhatWasGrantedAndWarnsOfWhatIsMissing) {
+  MakeCatalog();
+  ASSERT_EQ(Run({"grant", "CAT", "ann", "Sample"}).status, 0);
+  const Outcome more = Run({"grant", "CAT", "ann", "Finance, Sample"});
+  EXPECT_EQ(more.status, 0);
+  EXPECT_EQ(more.err,
+            "outline-delta-catalog: warning: there is no application \"Finance\" in "
+            "the catalog " +
+                catalog().string() +
+                "; \"ann\" is granted it all the same, for when it is added\n");
+  EXPECT_EQ(Users().Find("ann")->applications, (std::vector<std::string>{"Sample", "Finance"}));
+
+  ASSERT_EQ(Run({"grant", "CAT", "ann", "*"}).status, 0);
+  const Outcome already = Run({"grant", "CAT", "ann", "Sample"});
+  EXPECT_EQ(already.status, 0);
+  EXPECT_EQ(already.err,
+            "outline-delta-catalog: warning: \"ann\" may see every application (*) already\n");
+  EXPECT_TRUE(Users().Find("ann")->all_applications);
+}
+
+TEST_F(CatalogCommandTest, RevokeTakesAwayWhatItNames) {
+  MakeCatalog();
+  ASSERT_EQ(Run({"grant", "CAT", "ann", "Sample,Finance,Demo"}).status, 0);
+  const Outcome revoked = Run({"revoke", "CAT", "ann", "Finance,Other"});
+  EXPECT_EQ(revoked.status, 0);
+  EXPECT_EQ(revoked.err,
+            "outline-delta-catalog: warning: \"ann\" was not granted the "
+            "application \"Other\"\n");
+  EXPECT_EQ(Users().Find("ann")->applications, (std::vector<std::string>{"Sample", "Demo"}));
+
+  // One who may see everything keeps it rather than lose an application
+  // that the catalog cannot take away by name.
+  ASSERT_EQ(Run({"grant", "CAT", "ann", "*"}).status, 0);
+  const Outcome refused = Run({"revoke", "CAT", "ann", "Sample"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "outline-delta-catalog: \"ann\" may see every application (*); revoke * "
+            "and grant the applications to keep\n");
+  EXPECT_TRUE(Users().Find("ann")->all_applications);
+
+  ASSERT_EQ(Run({"revoke", "CAT", "ann", "*"}).status, 0);
+  EXPECT_FALSE(Users().Find("ann")->MaySee("Sample"));
+  EXPECT_TRUE(Users().Find("ann")->applications.empty());
+}
+
+// The application goes with its last database.
+TEST_F(CatalogCommandTest, RemoveDatabaseRemovesItsOutlineAndFolder) {
+  MakeCatalog();
+  ASSERT_EQ(Run({"add-database", "CAT", "Sample", "Next", "GOOD"}).status, 0);
+  ASSERT_EQ(Run({"remove-database", "CAT", "Sample", "Basic"}).status, 0);
+  EXPECT_FALSE(fs::exists(catalog() / "Sample" / "Basic"));
+  EXPECT_TRUE(fs::exists(catalog() / "Sample" / "Next" / "Next.otl"));
+  ASSERT_EQ(Run({"remove-database", "CAT", "Sample", "Next"}).status, 0);
+  EXPECT_FALSE(fs::exists(catalog() / "Sample"));
+  EXPECT_TRUE(fs::exists(catalog() / "catalog.ini"));
+}
+
+// What the administrator put beside an outline is never removed with it.
+TEST_F(CatalogCommandTest, RemoveDatabaseRefusesAFolderHoldingMoreThanItsOutline) {
+  MakeCatalog();
+  temp_.Write("catalog/Sample/Basic/notes.txt", "keep me");
+  const Outcome refused = Run({"remove-database", "CAT", "Sample", "Basic"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_THAT(refused.err,
+              HasSubstr("holds \"notes.txt\" besides the outline; nothing was removed"));
+  EXPECT_TRUE(fs::exists(catalog() / "Sample" / "Basic" / "Basic.otl"));
+  EXPECT_TRUE(fs::exists(catalog() / "Sample" / "Basic" / "notes.txt"));
+}
+
+TEST_F(CatalogCommandTest, RemoveUserLeavesTheOthers) {
+  MakeCatalog();
+  ASSERT_EQ(Run({"add-user", "CAT", "bob"}).status, 0);
+  ASSERT_EQ(Run({"remove-user", "CAT", "ann"}).status, 0);
+  EXPECT_FALSE(Users().Find("ann"));
+  ASSERT_TRUE(Users().Find("bob"));
+  EXPECT_TRUE(PasswordMatches(Users().Find("bob")->password_hash, "bob-pw"));
+}
+
+class PasswdTest : public CatalogCommandTest {
+ protected:
+  // passwd with a password source of its own; whether it was asked.
+  Outcome Passwd(const std::string& user, const std::string& typed, bool* asked = nullptr) {
+    std::ostringstream out, err;
+    const int status =
+        RunCatalogCommand({"passwd", catalog().string(), user}, out, err,
+                          [&](std::string_view, std::string& password, std::string&) {
+                            if (asked != nullptr) *asked = true;
+                            password = typed;
+                            return true;
+                          });
+    return {status, out.str(), err.str()};
+  }
+};
+
+// The way out for a user who must change a password and cannot.
+TEST_F(PasswdTest, SetsTheNewPasswordAndClearsMustChange) {
+  MakeCatalog();
+  ASSERT_EQ(Run({"must-change", "CAT", "ann", "expired"}).status, 0);
+  const Outcome changed = Passwd("ann", "new secret");
+  EXPECT_EQ(changed.status, 0) << changed.err;
+  EXPECT_EQ(changed.err, "");
+  const CatalogUser ann = *Users().Find("ann");
+  EXPECT_TRUE(PasswordMatches(ann.password_hash, "new secret"));
+  EXPECT_FALSE(PasswordMatches(ann.password_hash, "ann-pw"));
+  EXPECT_EQ(ann.must_change, MustChange::kNo);
+}
+
+TEST_F(PasswdTest, RefusesAnUnknownUserBeforeAskingAndAnEmptyPassword) {
+  MakeCatalog();
+  ASSERT_EQ(Run({"must-change", "CAT", "ann", "expired"}).status, 0);
+  const std::string users_before = test_support::FileContent(catalog() / "users.ini");
+  bool asked = false;
+  EXPECT_EQ(Passwd("zoe", "secret", &asked).status, 1);
+  EXPECT_FALSE(asked);
+  EXPECT_FALSE(Users().Find("zoe")) << "passwd adds no one";
+  const Outcome empty = Passwd("ann", "");
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.err, "outline-delta-catalog: the password is empty\n");
+  EXPECT_EQ(test_support::FileContent(catalog() / "users.ini"), users_before);
+}
+
+// A group the process may hand files to, other than its own where it has
+// one: any group for the superuser, else one of its supplementary groups.
+gid_t GroupToShareWith() {
+  const gid_t own = getegid();
+  if (geteuid() == 0) {
+    setgrent();
+    gid_t other = own;
+    while (const struct group* entry = getgrent()) {
+      if (entry->gr_gid != own) {
+        other = entry->gr_gid;
+        break;
+      }
+    }
+    endgrent();
+    return other;
+  }
+  std::vector<gid_t> groups(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
+  groups.resize(
+      static_cast<size_t>(std::max(getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+  for (const gid_t group : groups) {
+    if (group != own) return group;
+  }
+  return own;
+}
+
+// Anyone in the group may read everything the catalog holds, what is added
+// later included; no one else may.
+TEST_F(CatalogCommandTest, InitWithAGroupMakesACatalogTheGroupMayRead) {
+  const gid_t group_id = GroupToShareWith();
+  const struct group* group = getgrgid(group_id);
+  ASSERT_NE(group, nullptr);
+  const std::string group_name = group->gr_name;
+  ASSERT_EQ(Run({"init", "--group", group_name, "CAT"}).status, 0);
+  ASSERT_EQ(Run({"add-database", "CAT", "Sample", "Basic", "GOOD"}).status, 0);
+  ASSERT_EQ(Run({"add-user", "CAT", "ann"}).status, 0);
+  ASSERT_EQ(Run({"grant", "CAT", "ann", "Sample"}).status, 0);
+  const struct {
+    fs::path path;
+    unsigned mode;
+  } expected[] = {
+      {catalog(), 02750},
+      {catalog() / "catalog.ini", 0640},
+      {catalog() / "users.ini", 0640},
+      {catalog() / "Sample", 02750},
+      {catalog() / "Sample" / "Basic", 02750},
+      {catalog() / "Sample" / "Basic" / "Basic.otl", 0640},
+  };
+  for (const auto& e : expected) {
+    struct stat status {};
+    ASSERT_EQ(stat(e.path.c_str(), &status), 0) << e.path;
+    EXPECT_EQ(status.st_mode & 07777, e.mode) << e.path;
+    EXPECT_EQ(status.st_gid, group_id) << e.path;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The built outline-delta-catalog program, run as scripts and administrators
 // run it, and the catalogs it makes served through the client API.
 #include <fcntl.h>
-#include <poll.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -10,7 +9,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +18,7 @@
 
 #include "platform/olap/olap_api.h"
 #include "tests/platform/olap/outline_fixture.h"
+#include "tests/support/terminal.h"
 
 extern char** environ;
 
@@ -181,81 +180,32 @@ TEST_F(CatalogToolTest, FailuresExitNonZeroWithOneLine) {
   EXPECT_THAT(help.out, HasSubstr("Usage:"));
 }
 
-// A terminal for the program: the test types as a user would, after each prompt.
-class Terminal {
- public:
-  Terminal() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) {
-      slave_name_ = ptsname(master_);
-    }
-  }
-  ~Terminal() {
-    if (master_ >= 0) close(master_);
-  }
-  bool ok() const { return !slave_name_.empty(); }
+// The way out for a user whose password must change but who cannot change
+// it: the administrator sets a new one, which the user then logs in with.
+TEST_F(CatalogToolTest, PasswdLetsAUserWhoMustChangeLogInAgain) {
+  const std::string basic = TEST_DATA_DIR "/catalog/Sample/Basic/Basic.otl";
+  MustRun({"init", catalog().string()});
+  MustRun({"add-database", catalog().string(), "Sample", "Basic", basic});
+  MustRun({"add-user", catalog().string(), "ops"}, "first secret\n");
+  MustRun({"grant", catalog().string(), "ops", "Sample"});
+  MustRun({"must-change", catalog().string(), "ops", "expired"});
+  NameServer("made", catalog());
+  OlapHandle context = 0;
+  ASSERT_EQ(Login("made", "ops", "first secret", &context), OLAP_STATUS_PASSWORD_EXPIRED);
 
-  // Starts the program with the terminal as its controlling terminal and
-  // standard streams.
-  pid_t Start(std::vector<std::string> arguments) {
-    std::vector<char*> argv = Argv(arguments);
-    const pid_t child = fork();
-    if (child == 0) {
-      setsid();
-      const int slave = open(slave_name_.c_str(), O_RDWR);
-      for (int stream = 0; stream < 3; ++stream) dup2(slave, stream);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    return child;
-  }
-
-  // Reads until `text` has appeared, or for at most ten seconds.
-  bool WaitFor(const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (transcript_.find(text) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline || !ReadSome()) return false;
-    }
-    return true;
-  }
-  void Type(const std::string& line) {
-    const std::string typed = line + "\n";
-    ASSERT_EQ(write(master_, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-  }
-  // Reads what is left once the program has ended.
-  void Drain() {
-    while (ReadSome()) {
-    }
-  }
-  const std::string& transcript() const { return transcript_; }
-
- private:
-  bool ReadSome() {
-    pollfd ready{master_, POLLIN, 0};
-    if (poll(&ready, 1, 10000) <= 0) return false;
-    char buffer[256];
-    const ssize_t got = read(master_, buffer, sizeof buffer);
-    if (got <= 0) return false;
-    transcript_.append(buffer, static_cast<size_t>(got));
-    return true;
-  }
-
-  int master_ = -1;
-  std::string slave_name_;
-  std::string transcript_;
-};
-
-int ExitStatus(pid_t child) {
-  int wait_status = 0;
-  waitpid(child, &wait_status, 0);
-  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+  MustRun({"passwd", catalog().string(), "ops"}, "second secret\n");
+  EXPECT_EQ(Login("made", "ops", "first secret", &context), OLAP_STATUS_INVALID_LOGIN);
+  ASSERT_EQ(Login("made", "ops", "second secret", &context), OLAP_OK) << OlapGetLastMessage();
+  EXPECT_THAT(Applications(context), ElementsAre("Sample"));
+  EXPECT_EQ(Run({"list", catalog().string()}).out,
+            "connections\tenabled\napplication\tSample\tBasic\nuser\tops\tno\tSample\n");
 }
 
 TEST_F(CatalogToolTest, OnATerminalThePasswordIsAskedTwiceWithoutEcho) {
   MustRun({"init", catalog().string()});
   const std::string users_before = test_support::FileContent(catalog() / "users.ini");
   {
-    Terminal terminal;
+    test_support::Terminal terminal;
     ASSERT_TRUE(terminal.ok());
     const pid_t child = terminal.Start({kTool, "add-user", catalog().string(), "ops"});
     ASSERT_TRUE(terminal.WaitFor("New password for ops: ")) << terminal.transcript();
@@ -263,18 +213,18 @@ TEST_F(CatalogToolTest, OnATerminalThePasswordIsAskedTwiceWithoutEcho) {
     ASSERT_TRUE(terminal.WaitFor("Repeat the password: ")) << terminal.transcript();
     terminal.Type("typed secreT");
     EXPECT_TRUE(terminal.WaitFor("the two passwords differ")) << terminal.transcript();
-    EXPECT_EQ(ExitStatus(child), 1);
+    EXPECT_EQ(test_support::ExitStatus(child), 1);
   }
   EXPECT_EQ(test_support::FileContent(catalog() / "users.ini"), users_before);
 
-  Terminal terminal;
+  test_support::Terminal terminal;
   ASSERT_TRUE(terminal.ok());
   const pid_t child = terminal.Start({kTool, "add-user", catalog().string(), "ops"});
   ASSERT_TRUE(terminal.WaitFor("New password for ops: ")) << terminal.transcript();
   terminal.Type("typed secret");
   ASSERT_TRUE(terminal.WaitFor("Repeat the password: ")) << terminal.transcript();
   terminal.Type("typed secret");
-  EXPECT_EQ(ExitStatus(child), 0);
+  EXPECT_EQ(test_support::ExitStatus(child), 0);
   terminal.Drain();
   EXPECT_THAT(terminal.transcript(), Not(HasSubstr("typed secret")));
 

@@ -1,0 +1,103 @@
+#include "src/driver/json_output.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/desktop/atomic_file.h"
+#include "platform/desktop/file_descriptor.h"
+#include "src/common/text.h"
+#include "src/report/json_rows.h"
+
+namespace driver {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct JsonTarget {
+  fs::path file;
+  unsigned mode = 0;
+};
+
+std::string Failure(const std::string& path, const std::string& cause) {
+  return "cannot write the JSON rows to " + common::Quoted(path) + ": " + cause;
+}
+
+// Where the rows go and with which permissions; or why they may not go there.
+std::optional<JsonTarget> Inspect(const std::string& path, std::string& failure) {
+  JsonTarget target{fs::path(path), 0};
+  if (!target.file.has_filename()) {
+    failure = Failure(path, "the path names a folder, not a file");
+    return std::nullopt;
+  }
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) != 0) {
+    const int error_number = errno;
+    struct stat link {};
+    if (error_number != ENOENT || ::lstat(path.c_str(), &link) == 0) {
+      failure = Failure(path, error_number == ENOENT ? "it is a symbolic link to no file"
+                                                     : std::strerror(error_number));
+      return std::nullopt;
+    }
+    const mode_t umask_now = ::umask(0);
+    ::umask(umask_now);
+    target.mode = 0666 & ~umask_now;
+    return target;
+  }
+  if (S_ISDIR(existing.st_mode)) {
+    failure = Failure(path, "it is a folder");
+    return std::nullopt;
+  }
+  if (!S_ISREG(existing.st_mode)) {
+    failure = Failure(path, "it is not a regular file but a device, pipe or socket");
+    return std::nullopt;
+  }
+  // Renaming over a file needs no permission on it; a file the user may not
+  // write is still not replaced, as writing it would fail.
+  if (::access(path.c_str(), W_OK) != 0) {
+    failure = Failure(path, std::strerror(errno));
+    return std::nullopt;
+  }
+  std::error_code error;
+  target.file = fs::canonical(path, error);
+  if (error) {
+    failure = Failure(path, error.message());
+    return std::nullopt;
+  }
+  target.mode = existing.st_mode & 07777;
+  return target;
+}
+
+}  // namespace
+
+std::optional<std::string> WriteJsonOutput(const run::ReportRows& rows, const std::string& path,
+                                           std::ostream& out) {
+  if (path == "-") {
+    for (const run::ReportRows::Row* row : rows.RowsInWorkbookOrder()) {
+      out << report::JsonRowLine(rows, *row);
+    }
+    out.flush();
+    if (!out) return "cannot write the JSON rows to standard output";
+    return std::nullopt;
+  }
+  std::string failure;
+  const std::optional<JsonTarget> target = Inspect(path, failure);
+  if (!target) return failure;
+  const fs::path folder_path = target->file.has_parent_path() ? target->file.parent_path() : ".";
+  const desktop::FileDescriptor folder(
+      ::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder.valid()) return Failure(path, std::strerror(errno));
+  desktop::AtomicFileWriter writer(folder.get(), folder_path.string(),
+                                   target->file.filename().string(), target->mode);
+  for (const run::ReportRows::Row* row : rows.RowsInWorkbookOrder()) {
+    if (!writer.Write(report::JsonRowLine(rows, *row))) break;
+  }
+  if (!writer.Commit()) return "cannot write the JSON rows: " + writer.Error();
+  return std::nullopt;
+}
+
+}  // namespace driver

@@ -1,0 +1,21 @@
+// The JSON rows of a saved report, written where --json says: a file, which
+// is replaced as a whole or not at all, or standard output ("-").
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "src/run/report_rows.h"
+
+namespace driver {
+
+// Nothing when the rows were written; otherwise the failure line, naming the
+// file and the cause. An existing target that is not a regular file (a
+// folder, a device, a pipe) is refused, never replaced; one that is a
+// symbolic link has the file it points to replaced, and an existing file
+// keeps its permissions.
+std::optional<std::string> WriteJsonOutput(const run::ReportRows& rows, const std::string& path,
+                                           std::ostream& out);
+
+}  // namespace driver

@@ -1,0 +1,27 @@
+# Sourced by the interactive zsh of zsh_complete.zsh: completion from
+# $COMPLETION_DIR, and every match that a completion function adds printed
+# after "<cand>".
+PS1='' PROMPT='' RPROMPT=''
+unsetopt zle_bracketed_paste 2>/dev/null
+fpath=($COMPLETION_DIR $fpath)
+autoload -Uz compinit && compinit -u -D
+compadd() {
+  # -O, -A and -D only ask which matches there would be.
+  if [[ ${@[1,(i)(-|--)]} == *-(O|A|D)\ * ]]; then
+    builtin compadd "$@"
+    return
+  fi
+  local -a hits
+  builtin compadd -A hits "$@"
+  local added=$?
+  print -rl -- "<cand>"${^hits}
+  builtin compadd "$@"
+  return added
+}
+_done() { print -r -- '<done>' }
+zle -N _done
+bindkey '^X' _done
+bindkey '^I' complete-word
+zstyle ':completion:*' list-prompt ''
+zstyle ':completion:*' menu no
+print -r -- '<ready>'

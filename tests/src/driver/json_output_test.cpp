@@ -1,0 +1,91 @@
+#include "src/driver/json_output.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "tests/support/file_content.h"
+#include "tests/support/temporary_folder.h"
+
+namespace driver {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kLine =
+    R"({"sheet":"Sheet1","member":"Jan","change":"Added UDA \"Flow\"","kind":"Added UDA","property":"UDA","new":"Flow"})"
+    "\n";
+
+class JsonOutputTest : public testing::Test {
+ protected:
+  JsonOutputTest() {
+    rows_.KeepRows();
+    sheet::Cell cell = application_.AddWorkbook().ActiveSheet().Cells(1, 1);
+    cell.SetValue("Jan");
+    cell.Offset(0, 1).SetValue("Added UDA \"Flow\"");
+    rows_.Add(cell, {"Added UDA \"Flow\"", "Added UDA", "UDA", std::nullopt, "Flow"});
+  }
+
+  std::optional<std::string> Write(const std::string& path) {
+    return WriteJsonOutput(rows_, path, out_);
+  }
+
+  sheet::Application application_;
+  run::ReportRows rows_;
+  std::ostringstream out_;
+  test_support::TemporaryFolder folder_;
+};
+
+TEST_F(JsonOutputTest, WritesTheRowsToStandardOutputForADash) {
+  EXPECT_EQ(Write("-"), std::nullopt);
+  EXPECT_EQ(out_.str(), kLine);
+}
+
+// A new file gets the permissions of any new file; an existing one keeps its
+// own, and a link keeps pointing at the file it names, which is replaced.
+TEST_F(JsonOutputTest, ReplacesAFileWholeKeepingItsPermissionsAndLinks) {
+  const std::string fresh = folder_ / "fresh.jsonl";
+  const mode_t umask_before = ::umask(027);
+  EXPECT_EQ(Write(fresh), std::nullopt);
+  ::umask(umask_before);
+  EXPECT_EQ(test_support::FileContent(fresh), kLine);
+  EXPECT_EQ(fs::status(fresh).permissions(), fs::perms(0640));
+
+  const std::string kept = folder_.Write("kept.jsonl", "old rows\n");
+  fs::permissions(kept, fs::perms(0640));
+  const std::string link = folder_ / "link.jsonl";
+  fs::create_symlink(kept, link);
+  EXPECT_EQ(Write(link), std::nullopt);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(test_support::FileContent(kept), kLine);
+  EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0640));
+  EXPECT_EQ(out_.str(), "");
+}
+
+TEST_F(JsonOutputTest, RefusesWhatIsNoRegularFileAndLeavesItAsItWas) {
+  fs::create_directory(folder_ / "folder");
+  fs::create_symlink(folder_ / "nowhere", folder_ / "dangling");
+  const struct {
+    std::string path;
+    std::string cause;
+  } cases[] = {
+      {folder_ / "folder", "it is a folder"},
+      {folder_ / "folder/", "the path names a folder, not a file"},
+      {"/dev/null", "it is not a regular file but a device, pipe or socket"},
+      {folder_ / "dangling", "it is a symbolic link to no file"},
+      {folder_ / "missing/rows.jsonl", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Write(c.path), "cannot write the JSON rows to \"" + c.path + "\": " + c.cause);
+  }
+  EXPECT_TRUE(fs::is_directory(folder_ / "folder"));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "dangling"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_EQ(folder_.Entries(), (std::set<std::string>{"dangling", "folder"}));
+}
+
+}  // namespace
+}  // namespace driver
