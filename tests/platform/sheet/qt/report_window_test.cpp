@@ -55,6 +55,18 @@ class UrlCatcher : public QObject {
   void Open(const QUrl& url) { urls.push_back(url); }
 };
 
+// The user's answers to "replace the file that is there?", and whether it is
+// then replaced.
+struct ReplaceAnswer {
+  QMessageBox::StandardButton answer;
+  bool replaced;
+};
+constexpr ReplaceAnswer kReplaceAnswers[] = {{QMessageBox::No, false}, {QMessageBox::Yes, true}};
+
+void Click(QWidget& box, QMessageBox::StandardButton button) {
+  dynamic_cast<QMessageBox&>(box).button(button)->click();
+}
+
 // An application with the report window and one workbook of three sheets.
 class ReportWindowTest : public testing::Test {
  protected:
@@ -237,18 +249,14 @@ TEST_F(ReportWindowTest, CancellingSaveAsSavesNothingAndLeavesTheReportOpen) {
 }
 
 TEST_F(ReportWindowTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
-  const struct {
-    QMessageBox::StandardButton answer;
-    bool replaced;
-  } cases[] = {{QMessageBox::No, false}, {QMessageBox::Yes, true}};
   Show();
-  for (const auto& c : cases) {
+  for (const ReplaceAnswer& c : kReplaceAnswers) {
     const std::string existing = folder_.Write("report.xlsx", "the earlier report");
     SaveAsWhenAsked(existing);
     script_.When(kSaveAs, [&](QWidget& box) {
       auto& question = dynamic_cast<QMessageBox&>(box);
       EXPECT_TRUE(question.text().contains("already exists")) << question.text().toStdString();
-      question.button(c.answer)->click();
+      Click(box, c.answer);
     });
     if (!c.replaced) CancelSaveAsWhenAsked();
     application_.ShowSaveAsDialog(existing);
@@ -263,9 +271,7 @@ TEST_F(ReportWindowTest, ARefusedSaveIsShownAndTheDialogComesBack) {
   application_.ProtectFiles({input});
   Show();
   SaveAsWhenAsked(input);
-  script_.When(kSaveAs, [](QWidget& box) {
-    dynamic_cast<QMessageBox&>(box).button(QMessageBox::Yes)->click();
-  });
+  script_.When(kSaveAs, [](QWidget& box) { Click(box, QMessageBox::Yes); });
   script_.When(kTitle, [&](QWidget& box) {
     EXPECT_EQ(box.objectName(), "msgSaveError");
     EXPECT_TRUE(dynamic_cast<QMessageBox&>(box).text().contains("files this run reads"))
@@ -284,16 +290,12 @@ TEST_F(ReportWindowTest, ARefusedSaveIsShownAndTheDialogComesBack) {
 }
 
 TEST_F(ReportWindowTest, ReplacingWhileAlertsAreOnIsAskedInAMessageBox) {
-  const struct {
-    QMessageBox::StandardButton answer;
-    bool replaced;
-  } cases[] = {{QMessageBox::No, false}, {QMessageBox::Yes, true}};
   Show();
-  for (const auto& c : cases) {
+  for (const ReplaceAnswer& c : kReplaceAnswers) {
     const std::string existing = folder_.Write("report.xlsx", "the earlier report");
     script_.When(kTitle, [&](QWidget& box) {
       EXPECT_EQ(box.objectName(), "msgConfirmReplace");
-      dynamic_cast<QMessageBox&>(box).button(c.answer)->click();
+      Click(box, c.answer);
     });
     if (c.replaced) {
       EXPECT_NO_THROW(workbook_.SaveAs(existing, 1, false));
@@ -365,7 +367,7 @@ TEST_F(ReportWindowTest, ClosingAnUnsavedReportAsksWhetherToSaveIt) {
     QCoreApplication::processEvents();
     script_.When(kTitle, [&](QWidget& box) {
       EXPECT_EQ(box.objectName(), "msgSaveBeforeClose") << c.name;
-      dynamic_cast<QMessageBox&>(box).button(c.answer)->click();
+      Click(box, c.answer);
     });
     const std::string target = folder_ / (std::string(c.name) + ".xlsx");
     if (c.then == Then::kSave) SaveAsWhenAsked(target);
