@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/process_signals.h"
 #include "src/dialogs/qt/interactive_mode.h"
 #include "src/driver/password_blanking.h"
 #include "src/driver/program.h"
@@ -12,6 +13,7 @@
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   driver::BlankPasswordArguments(argc, argv);
+  desktop::PrepareProcessSignals();
   return driver::RunProgram(
       arguments, std::cout, std::cerr,
       [&argc, argv] { return dialogs::StartInteractiveMode(argc, argv); },

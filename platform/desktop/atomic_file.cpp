@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -27,30 +28,96 @@ std::string RandomSuffix() {
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(int folder, std::string folder_label, std::string name,
-                                   unsigned mode)
-    : folder_(folder), folder_label_(std::move(folder_label)), name_(std::move(name)) {
-  // A fresh name each try: O_EXCL never opens a file that someone else made.
-  for (int attempt = 0; attempt < 8 && !file_.valid(); ++attempt) {
-    temporary_name_ = "." + name_ + ".tmp-" + RandomSuffix();
-    file_ = FileDescriptor(openat(folder_, temporary_name_.c_str(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!file_.valid() && errno != EEXIST) break;
+                                   std::optional<unsigned> mode, Staging staging)
+    : folder_(folder),
+      folder_label_(std::move(folder_label)),
+      name_(std::move(name)),
+      staging_folder_(folder) {
+  constexpr int kCreation = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  if (staging == Staging::kPrivateFolder) {
+    if (!MakePrivateFolder()) return;
+    staging_folder_ = private_folder_.get();
+    temporary_name_ = name_;
+    file_ = FileDescriptor(
+        openat(staging_folder_, temporary_name_.c_str(), kCreation, mode ? 0600 : 0666));
+  } else {
+    // A fresh name each try: O_EXCL never opens a file that someone else
+    // made. The name is held before the file is made, so that a signal
+    // cannot come between the two.
+    for (int attempt = 0; attempt < 8 && !file_.valid(); ++attempt) {
+      temporary_name_ = "." + name_ + ".tmp-" + RandomSuffix();
+      staged_entry_.Hold(folder_, temporary_name_);
+      file_ =
+          FileDescriptor(openat(folder_, temporary_name_.c_str(), kCreation, mode ? 0600 : 0666));
+      if (!file_.valid()) {
+        const int error_number = errno;
+        staged_entry_.Forget();
+        errno = error_number;
+        if (error_number != EEXIST) break;
+      }
+    }
   }
   if (!file_.valid()) {
     const int error_number = errno;
     Fail("cannot create a temporary file in " + folder_label_, error_number);
-    temporary_name_.clear();
     return;
   }
-  if (fchmod(file_.get(), mode) != 0) {
+  if (mode && fchmod(file_.get(), *mode) != 0) {
     const int error_number = errno;
     Fail("cannot set the mode of " + Label(), error_number);
   }
 }
 
+// Made like mkdtemp does, but through the target folder's descriptor, so the
+// new folder is where the target is even if that folder was renamed
+// meanwhile, and with its name held before it is made, so that a signal
+// cannot come between the two. Someone who may write in the target's folder
+// can still swap the new folder for one of their own or a link before it is
+// opened; the checks of what was opened catch that.
+bool AtomicFileWriter::MakePrivateFolder() {
+  for (int attempt = 0; attempt < 8 && private_folder_name_.empty(); ++attempt) {
+    const std::string name = ".outline-delta-" + RandomSuffix();
+    staged_entry_.HoldFolder(folder_, name);
+    if (mkdirat(folder_, name.c_str(), 0700) == 0) {
+      private_folder_name_ = name;
+    } else if (errno != EEXIST) {
+      break;
+    }
+  }
+  if (private_folder_name_.empty()) {
+    const int error_number = errno;
+    staged_entry_.Forget();
+    return Fail("cannot create a temporary folder in " + folder_label_, error_number);
+  }
+  const std::string label = folder_label_ + "/" + private_folder_name_;
+  private_folder_ = FileDescriptor(openat(folder_, private_folder_name_.c_str(),
+                                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!private_folder_.valid()) {
+    const int error_number = errno;
+    // Only an empty folder goes, never a link: ours, when opening it failed
+    // for want of descriptors, say.
+    staged_entry_.Remove();
+    return Fail("cannot open the temporary folder " + label, error_number);
+  }
+  struct stat made {};
+  if (fstat(private_folder_.get(), &made) != 0 || made.st_uid != geteuid() ||
+      (made.st_mode & 077) != 0) {
+    staged_entry_.Forget();
+    private_folder_.Reset();
+    return Fail("the temporary folder " + label + " was replaced by someone else", 0);
+  }
+  staged_entry_.HoldFolder(folder_, private_folder_name_, private_folder_.get());
+  // The umask may have taken rights from the owner too.
+  if (fchmod(private_folder_.get(), 0700) != 0) {
+    const int error_number = errno;
+    return Fail("cannot set the mode of " + label, error_number);
+  }
+  return true;
+}
+
 AtomicFileWriter::~AtomicFileWriter() {
   file_.Reset();
-  if (!committed_ && !temporary_name_.empty()) unlinkat(folder_, temporary_name_.c_str(), 0);
+  if (!committed_) staged_entry_.Remove();
 }
 
 std::string AtomicFileWriter::Label() const {
@@ -58,8 +125,20 @@ std::string AtomicFileWriter::Label() const {
 }
 
 bool AtomicFileWriter::Fail(std::string what, int error_number) {
-  if (error_.empty()) error_ = std::move(what) + ": " + std::strerror(error_number);
+  if (error_.empty()) {
+    error_ =
+        error_number != 0 ? std::move(what) + ": " + std::strerror(error_number) : std::move(what);
+    error_number_ = error_number;
+  }
   return false;
+}
+
+std::string AtomicFileWriter::StagingFolderPath() const {
+  return "/proc/self/fd/" + std::to_string(staging_folder_);
+}
+
+std::string AtomicFileWriter::StagedPath() const {
+  return StagingFolderPath() + "/" + temporary_name_;
 }
 
 bool AtomicFileWriter::Write(std::string_view data) {
@@ -93,15 +172,29 @@ bool AtomicFileWriter::CopyFrom(int source, std::string_view source_label) {
 
 bool AtomicFileWriter::Commit() {
   if (!ok()) return false;
+  struct stat written {};
+  struct stat named {};
+  if (fstat(file_.get(), &written) != 0 ||
+      fstatat(staging_folder_, temporary_name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(named.st_mode) || named.st_dev != written.st_dev || named.st_ino != written.st_ino) {
+    return Fail("the temporary file of " + Label() + " was replaced before it was complete", 0);
+  }
   if (fsync(file_.get()) != 0 || ::close(file_.Release()) != 0) {
     const int error_number = errno;
     return Fail("cannot write " + Label(), error_number);
   }
-  if (renameat(folder_, temporary_name_.c_str(), folder_, name_.c_str()) != 0) {
+  if (renameat(staging_folder_, temporary_name_.c_str(), folder_, name_.c_str()) != 0) {
     const int error_number = errno;
     return Fail("cannot replace " + Label(), error_number);
   }
   committed_ = true;
+  // What is left in a private folder is libxlsxwriter's and the like: the
+  // folder goes with it.
+  if (private_folder_.valid()) {
+    staged_entry_.Remove();
+  } else {
+    staged_entry_.Forget();
+  }
   // The rename itself lasts only once the folder is on disk too.
   fsync(folder_);
   return true;

@@ -92,7 +92,10 @@ std::optional<IniDocument> ParseIni(std::string_view text, std::string& error) {
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
       const size_t close = FindOutsideComment(line.substr(1), "]") + 1;
-      if (close >= line.size() || line[close] != ']') {
+      // After the "]" only a comment may follow: "[a] b" is no header, and
+      // reading it as one would lose "b".
+      const std::string_view rest = Trimmed(line.substr(std::min(close + 1, line.size())));
+      if (close >= line.size() || line[close] != ']' || !(rest.empty() || rest.front() == ';')) {
         error = AtLine(line_number, "is neither a [section] header nor a key = value");
         return std::nullopt;
       }
@@ -123,13 +126,24 @@ std::optional<IniDocument> ParseIni(std::string_view text, std::string& error) {
 
 std::string FormatIni(const IniDocument& document) {
   std::string text;
+  // The reader takes a byte order mark at the start for no text: a first key
+  // that begins with one keeps it behind a mark of its own.
+  const auto first =
+      std::find_if(document.sections.begin(), document.sections.end(),
+                   [](const IniSection& section) { return !section.entries.empty(); });
+  if (first != document.sections.end() && first->name.empty() &&
+      first->entries.front().key.starts_with(kByteOrderMark)) {
+    text = kByteOrderMark;
+  }
   for (const IniSection& section : document.sections) {
     if (section.entries.empty()) continue;
-    if (!text.empty()) text += '\n';
+    if (!text.empty() && text != kByteOrderMark) text += '\n';
     if (!section.name.empty()) text += "[" + section.name + "]\n";
     for (const IniEntry& entry : section.entries) {
       text += entry.key;
-      text += entry.value.empty() ? " =" : " = ";
+      // After a blank, a ";" would begin a comment: a value that begins with
+      // one follows the "=" directly.
+      text += entry.value.empty() || entry.value.front() == ';' ? " =" : " = ";
       text += entry.value;
       text += '\n';
     }

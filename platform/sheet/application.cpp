@@ -131,6 +131,11 @@ void Application::ProtectFiles(std::vector<std::string> paths) {
   protected_files_ = std::move(paths);
 }
 
+void Application::ProtectFolder(std::string folder) {
+  RequireRunning();
+  protected_folder_ = std::move(folder);
+}
+
 void Application::Quit() {
   RequireRunning();
   quit_ = true;

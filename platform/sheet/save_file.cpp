@@ -1,9 +1,8 @@
 #include "platform/sheet/save_file.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <random>
+#include <optional>
 #include <system_error>
 
 #include <fcntl.h>
@@ -18,58 +17,18 @@ std::string ErrnoText(int error) {
   return std::strerror(error);
 }
 
-// Closes a descriptor when it goes out of scope.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-  }
-  int Get() const { return descriptor_; }
-
- private:
-  int descriptor_;
-};
-
 fs::path FolderOf(const fs::path& file) {
   return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
-// A new, empty file of a name no other file has, in `folder`. Made with
-// O_EXCL so that nothing already there is ever opened.
-fs::path CreateTemporaryFile(const SaveTarget& target) {
-  const fs::path folder = FolderOf(target.file);
-  std::random_device random;
-  constexpr int kAttempts = 100;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    char name[64];
-    std::snprintf(name, sizeof name, ".outline-delta-%08x.tmp", static_cast<unsigned>(random()));
-    const fs::path path = folder / name;
-    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (file.Get() < 0) {
-      if (errno == EEXIST) continue;
-      throw SaveFailure(target.requested_path, ErrnoText(errno));
-    }
-    // Should this fail, the file keeps the permissions of a new file.
-    if (target.exists) (void)::fchmod(file.Get(), target.existing.st_mode & 0777);
-    return path;
-  }
-  throw SaveFailure(target.requested_path, "no temporary file could be made in its folder");
-}
-
-// The data must be on disk before the rename makes it the target, or a crash
-// could leave an empty file in the target's place. False with errno set when
-// that failed.
-bool FlushToDisk(const fs::path& path, int open_flags) {
-  const int descriptor = ::open(path.c_str(), open_flags | O_CLOEXEC);
-  if (descriptor < 0) return false;
-  const bool flushed = ::fsync(descriptor) == 0;
-  const int error = errno;
-  ::close(descriptor);
-  errno = error;
-  return flushed;
+// A link that someone else put in a folder they may write could send the
+// save to any file the user may write. As the kernel does in sticky folders,
+// a link there is followed only when it is the user's or the folder owner's.
+bool IsLinkOfAnotherUser(const fs::path& link_path, const struct stat& link) {
+  struct stat folder {};
+  if (::stat(FolderOf(link_path).c_str(), &folder) != 0) return true;
+  const bool others_may_write = (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  return others_may_write && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid;
 }
 
 }  // namespace
@@ -92,6 +51,11 @@ SaveTarget InspectSaveTarget(const std::string& path) {
   }
   target.existing = link;
   if (S_ISLNK(link.st_mode)) {
+    if (IsLinkOfAnotherUser(target.file, link)) {
+      throw SaveFailure(path,
+                        "it is a symbolic link that another user made in a folder that others may "
+                        "write, which is not followed");
+    }
     if (::stat(path.c_str(), &target.existing) != 0) {
       throw SaveFailure(
           path, "it is a symbolic link to no file that can be reached (" + ErrnoText(errno) + ")");
@@ -124,22 +88,39 @@ bool IsSameFile(const SaveTarget& target, const std::string& other_path) {
   return !error && target_path == other;
 }
 
-void ReplaceFile(const SaveTarget& target,
-                 const std::function<void(const std::string& temporary_path)>& write_file) {
-  const fs::path temporary = CreateTemporaryFile(target);
-  try {
-    write_file(temporary.string());
-    if (!FlushToDisk(temporary, O_RDONLY) ||
-        ::rename(temporary.c_str(), target.file.c_str()) != 0) {
-      throw SaveFailure(target.requested_path, ErrnoText(errno));
+bool IsInFolder(const SaveTarget& target, const std::string& folder) {
+  struct stat protected_folder {};
+  if (folder.empty() || ::stat(folder.c_str(), &protected_folder) != 0) return false;
+  std::error_code error;
+  fs::path ancestor = fs::canonical(FolderOf(target.file), error);
+  if (error) return false;
+  for (;; ancestor = ancestor.parent_path()) {
+    struct stat status {};
+    if (::stat(ancestor.c_str(), &status) == 0 && status.st_dev == protected_folder.st_dev &&
+        status.st_ino == protected_folder.st_ino) {
+      return true;
     }
-  } catch (...) {
-    ::unlink(temporary.c_str());
-    throw;
+    if (ancestor == ancestor.root_path()) return false;
   }
-  // The rename is done: making the folder entry durable is worth a try, but
-  // its failure does not undo the save.
-  (void)FlushToDisk(FolderOf(target.file), O_RDONLY | O_DIRECTORY);
+}
+
+void ReplaceFile(const SaveTarget& target,
+                 const std::function<void(const desktop::AtomicFileWriter& staged)>& write_file) {
+  const fs::path folder_path = FolderOf(target.file);
+  desktop::FileDescriptor folder(::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder.valid()) throw SaveFailure(target.requested_path, ErrnoText(errno));
+  std::optional<unsigned> mode;
+  if (target.exists) mode = target.existing.st_mode & 0777;
+  desktop::AtomicFileWriter writer(folder.get(), folder_path.string(),
+                                   target.file.filename().string(), mode,
+                                   desktop::Staging::kPrivateFolder);
+  if (writer.ok()) write_file(writer);
+  if (!writer.Commit()) {
+    // The system's word for what failed, as a direct write would have said;
+    // the writer's own account where there is none.
+    throw SaveFailure(target.requested_path,
+                      writer.ErrorNumber() != 0 ? ErrnoText(writer.ErrorNumber()) : writer.Error());
+  }
 }
 
 }  // namespace sheet

@@ -1,6 +1,7 @@
 // Saving a file so that a failure never leaves a half-written file and never
 // replaces what must not be replaced: the new contents go to a temporary file
-// beside the target, which is renamed over the target once complete.
+// in a private folder beside the target (desktop::AtomicFileWriter), which is
+// renamed over the target once complete.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/desktop/atomic_file.h"
 #include "platform/sheet/spreadsheet.h"
 
 namespace sheet {
@@ -34,11 +36,17 @@ SaveTarget InspectSaveTarget(const std::string& path);
 // for a file not yet there, the same path.
 bool IsSameFile(const SaveTarget& target, const std::string& other_path);
 
-// Calls `write_file` with the path of a new temporary file beside the target,
-// then makes that file the target. On any failure the temporary file is
-// removed and the target left as it was. An existing target's permissions
-// carry over; a new file gets the usual ones (0666 less the umask).
+// Whether the target lies inside `folder` (an existing folder, found by
+// device and inode however either is spelled or linked); false for an empty
+// or missing folder.
+bool IsInFolder(const SaveTarget& target, const std::string& folder);
+
+// Calls `write_file` with the writer of a new temporary file in a private
+// folder beside the target (its StagedPath to write by name), then makes that
+// file the target. On any failure the temporary file and folder are removed
+// and the target left as it was. An existing target's permissions carry
+// over; a new file gets the usual ones (0666 less the umask).
 void ReplaceFile(const SaveTarget& target,
-                 const std::function<void(const std::string& temporary_path)>& write_file);
+                 const std::function<void(const desktop::AtomicFileWriter& staged)>& write_file);
 
 }  // namespace sheet

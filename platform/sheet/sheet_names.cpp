@@ -56,8 +56,8 @@ bool IsValidSheetName(std::string_view name) {
   return !SheetNameProblem(name).has_value();
 }
 
-std::string MendSheetName(std::string_view dimension_name,
-                          const std::function<bool(std::string_view)>& taken) {
+std::string SheetNameMender::Mend(std::string_view dimension_name,
+                                  const std::function<bool(std::string_view)>& taken) {
   std::string mended;
   std::size_t characters = 0;
   for (std::size_t index = 0; index < dimension_name.size() && characters < kMaxSheetNameCharacters;
@@ -74,11 +74,15 @@ std::string MendSheetName(std::string_view dimension_name,
   if (mended.back() == '\'') mended.back() = '_';
   if (!taken(mended)) return mended;
 
-  for (int number = 2; number < INT_MAX; ++number) {
-    const std::string suffix = " (" + std::to_string(number) + ")";
+  int& next = next_number_.try_emplace(unicode::FoldCase(mended), 2).first->second;
+  for (; next < INT_MAX; ++next) {
+    const std::string suffix = " (" + std::to_string(next) + ")";
     std::string numbered(FirstCodePoints(mended, kMaxSheetNameCharacters - suffix.size()));
     numbered += suffix;
-    if (!taken(numbered)) return numbered;
+    if (!taken(numbered)) {
+      ++next;
+      return numbered;
+    }
   }
   throw SheetError("No free sheet name can be made from \"" + std::string(dimension_name) + "\".");
 }

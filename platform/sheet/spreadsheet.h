@@ -105,7 +105,9 @@ class Worksheet {
   int LastUsedColumnOfRow(int row) const;                  // 0 when empty
   const std::string* CellText(int row, int column) const;  // null when empty
   std::optional<double> ColumnWidth(int column) const;     // unset: default width
-  std::optional<double> RowHeight(int row) const;          // unset: default height
+  // No column after it has a width set; 0 when none has.
+  int LastColumnWithWidth() const { return static_cast<int>(column_widths_.size()); }
+  std::optional<double> RowHeight(int row) const;  // unset: default height
   int VerticalAlignment() const { return vertical_alignment_; }
 
  private:
@@ -162,7 +164,9 @@ class Workbook {
   // beside `path` and renames it, so a failed save never leaves a
   // half-written file. A symbolic link to a regular file is followed and the
   // file it points to replaced. Refused: an empty path; a target that exists
-  // and is not a regular file; one of the application's protected files; an
+  // and is not a regular file; one of the application's protected files or a
+  // path inside its protected folder; a link that another user made in a
+  // folder that others may write; an
   // existing file that may not be written; an existing file while
   // DisplayAlerts is on and the window's ConfirmReplace did not agree.
   // Access modes 1 to 3 are accepted and mean the same for a workbook in
@@ -270,6 +274,9 @@ class Application {
   // Files that SaveAs must never replace (the run's input outlines); replaces
   // the list given before.
   void ProtectFiles(std::vector<std::string> paths);
+  // A folder in which SaveAs never writes (the run's own temporary files);
+  // replaces the one given before. It need not exist yet.
+  void ProtectFolder(std::string folder);
   // After Quit every operation throws SheetError.
   void Quit();
   bool HasQuit() const { return quit_; }
@@ -294,6 +301,7 @@ class Application {
   std::vector<std::unique_ptr<Workbook>> workbooks_;
   Workbook* active_workbook_ = nullptr;
   std::vector<std::string> protected_files_;
+  std::string protected_folder_;
   std::vector<std::string> recent_files_;
   int window_state_ = kWindowNormal;
   int enable_cancel_key_ = 1;

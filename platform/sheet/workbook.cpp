@@ -151,13 +151,17 @@ void Workbook::Save(const std::string& path, bool replace_agreed) {
       throw SaveFailure(path, "it is one of the files this run reads, which are never replaced");
     }
   }
+  if (IsInFolder(target, application_->protected_folder_)) {
+    throw SaveFailure(path, "it is in the folder of this program's temporary files (" +
+                                application_->protected_folder_ + "), where nothing is saved");
+  }
   if (target.exists && !replace_agreed && application_->display_alerts_ &&
       !application_->window_->ConfirmReplace(path)) {
     throw SaveFailure(path, "a file of that name exists and was not replaced");
   }
-  ReplaceFile(target, [&](const std::string& temporary_path) {
+  ReplaceFile(target, [&](const desktop::AtomicFileWriter& staged) {
     try {
-      WriteXlsxFile(*this, temporary_path, CellStorageFor(worksheets_.size()));
+      WriteXlsxFile(*this, staged.StagedPath(), staged.StagingFolderPath(), CellStorageFor(*this));
     } catch (const SheetError& error) {
       throw SaveFailure(path, error.what());
     }

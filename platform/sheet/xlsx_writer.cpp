@@ -4,9 +4,10 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string_view>
 
 #include <xlsxwriter.h>
@@ -17,6 +18,49 @@ namespace sheet {
 namespace {
 
 constexpr std::array<const char*, 4> kPropertyNames = {"Title", "Author", "Company", "Comments"};
+
+// What each storage costs beyond the workbook's own cells, as measured with
+// libxlsxwriter 1.1 (bench/report_memory.sh): row by row, the pointers of a
+// row of 16,384 columns and a file buffer per sheet; in memory, a record per
+// row and per cell, and each text once more in the table of shared strings.
+constexpr std::size_t kRowByRowBytesPerSheet = 136 * 1024;
+constexpr std::size_t kInMemoryBytesPerRow = 100;
+constexpr std::size_t kInMemoryBytesPerCell = 150;
+
+// libxlsxwriter writes its own "[ERROR]" and "[WARNING]" lines to stderr;
+// the run has one line of its own to say what failed. The C library's
+// stderr may be set like any variable: while a workbook is written, it is a
+// stream that drops what it is given. One writer at a time, as the streams
+// are the process's.
+class QuietLibrary {
+ public:
+  QuietLibrary() : lock_(Mutex()) {
+    static const cookie_io_functions_t kDrop = {
+        nullptr, [](void*, const char*, size_t size) { return static_cast<ssize_t>(size); },
+        nullptr, nullptr};
+    dropped_ = fopencookie(nullptr, "w", kDrop);
+    if (dropped_ != nullptr) {
+      saved_ = stderr;
+      stderr = dropped_;
+    }
+  }
+  ~QuietLibrary() {
+    if (dropped_ == nullptr) return;
+    stderr = saved_;
+    fclose(dropped_);
+  }
+  QuietLibrary(const QuietLibrary&) = delete;
+  QuietLibrary& operator=(const QuietLibrary&) = delete;
+
+ private:
+  static std::mutex& Mutex() {
+    static std::mutex mutex;
+    return mutex;
+  }
+  std::lock_guard<std::mutex> lock_;
+  FILE* dropped_ = nullptr;
+  FILE* saved_ = nullptr;
+};
 
 struct WorkbookFree {
   void operator()(lxw_workbook* workbook) const { lxw_workbook_free(workbook); }
@@ -137,7 +181,7 @@ void WriteWorksheet(const Worksheet& sheet, lxw_worksheet* target, CellFormats& 
   const auto check = [](lxw_error error) {
     if (error != LXW_NO_ERROR) throw WriterFailure(error);
   };
-  for (int column = 1; column <= kMaxColumns; ++column) {
+  for (int column = 1; column <= sheet.LastColumnWithWidth(); ++column) {
     if (const auto width = sheet.ColumnWidth(column)) {
       check(worksheet_set_column(target, column - 1, column - 1, *width, nullptr));
     }
@@ -162,21 +206,38 @@ void WriteWorksheet(const Worksheet& sheet, lxw_worksheet* target, CellFormats& 
 
 }  // namespace
 
-CellStorage CellStorageFor(std::size_t sheet_count) {
+CellStorage CellStorageFor(const Workbook& workbook) {
+  const std::size_t sheet_count = workbook.AllSheets().size();
   rlimit open_files{};
-  if (::getrlimit(RLIMIT_NOFILE, &open_files) != 0) return CellStorage::kInMemory;
-  return open_files.rlim_cur == RLIM_INFINITY || sheet_count <= open_files.rlim_cur / 2
-             ? CellStorage::kRowByRow
-             : CellStorage::kInMemory;
+  if (::getrlimit(RLIMIT_NOFILE, &open_files) != 0 ||
+      (open_files.rlim_cur != RLIM_INFINITY && sheet_count > open_files.rlim_cur / 2)) {
+    return CellStorage::kInMemory;
+  }
+  std::size_t in_memory = 0;
+  for (const auto& sheet : workbook.AllSheets()) {
+    const int last_row = sheet->LastUsedRow();
+    for (int row = 1; row <= last_row; ++row) {
+      in_memory += kInMemoryBytesPerRow;
+      const int last_column = sheet->LastUsedColumnOfRow(row);
+      for (int column = 1; column <= last_column; ++column) {
+        if (const std::string* text = sheet->CellText(row, column)) {
+          in_memory += kInMemoryBytesPerCell + text->size();
+        }
+      }
+    }
+  }
+  return sheet_count * kRowByRowBytesPerSheet < in_memory ? CellStorage::kRowByRow
+                                                          : CellStorage::kInMemory;
 }
 
-void WriteXlsxFile(const Workbook& workbook, const std::string& file_path, CellStorage storage) {
+void WriteXlsxFile(const Workbook& workbook, const std::string& file_path,
+                   const std::string& temporary_folder, CellStorage storage) {
+  const QuietLibrary quiet;
   lxw_workbook_options options{};
   options.constant_memory = storage == CellStorage::kRowByRow;
-  // libxlsxwriter's own temporary files go beside the file, on the disk that
-  // is to hold it anyway; it removes each one as soon as it has made it.
-  const std::filesystem::path parent = std::filesystem::path(file_path).parent_path();
-  std::string folder = parent.empty() ? std::string(".") : parent.string();
+  // libxlsxwriter removes each of its temporary files as soon as it has made
+  // it; the folder is for a signal that comes in between.
+  std::string folder = temporary_folder;
   options.tmpdir = folder.data();
   WorkbookHandle file(workbook_new_opt(file_path.c_str(), &options));
   if (!file) throw SheetError("libxlsxwriter could not start the workbook");

@@ -12,19 +12,26 @@ namespace sheet {
 enum class CellStorage {
   // Each row goes to a temporary file as soon as the next one starts, so
   // that saving costs no second copy of the workbook in memory; cell texts
-  // are stored in the cells. One file stays open per sheet while writing.
+  // are stored in the cells. Each sheet costs a fixed amount of memory (a
+  // pointer for every column the format allows) and an open file.
   kRowByRow,
   // Every cell is held in memory until the file is written; cell texts go to
   // a table of shared strings.
   kInMemory,
 };
 
-// Row by row, unless the sheets would take more than half of the files the
+// The storage that takes less memory for this workbook: row by row for a few
+// large sheets, in memory for many small ones, so that the memory of a save
+// follows what the workbook holds, however many sheets that is spread over.
+// In memory, too, when the sheets would take more than half of the files the
 // process may have open.
-CellStorage CellStorageFor(std::size_t sheet_count);
+CellStorage CellStorageFor(const Workbook& workbook);
 
-// Writes the whole workbook to `file_path`, replacing what is there; throws
-// SheetError with libxlsxwriter's cause when that fails.
-void WriteXlsxFile(const Workbook& workbook, const std::string& file_path, CellStorage storage);
+// Writes the whole workbook to `file_path`, replacing what is there, with
+// libxlsxwriter's own temporary files in `temporary_folder`; throws
+// SheetError with libxlsxwriter's cause when that fails. libxlsxwriter's
+// messages on standard error are kept back: the error says what failed.
+void WriteXlsxFile(const Workbook& workbook, const std::string& file_path,
+                   const std::string& temporary_folder, CellStorage storage);
 
 }  // namespace sheet

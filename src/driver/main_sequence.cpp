@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/private_folder.h"
 #include "src/common/pointer_stack.h"
 #include "src/common/text.h"
 #include "src/compare/outline_walk.h"
@@ -156,7 +157,10 @@ void RunSequence(run::RunState& run, const Invocation& invocation, RunServices& 
     for (const std::string& file : {run.OriginalFile, run.ModifiedFile}) {
       if (!file.empty()) inputs.push_back(file);
     }
-    if (run.SpreadsheetApp) run.SpreadsheetApp->ProtectFiles(std::move(inputs));
+    if (run.SpreadsheetApp) {
+      run.SpreadsheetApp->ProtectFiles(std::move(inputs));
+      run.SpreadsheetApp->ProtectFolder(desktop::PrivateFolderPath());
+    }
   });
 
   bool compared = false;

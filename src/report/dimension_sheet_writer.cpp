@@ -57,13 +57,14 @@ DimensionSheet* FindDimensionSheet(run::SheetWriterMemory& memory, std::string_v
 
 // The dimension's name when the spreadsheet takes it as a sheet name and no
 // other sheet has it, otherwise a valid name made from it.
-std::string SheetNameFor(sheet::Workbook& workbook, const sheet::Worksheet& named_sheet,
+std::string SheetNameFor(run::RunState& run, const sheet::Worksheet& named_sheet,
                          std::string_view dimension_name) {
+  sheet::Workbook& workbook = OpenReportWorkbook(run);
   const auto taken = [&](std::string_view candidate) {
     const sheet::Worksheet* other = workbook.FindSheet(candidate);
     return other != nullptr && other != &named_sheet;
   };
-  return sheet::MendSheetName(dimension_name, taken);
+  return run.sheet_writer.sheet_names.Mend(dimension_name, taken);
 }
 
 // The sheet becomes current before it is named, so that a refused name
@@ -77,7 +78,7 @@ void StartSheet(run::RunState& run, sheet::Worksheet& sheet, std::string_view na
   memory.by_dimension_name.emplace(common::FoldCase(name), memory.sheets.size() - 1);
   memory.by_modified_dimension_name.emplace(common::FoldCase(matched), memory.sheets.size() - 1);
   memory.by_sheet.emplace(&sheet, memory.sheets.size() - 1);
-  sheet.SetName(SheetNameFor(OpenReportWorkbook(run), sheet, name));
+  sheet.SetName(SheetNameFor(run, sheet, name));
   run.report_rows.NameSheet(sheet);
   sheet.Activate();
 }

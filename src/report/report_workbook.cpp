@@ -107,7 +107,8 @@ sheet::Workbook* CreateReportWorkbook(sheet::Application* application, const std
         {"Author", "Orlesk"},
         {"Company", "Fenmarrow"},
         {"Comments", comments}}) {
-    SkipOnSheetError([&] {
+    // Named copies: clang 14 cannot capture a structured binding.
+    SkipOnSheetError([&, property = property, value = value] {
       if (!workbook) throw sheet::SheetError("there is no report workbook");
       workbook->SetBuiltinDocumentProperty(property, value);
     });

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sheet/sheet_names.h"
 #include "platform/sheet/spreadsheet.h"
 
 namespace run {
@@ -26,6 +27,9 @@ struct SheetWriterMemory {
   std::unordered_map<std::string, size_t> by_dimension_name;
   std::unordered_map<std::string, size_t> by_modified_dimension_name;
   std::unordered_map<const sheet::Worksheet*, size_t> by_sheet;
+  // Mends the names of dimensions that the spreadsheet refuses as sheet
+  // names, or that clash.
+  sheet::SheetNameMender sheet_names;
   // Set by the modified-side pass's first call.
   bool modified_pass_started = false;
 };

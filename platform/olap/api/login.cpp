@@ -257,8 +257,8 @@ OlapStatus OlapLoginSetPassword(OlapHandle instance, const char* server, const c
   }
   LoginAttempt attempt{__func__, server, user, {}, {}, {}};
   if (OlapStatus status = CheckCredentials(attempt, instance, password)) return status;
-  if (*newPassword == '\0') {
-    return attempt.Refuse(OLAP_STATUS_INVALID_ARGUMENT, "the new password is empty");
+  if (const std::optional<std::string> problem = olap::NewPasswordProblem(newPassword)) {
+    return attempt.Refuse(OLAP_STATUS_INVALID_ARGUMENT, "the new password" + *problem);
   }
   std::optional<std::string> hash = olap::HashPassword(newPassword);
   if (!hash) return attempt.Refuse(OLAP_STATUS_CATALOG_ERROR, "the new password cannot be hashed");

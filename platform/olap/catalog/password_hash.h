@@ -9,11 +9,24 @@
 
 namespace olap {
 
-// Nothing when the hash could not be made (libsodium unusable, out of memory).
+// Why a new password cannot be stored (" is empty", " holds a NUL byte ..."),
+// as the rest of a phrase about it; none when it can. Every way of setting a
+// password asks this one rule.
+std::optional<std::string> NewPasswordProblem(std::string_view password);
+
+// Whether `hash` is a well-formed Argon2id hash string whose limits are at
+// least libsodium's "interactive" ones: a check against a weaker one would be
+// quick to repeat for someone who guesses.
+bool IsStrongHash(std::string_view hash);
+
+// Nothing when the hash could not be made (libsodium unusable, out of memory)
+// or would not be strong.
 std::optional<std::string> HashPassword(std::string_view password);
 
-// Whether the password matches the hash string; false for a hash that is not
-// a valid hash string.
+// Whether the password matches the hash string. A hash that is not strong
+// (corrupt, or made with weaker limits) matches nothing, and is answered
+// after the same work as a real check, so that the time taken does not tell
+// which accounts have such a hash.
 bool PasswordMatches(std::string_view hash, std::string_view password);
 
 // Does the work of one PasswordMatches against a hash of no one's password,

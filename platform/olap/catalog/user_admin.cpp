@@ -58,8 +58,8 @@ OlapStatus EditUser(const std::string& catalog, std::string_view user, const Use
 
 // The one way a new password becomes a hash.
 OlapStatus HashNewPassword(std::string_view password, std::string& hash, std::string& message) {
-  if (password.empty()) {
-    return Refuse(OLAP_STATUS_INVALID_ARGUMENT, "the password is empty", message);
+  if (const std::optional<std::string> problem = NewPasswordProblem(password)) {
+    return Refuse(OLAP_STATUS_INVALID_ARGUMENT, "the password" + *problem, message);
   }
   std::optional<std::string> made = HashPassword(password);
   if (!made) return Refuse(OLAP_STATUS_CATALOG_ERROR, "the password cannot be hashed", message);

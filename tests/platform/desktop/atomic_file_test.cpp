@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/support/file_content.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temporary_folder.h"
 
 namespace desktop {
@@ -110,6 +111,105 @@ TEST_F(AtomicFileTest, CopiesAFileLargerThanItsBufferExactly) {
   EXPECT_TRUE(writer.CopyFrom(source.get(), source_path));
   ASSERT_TRUE(writer.Commit()) << writer.Error();
   EXPECT_EQ(test_support::FileContent(temp_.Path() / "copy"), large);
+}
+
+// What a library does that can only write files by name.
+bool WriteByName(const std::string& path, const std::string& content) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+  return std::fclose(file) == 0 && written;
+}
+
+TEST_F(AtomicFileTest, StagesInAFolderOfItsOwnThatOnlyTheUserMayEnter) {
+  temp_.Write("report.xlsx", "old");
+  {
+    AtomicFileWriter writer(folder_.get(), temp_.Path().string(), "report.xlsx", std::nullopt,
+                            Staging::kPrivateFolder);
+    ASSERT_TRUE(writer.ok()) << writer.Error();
+    struct stat staging {};
+    ASSERT_EQ(stat(writer.StagingFolderPath().c_str(), &staging), 0);
+    EXPECT_TRUE(S_ISDIR(staging.st_mode));
+    EXPECT_EQ(staging.st_mode & 07777, 0700u);
+    EXPECT_EQ(staging.st_uid, geteuid());
+    ASSERT_EQ(Entries().size(), 2u) << "the target and the private folder beside it";
+    EXPECT_EQ(fs::path(Entries()[0]).string().rfind(".outline-delta-", 0), 0u);
+
+    ASSERT_TRUE(WriteByName(writer.StagedPath(), "new"));
+    ASSERT_TRUE(writer.Commit()) << writer.Error();
+  }
+  EXPECT_EQ(test_support::FileContent(temp_.Path() / "report.xlsx"), "new");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"report.xlsx"});
+}
+
+TEST_F(AtomicFileTest, AWriterThatDoesNotCommitTakesItsPrivateFolderAlong) {
+  {
+    AtomicFileWriter writer(folder_.get(), temp_.Path().string(), "report.xlsx", std::nullopt,
+                            Staging::kPrivateFolder);
+    ASSERT_TRUE(WriteByName(writer.StagedPath(), "partial"));
+    // What a library leaves of its own temporary files goes too.
+    ASSERT_TRUE(WriteByName(writer.StagingFolderPath() + "/library.tmp", "scratch"));
+  }
+  EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(AtomicFileTest, NeverRenamesALinkThatTookThePlaceOfTheTemporaryFile) {
+  const std::string victim = temp_.Write("victim", "keep");
+  for (const Staging staging : {Staging::kBesideTarget, Staging::kPrivateFolder}) {
+    AtomicFileWriter writer(folder_.get(), temp_.Path().string(), "report.xlsx", 0644, staging);
+    ASSERT_TRUE(writer.Write("new"));
+    const std::string staged = writer.StagedPath();
+    ASSERT_EQ(unlink(staged.c_str()), 0);
+    ASSERT_EQ(symlink(victim.c_str(), staged.c_str()), 0);
+    EXPECT_FALSE(writer.Commit());
+    EXPECT_THAT(writer.Error(), HasSubstr("was replaced"));
+  }
+  EXPECT_FALSE(fs::exists(temp_.Path() / "report.xlsx"));
+  EXPECT_EQ(test_support::FileContent(victim), "keep");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"victim"});
+}
+
+// Another user who may write in the target's folder swaps what the writer
+// made there for a link to a file of the user's, between the moment it is
+// made and the moment a library opens it by name.
+TEST_F(AtomicFileTest, AnotherUserCannotRedirectAWriteByNameInAFolderAnyoneMayWrite) {
+  if (const auto reason = test_support::WhyNoOtherUser()) GTEST_SKIP() << *reason;
+  const fs::path shared = temp_.Path() / "shared";
+  const fs::path own = temp_.Path() / "own";
+  fs::create_directory(shared);
+  fs::create_directory(own);
+  ASSERT_EQ(chmod(temp_.Path().c_str(), 0711), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 0777), 0);  // not sticky: anyone may rename anything
+  const std::string victim = temp_.Write("own/victim", "keep");
+  FileDescriptor shared_folder(open(shared.c_str(), O_RDONLY | O_DIRECTORY));
+
+  AtomicFileWriter writer(shared_folder.get(), shared.string(), "report.xlsx", std::nullopt,
+                          Staging::kPrivateFolder);
+  ASSERT_TRUE(writer.ok()) << writer.Error();
+  const std::string folder_name = fs::path(writer.StagingFolderPath()).filename().string();
+  const int attack = test_support::RunAsOtherUser([&] {
+    int result = 0;
+    // Inside the private folder nothing can be changed ...
+    for (const auto& entry : fs::directory_iterator(shared)) {
+      const std::string inside = entry.path().string() + "/report.xlsx";
+      if (unlink(inside.c_str()) == 0 || symlink(victim.c_str(), inside.c_str()) == 0) result |= 1;
+    }
+    // ... but the folder itself can be moved away and a link put in its name.
+    for (const auto& entry : fs::directory_iterator(shared)) {
+      const std::string name = entry.path().string();
+      if (rename(name.c_str(), (name + ".moved").c_str()) != 0) result |= 2;
+      if (symlink(own.c_str(), name.c_str()) != 0) result |= 2;
+    }
+    return result;
+  });
+  ASSERT_EQ(attack, 0) << "1: the private folder let another user in; 2: the swap failed";
+
+  EXPECT_TRUE(WriteByName(writer.StagedPath(), "report"));
+  EXPECT_TRUE(writer.Commit()) << writer.Error();
+  EXPECT_EQ(test_support::FileContent(victim), "keep");
+  EXPECT_EQ(test_support::FileContent(shared / "report.xlsx"), "report");
+  EXPECT_EQ(std::distance(fs::directory_iterator(own), fs::directory_iterator()), 1)
+      << "nothing was written beside the victim";
 }
 
 }  // namespace

@@ -147,18 +147,43 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenIni{"NulCharacter", std::string("[a]\nx = a\0b\n", 12),
                                 "line 2 holds a NUL character"},
                       BrokenIni{"CommentBeforeTheEquals", "[a]\nx ; y = 1\n",
-                                "line 2 is neither a [section] header nor a key = value"}),
+                                "line 2 is neither a [section] header nor a key = value"},
+                      BrokenIni{"TextAfterTheHeader", "[a]\nx = 1\n[b] c = 2\n",
+                                "line 3 is neither a [section] header nor a key = value"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(IniDocumentTest, FormatsWhatItReadsBackTheSame) {
   std::string error;
-  std::optional<desktop::IniDocument> document =
-      desktop::ParseIni("top = 1\n[user one]\npassword = $x$y=z\nempty =\n[two]\nk = v\n", error);
+  std::optional<desktop::IniDocument> document = desktop::ParseIni(
+      "top = 1\n[user one]\npassword = $x$y=z\nempty =\n[two]\nk = v\n"
+      "semicolon =;kept ;a comment\n",
+      error);
   ASSERT_TRUE(document) << error;
   const std::string text = desktop::FormatIni(*document);
-  EXPECT_EQ(text, "top = 1\n\n[user one]\npassword = $x$y=z\nempty =\n\n[two]\nk = v\n");
+  // A value that begins with ";" is written without a blank before it,
+  // which would make it a comment.
+  EXPECT_EQ(text,
+            "top = 1\n\n[user one]\npassword = $x$y=z\nempty =\n\n[two]\nk = v\n"
+            "semicolon =;kept\n");
   std::optional<desktop::IniDocument> again = desktop::ParseIni(text, error);
   ASSERT_TRUE(again) << error;
+  EXPECT_EQ(desktop::FormatIni(*again), text);
+  EXPECT_EQ(again->Find("two")->Find("semicolon")->value, ";kept");
+}
+
+// The reader drops one byte order mark at the start of the text.
+TEST(IniDocumentTest, AFirstKeyThatBeginsWithAByteOrderMarkKeepsIt) {
+  const std::string mark = "\xEF\xBB\xBF";
+  std::string error;
+  std::optional<desktop::IniDocument> document =
+      desktop::ParseIni(mark + mark + "[a](b =\n[c] ; comment\nd = 1\n", error);
+  ASSERT_TRUE(document) << error;
+  ASSERT_EQ(document->sections.size(), 2u);
+  EXPECT_EQ(document->sections[0].entries.at(0).key, mark + "[a](b");
+  const std::string text = desktop::FormatIni(*document);
+  std::optional<desktop::IniDocument> again = desktop::ParseIni(text, error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(again->sections[0].entries.at(0).key, mark + "[a](b");
   EXPECT_EQ(desktop::FormatIni(*again), text);
 }
 

@@ -19,6 +19,7 @@
 #include "tests/platform/sheet/mock_window.h"
 #include "tests/platform/sheet/xlsx_reader.h"
 #include "tests/support/file_content.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temporary_folder.h"
 
 namespace {
@@ -165,6 +166,23 @@ INSTANTIATE_TEST_SUITE_P(
                       return (folder / "report.xlsx");
                     },
                     "files this run reads"},
+        RefusalCase{"inside_the_protected_folder",
+                    [](const TemporaryFolder& folder, sheet::Application& application) {
+                      fs::create_directory((folder / "private"));
+                      application.ProtectFolder((folder / "private"));
+                      return (folder / "private/report.xlsx");
+                    },
+                    "temporary files"},
+        RefusalCase{"inside_the_protected_folder_through_a_link",
+                    [](const TemporaryFolder& folder, sheet::Application& application) {
+                      fs::create_directories((folder / "private/inner"));
+                      WriteFile((folder / "private/inner/lock"), kOldContents);
+                      fs::create_directory_symlink("private", (folder / "alias"));
+                      application.ProtectFolder((folder / "private"));
+                      application.SetDisplayAlerts(false);
+                      return (folder / "alias/inner/lock");
+                    },
+                    "temporary files"},
         RefusalCase{"existing_file_with_alerts_on_and_nobody_to_ask",
                     [](const TemporaryFolder& folder, sheet::Application&) {
                       WriteFile((folder / "old.xlsx"), kOldContents);
@@ -297,6 +315,81 @@ TEST_F(SavingAWorkbook, RefusesAFolderItMayNotWriteIn) {
   } catch (const sheet::SheetError& error) {
     EXPECT_THAT(error.what(), HasSubstr(std::strerror(EACCES)));
   }
+}
+
+// A folder that every user may write (not sticky), beside one of the user's
+// own that holds a file another user would like to see overwritten.
+class SavingWhereOthersMayWrite : public SavingAWorkbook {
+ protected:
+  void SetUp() override {
+    if (const auto reason = test_support::WhyNoOtherUser()) GTEST_SKIP() << *reason;
+    fs::create_directory(shared);
+    fs::create_directory(own);
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    WriteFile(victim, kOldContents);
+    application.SetDisplayAlerts(false);
+  }
+
+  void ExpectVictimUntouched() {
+    EXPECT_TRUE(test_support::FileContent(victim) == kOldContents) << "the victim was overwritten";
+    EXPECT_EQ(std::distance(fs::directory_iterator(own), fs::directory_iterator()), 1)
+        << "nothing was written beside the victim";
+  }
+
+  const fs::path shared = folder.Path() / "shared";
+  const fs::path own = folder.Path() / "own";
+  const std::string victim = (folder / "own/victim");
+  const std::string report = (folder / "shared/report.xlsx");
+};
+
+TEST_F(SavingWhereOthersMayWrite, NeverFollowsALinkThatAnotherUserPutThere) {
+  ASSERT_EQ(test_support::RunAsOtherUser([&] { return ::symlink(victim.c_str(), report.c_str()); }),
+            0);
+  try {
+    workbook.SaveAs(report, 1, false);
+    FAIL() << "saved through the link";
+  } catch (const sheet::SheetError& error) {
+    EXPECT_THAT(error.what(), HasSubstr("another user"));
+  }
+  ExpectVictimUntouched();
+}
+
+// Another user swaps whatever the save makes in the folder for links to the
+// user's file, as fast as it can, while the user saves again and again.
+TEST_F(SavingWhereOthersMayWrite, CannotBeRedirectedByAnotherUserSwappingItsFiles) {
+  for (int row = 1; row <= 3000; ++row) {
+    workbook.ActiveSheet().Cells(row, 2).SetValue("row " + std::to_string(row));
+  }
+  const std::string stop = (folder / "stop");
+  test_support::OtherUserProcess attacker([&] {
+    int swaps = 0;
+    for (int round = 0; round < 1'000'000 && !fs::exists(stop); ++round) {
+      std::error_code ignored;
+      for (const auto& entry : fs::directory_iterator(shared, ignored)) {
+        const std::string name = entry.path().string();
+        if (name.ends_with(".moved") || entry.is_symlink(ignored)) continue;
+        const std::string moved = name + ".moved";
+        if (::rename(name.c_str(), moved.c_str()) != 0) continue;
+        const bool folder = fs::is_directory(moved, ignored);
+        if (::symlink(folder ? own.c_str() : victim.c_str(), name.c_str()) == 0) ++swaps;
+      }
+    }
+    return swaps > 0 ? 0 : 1;
+  });
+  int saved = 0;
+  for (int attempt = 0; attempt < 30; ++attempt) {
+    try {
+      workbook.SaveAs(report, 1, false);
+      ++saved;
+    } catch (const sheet::SheetError&) {
+      // Refused because of what the other user did: allowed, never redirected.
+    }
+  }
+  WriteFile(stop, "");
+  EXPECT_EQ(attacker.Wait(), 0) << "the other user never had a chance to swap anything";
+  ExpectVictimUntouched();
+  EXPECT_GT(saved, 0);
 }
 
 class SavingWithAWindow : public SavingAWorkbook, public ::testing::WithParamInterface<bool> {

@@ -1,7 +1,9 @@
 #include "platform/sheet/sheet_names.h"
 
+#include <cctype>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -56,7 +58,7 @@ class MendingSheetNames : public ::testing::TestWithParam<MendCase> {};
 
 TEST_P(MendingSheetNames, GiveAValidFreeName) {
   const MendCase& example = GetParam();
-  const std::string mended = sheet::MendSheetName(
+  const std::string mended = sheet::SheetNameMender().Mend(
       example.dimension_name,
       [&](std::string_view name) { return example.taken.contains(std::string(name)); });
   EXPECT_EQ(mended, example.expected);
@@ -85,6 +87,37 @@ INSTANTIATE_TEST_SUITE_P(
                       MendCase{Repeat("\xC3\xA9", 40),
                                {Repeat("\xC3\xA9", 31)},
                                Repeat("\xC3\xA9", 27) + " (2)"}));
+
+// One mender names the sheets of a whole workbook: the numbers go on where
+// they stopped, past the ones taken otherwise, and the cut makes room for a
+// longer number.
+TEST(MendingManySheetNames, GivesEachClashingNameTheNextFreeNumber) {
+  const std::string shared = Repeat("d", 31);
+  std::set<std::string> taken = {shared, Repeat("d", 27) + " (3)"};
+  sheet::SheetNameMender mender;
+  std::vector<std::string> names;
+  for (int dimension = 0; dimension < 10; ++dimension) {
+    std::string name = mender.Mend(shared + std::to_string(dimension), [&](std::string_view name) {
+      return taken.contains(std::string(name));
+    });
+    taken.insert(name);
+    names.push_back(name);
+  }
+  EXPECT_THAT(names, ::testing::ElementsAre(Repeat("d", 27) + " (2)", Repeat("d", 27) + " (4)",
+                                            Repeat("d", 27) + " (5)", Repeat("d", 27) + " (6)",
+                                            Repeat("d", 27) + " (7)", Repeat("d", 27) + " (8)",
+                                            Repeat("d", 27) + " (9)", Repeat("d", 26) + " (10)",
+                                            Repeat("d", 26) + " (11)", Repeat("d", 26) + " (12)"));
+  // Letter case does not matter to the names taken, nor to the numbering.
+  const std::string upper = Repeat("D", 31);
+  EXPECT_EQ(mender.Mend(upper,
+                        [&](std::string_view name) {
+                          std::string folded(name);
+                          for (char& c : folded) c = static_cast<char>(std::tolower(c));
+                          return taken.contains(folded);
+                        }),
+            Repeat("D", 26) + " (13)");
+}
 
 class SheetNaming : public ::testing::Test {
  protected:

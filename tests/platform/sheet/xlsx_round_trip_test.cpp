@@ -69,7 +69,7 @@ class RoundTrip : public ::testing::TestWithParam<StorageCase> {
     workbook.GetSheets().Add(measures).SetName("Between");
     workbook.GetSheets().Item(1).Activate();
 
-    sheet::WriteXlsxFile(workbook, path, GetParam().storage);
+    sheet::WriteXlsxFile(workbook, path, folder.Path().string(), GetParam().storage);
     read = sheet_test::ReadXlsx(path);
   }
 

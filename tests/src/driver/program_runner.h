@@ -18,6 +18,7 @@ extern char** environ;
 
 struct ProgramResult {
   int status = -1;  // exit status; -1 when the program did not exit normally
+  int signal = 0;   // the signal that ended the program, if one did
   std::string out;
   std::string err;
 };
@@ -64,8 +65,9 @@ class RunningProgram {
   ProgramResult Wait() {
     ProgramResult result;
     int wait_status = 0;
-    if (pid_ > 0 && waitpid(pid_, &wait_status, 0) == pid_ && WIFEXITED(wait_status)) {
-      result.status = WEXITSTATUS(wait_status);
+    if (pid_ > 0 && waitpid(pid_, &wait_status, 0) == pid_) {
+      if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
+      if (WIFSIGNALED(wait_status)) result.signal = WTERMSIG(wait_status);
     }
     pid_ = -1;
     result.out = test_support::FileContent(out_);

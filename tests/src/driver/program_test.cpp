@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -322,6 +325,87 @@ TEST_F(ProgramTest, PasswordLeavesTheArgumentListAtOnce) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(Exists(Report()));
 }
+
+// Where the report may not go: the folder of the run's temporary outlines
+// and its lock file.
+TEST_F(ProgramTest, RefusesAReportInTheFolderOfItsTemporaryFiles) {
+  desktop::PreparePrivateFolder(sandbox_.PrivateFolder());
+  { desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), std::chrono::milliseconds(0)); }
+  const std::string lock_file = desktop::FolderLock::LockFilePath(sandbox_.PrivateFolder());
+  const std::string lock_contents = test_support::FileContent(lock_file);
+  for (const std::string& report : {sandbox_.PrivateFolder() + "/report.xlsx", lock_file,
+                                    sandbox_.Dir() / "cache/../cache/outline-delta/Outline1.otl"}) {
+    const ProgramResult result = Run({kOriginal, kModified, "-o", report});
+    EXPECT_EQ(result.status, 1) << report;
+    EXPECT_EQ(LineCount(result.err), 1u) << result.err;
+    EXPECT_NE(result.err.find("folder of this program's temporary files"), std::string::npos)
+        << result.err;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sandbox_.PrivateFolder()),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "only the lock file";
+  EXPECT_EQ(test_support::FileContent(lock_file), lock_contents);
+}
+
+// Under a limit on the size of the files it writes, the run fails as on a
+// full disk: one line of its own, status 1, nothing left beside the report.
+TEST_F(ProgramTest, AFileSizeLimitFailsTheRunLikeAFullDisk) {
+  const std::string folder = sandbox_.Dir() / "out";
+  std::filesystem::create_directory(folder);
+  const ProgramResult result =
+      RunProgram(sandbox_.Dir(), "/usr/bin/prlimit",
+                 {"--fsize=2048", kProgram, kOriginal, kModified, "-o", folder + "/report.xlsx"});
+  EXPECT_EQ(result.signal, 0) << "ended by a signal";
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(LineCount(result.err), 1u) << result.err;
+  EXPECT_NE(result.err.find(std::strerror(EFBIG)), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("[ERROR]"), std::string::npos) << result.err;
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// A pair of outlines whose report takes long enough to save for a signal to
+// come in the middle: every member renamed.
+void WriteLargePair(const test_support::TemporaryFolder& dir) {
+  for (const char* side : {"original", "modified"}) {
+    std::string outline = "<outline>\n";
+    for (int dimension = 0; dimension < 8; ++dimension) {
+      outline += "<dimension name=\"D" + std::to_string(dimension) + "\">\n";
+      for (int member = 0; member < 6000; ++member) {
+        outline += "<member name=\"" + std::string(side) + std::to_string(dimension) + "_" +
+                   std::to_string(member) + "\"/>\n";
+      }
+      outline += "</dimension>\n";
+    }
+    dir.Write(std::string(side) + ".otl", outline + "</outline>\n");
+  }
+}
+
+class SignalDuringASaveTest : public ProgramTest, public testing::WithParamInterface<int> {};
+
+TEST_P(SignalDuringASaveTest, LeavesNothingAndEndsTheRunAsTheSignalAsks) {
+  WriteLargePair(sandbox_.Dir());
+  const std::string folder = sandbox_.Dir() / "out";
+  std::filesystem::create_directory(folder);
+  RunningProgram run(sandbox_.Dir(), kProgram,
+                     {"-1", sandbox_.Dir() / "original.otl", "-2", sandbox_.Dir() / "modified.otl",
+                      "-o", folder + "/report.xlsx"});
+  ASSERT_GT(run.Pid(), 0);
+  bool saving = false;
+  for (int attempt = 0; attempt < 20000 && !saving; ++attempt) {
+    saving = !std::filesystem::is_empty(folder);
+    if (!saving) std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  ASSERT_TRUE(saving) << "the save never started";
+  kill(run.Pid(), GetParam());
+  const ProgramResult result = run.Wait();
+  ASSERT_EQ(result.signal, GetParam()) << "exited with " << result.status << ": " << result.err;
+  EXPECT_TRUE(std::filesystem::is_empty(folder))
+      << std::filesystem::directory_iterator(folder)->path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringASaveTest, testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(strsignal(info.param)); });
 
 // A run long enough for the progress line, kept waiting for another run's
 // lock: on a terminal it says once that it waits; with -q, and when standard

@@ -3,11 +3,13 @@
 
 #include <iostream>
 
+#include "platform/desktop/process_signals.h"
 #include "platform/olap/catalog/command.h"
 #include "platform/olap/catalog/password_input.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  desktop::PrepareProcessSignals();
   return olap::RunCatalogCommand(
       arguments, std::cout, std::cerr,
       [](std::string_view user, std::string& password, std::string& error) {

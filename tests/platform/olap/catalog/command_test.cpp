@@ -43,14 +43,16 @@ struct Outcome {
   std::string err;
 };
 
-// Users named "empty" get an empty password, "silent" none at all; every
-// other user gets "<name>-pw".
+// Users named "empty" get an empty password, "nul" one holding a NUL byte,
+// "silent" none at all; every other user gets "<name>-pw".
 bool ScriptedPassword(std::string_view user, std::string& password, std::string& error) {
   if (user == "silent") {
     error = "no password was given: the input ended";
     return false;
   }
-  password = user == "empty" ? "" : std::string(user) + "-pw";
+  password = user == "empty" ? ""
+             : user == "nul" ? std::string("nul\0pw", 6)
+                             : std::string(user) + "-pw";
   return true;
 }
 
@@ -195,6 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
             "MissingOutline", {"add-database", "CAT", "New", "Db", "CAT/none.otl"}, "none.otl"},
         FailureCase{"NoPassword", {"add-user", "CAT", "silent"}, "the input ended"},
         FailureCase{"EmptyPassword", {"add-user", "CAT", "empty"}, "the password is empty"},
+        FailureCase{"NulInPassword", {"add-user", "CAT", "nul"}, "the password holds a NUL byte"},
         FailureCase{"BadUserName", {"add-user", "CAT", "a]b"}, "holds the character ']'"},
         FailureCase{"MustChangeUnknownUser",
                     {"must-change", "CAT", "zoe", "expired"},
