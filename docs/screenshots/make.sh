@@ -7,12 +7,13 @@
 # Starts a display of its own (Xvfb), runs BUILD_DIR/outline-delta (default
 # build/) without arguments on a copy of the example catalog, in which the
 # user demo must change the password at the next login, and plays the user
-# with xdotool: accelerators, Tab, Enter and typed text only. It compares
-# Basic.otl, an outline file, with Sample.Revised on server demo, cancels the
-# Save As dialog that comes with the report, saves it from the report
-# window's menu (Ctrl+Shift+S) and closes that window with Ctrl+W. Each window is captured as it comes up, into OUTPUT_DIR (default:
-# this folder). Needs Xvfb, xdotool and ImageMagick (import, convert), and
-# the DejaVu fonts.
+# with xdotool: accelerators, Tab, the arrow keys, Enter, Esc and typed text
+# only. It compares Basic.otl, an outline file, with Sample.Revised on server
+# demo, cancels the Save As dialog that comes with the report, saves it from
+# the report window's menu (Ctrl+Shift+S) and closes that window with Ctrl+W.
+# Each window is captured as it comes up, into OUTPUT_DIR (default: this
+# folder). Needs Xvfb, xdotool and ImageMagick (import, convert), and the
+# DejaVu fonts.
 # Fails, naming the step, when a window does not come up, the program does
 # not end with status 0, or the report is not saved.
 set -euo pipefail
@@ -65,7 +66,8 @@ done
   >"$work/program.out" 2>"$work/program.err") &
 program_pid=$!
 
-# The window of that caption once it is shown, focused for the keys.
+# The window of that caption once it is shown, focused for the keys, as a
+# window manager would focus a window that comes up; Xvfb has none.
 window() {
   local id
   if ! id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) ||
@@ -138,6 +140,7 @@ keys Tab Tab Return
 window "Save As" >/dev/null
 keys Escape
 report=$(window "Outline Comparison of demo:Sample.Revised to outlines/Basic.otl")
+# Smaller than it opens, for the picture only.
 xdotool windowsize "$report" 760 340
 sleep 0.4
 shot "$report" report-window
