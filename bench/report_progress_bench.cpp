@@ -29,8 +29,8 @@ std::string pair_folder;
 class PairOutlines : public driver::InteractiveAcquisition {
  public:
   bool AcquireOutlines(run::RunState& run, driver::RunServices& services) override {
-    run.hInst = services.Session.InstanceHandle();
-    run.hLocalCtx = services.Session.LocalContext();
+    run.hInst = services.session.InstanceHandle();
+    run.hLocalCtx = services.session.LocalContext();
     run.OriginalSpec = run.OriginalFile = pair_folder + "/original.otl";
     run.ModifiedSpec = run.ModifiedFile = pair_folder + "/modified.otl";
     return true;

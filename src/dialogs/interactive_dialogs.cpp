@@ -84,8 +84,8 @@ InteractiveDialogs::~InteractiveDialogs() {
 
 bool InteractiveDialogs::AcquireOutlines(run::RunState& run, driver::RunServices& services) {
   if (!dialogs_.compare.SelectOutlines("Compare Outlines")) return false;
-  if (run.hInst == 0) run.hInst = services.Session.InstanceHandle();
-  if (run.hLocalCtx == 0) run.hLocalCtx = services.Session.LocalContext();
+  if (run.hInst == 0) run.hInst = services.session.InstanceHandle();
+  if (run.hLocalCtx == 0) run.hLocalCtx = services.session.LocalContext();
 
   std::array<ChosenOutline, 2> chosen;
   std::array<RunSide, 2> sides{
@@ -105,7 +105,7 @@ bool InteractiveDialogs::AcquireOutlines(run::RunState& run, driver::RunServices
     for (int32_t source : {kOriginalSide, kModifiedSide}) {
       if (driver::IsFileSpec(chosen[source].db)) continue;
       RunSide& target = sides[source];
-      target.file = services.TemporaryFiles.PathFor(target.side);
+      target.file = services.temporary_files.PathFor(target.side);
       // Deleted before any fetch, so that no failure can leave an earlier
       // run's outline in them.
       driver::DeleteLeftoverFile(target.file);
@@ -134,8 +134,8 @@ bool InteractiveDialogs::AcquireOutlines(run::RunState& run, driver::RunServices
   }
   // A login for a fetch may have started the client API again (status
   // 1030006), which ends the instance and the local context read above.
-  run.hInst = services.Session.InstanceHandle();
-  run.hLocalCtx = services.Session.LocalContext();
+  run.hInst = services.session.InstanceHandle();
+  run.hLocalCtx = services.session.LocalContext();
   run.Interactive = true;
   return true;
 }

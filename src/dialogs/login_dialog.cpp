@@ -42,19 +42,19 @@ bool dlgLogin::ConnectToServer(std::string& Server, OlapHandle& hCtx) {
   driver::RememberedLogin& login = Login();
   // Before the first successful login the valid-until time is the epoch, so
   // no password is ever carried into the first call.
-  if (clock_() > login.ValidUntil) login.Password.clear();
-  if (login.ValidUntil == std::chrono::system_clock::time_point{} && TimeOut() == 0) {
+  if (clock_() > login.valid_until) login.password.clear();
+  if (login.valid_until == std::chrono::system_clock::time_point{} && TimeOut() == 0) {
     SetTimeOut(kDefaultTimeOutMinutes);
   }
   InstanceHandle();
-  if (login.Server.empty()) login.Server = driver::ReadOlapIni("Login", "Server");
-  if (login.User.empty()) login.User = driver::ReadOlapIni("Login", "User");
-  if (Server.empty()) Server = login.Server;
-  if (login.Server != Server) {
+  if (login.server.empty()) login.server = driver::ReadOlapIni("Login", "Server");
+  if (login.user.empty()) login.user = driver::ReadOlapIni("Login", "User");
+  if (Server.empty()) Server = login.server;
+  if (login.server != Server) {
     // One login at a time. The user name and password stay, so that the new
     // server is logged in to without asking.
     LogOut();
-    login.Server = Server;
+    login.server = Server;
   }
   std::string message;
   const bool connected = LogIn(Server, hCtx, message);
@@ -76,24 +76,24 @@ bool dlgLogin::LogIn(std::string& Server, OlapHandle& hCtx, std::string& message
       }
       SetContextHandle(0);
     }
-    if ((login.Password.empty() || login.User.empty()) && !AskForCredentials()) return false;
+    if ((login.password.empty() || login.user.empty()) && !AskForCredentials()) return false;
 
     int16_t access = 0;
     OlapHandle context = 0;
-    OlapStatus status = OlapLogin(InstanceHandle(), login.Server.c_str(), login.User.c_str(),
-                                  login.Password.c_str(), &access, &context);
+    OlapStatus status = OlapLogin(InstanceHandle(), login.server.c_str(), login.user.c_str(),
+                                  login.password.c_str(), &access, &context);
     SetContextHandle(context);
     if (MustChangePassword(status) && passwords_.GetNewPassword(new_password)) {
       status =
-          OlapLoginSetPassword(InstanceHandle(), login.Server.c_str(), login.User.c_str(),
-                               login.Password.c_str(), new_password.c_str(), &access, &context);
+          OlapLoginSetPassword(InstanceHandle(), login.server.c_str(), login.user.c_str(),
+                               login.password.c_str(), new_password.c_str(), &access, &context);
       SetContextHandle(context);
-      if (status == OLAP_OK) login.Password = new_password;
+      if (status == OLAP_OK) login.password = new_password;
     }
     if (status == OLAP_OK) {
-      login.ValidUntil = clock_() + std::chrono::minutes(TimeOut());
-      message = "Connected to: " + login.Server;
-      Server = login.Server;
+      login.valid_until = clock_() + std::chrono::minutes(TimeOut());
+      message = "Connected to: " + login.server;
+      Server = login.server;
       hCtx = ContextHandle();
       return true;
     }
@@ -102,7 +102,7 @@ bool dlgLogin::LogIn(std::string& Server, OlapHandle& hCtx, std::string& message
       RestartClientApi();
       continue;
     }
-    login.Password.clear();
+    login.password.clear();
     message = LoginFailureMessage(status);
     std::string title;
     if (common::ShowMessage(message, LoginFailureStyle(status), title, true) ==
@@ -125,14 +125,14 @@ bool dlgLogin::ContextAlive() {
 bool dlgLogin::AskForCredentials() {
   driver::RememberedLogin& login = Login();
   LoginView& view = View();
-  view.SetUserName(login.User);
+  view.SetUserName(login.user);
   view.SetPassword("");
   confirmed_ = false;
   ShowModally();
   if (!confirmed_) return false;
   // Empty entries are not refused here: the server answers them.
-  login.User = view.UserName();
-  login.Password = view.Password();
+  login.user = view.UserName();
+  login.password = view.Password();
   view.SetPassword("");
   return true;
 }

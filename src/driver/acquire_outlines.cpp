@@ -68,7 +68,7 @@ class BatchFetch {
                                    "OUTLINE_DELTA_PASSWORD)");
       return false;
     }
-    file = services_.TemporaryFiles.PathFor(side);
+    file = services_.temporary_files.PathFor(side);
     if (common::FileExists(file)) DeleteLeftoverFile(file);
     ParseOutlineSpec(spec, names_.server, names_.application, names_.database);
 
@@ -115,15 +115,15 @@ class BatchFetch {
 }  // namespace
 
 bool AcquireOutlines(run::RunState& run, const Invocation& invocation, RunServices& services) {
-  if (invocation.Arguments.empty()) {
-    return services.Interactive != nullptr && services.Interactive->AcquireOutlines(run, services);
+  if (invocation.arguments.empty()) {
+    return services.interactive != nullptr && services.interactive->AcquireOutlines(run, services);
   }
-  const ParsedCommandLine command_line = ParseCommandLine(invocation.Arguments);
+  const ParsedCommandLine command_line = ParseCommandLine(invocation.arguments);
   if (command_line.refusal) {
     run::RecordFailure(run, *command_line.refusal);
     return false;
   }
-  ApplyOptions(command_line.options, invocation.EnvironmentPassword, run);
+  ApplyOptions(command_line.options, invocation.environment_password, run);
   std::optional<std::string> file_problem =
       OutlineFileProblem(run.OriginalSpec, command_line.WrittenAs('1'));
   if (!file_problem)
@@ -134,11 +134,11 @@ bool AcquireOutlines(run::RunState& run, const Invocation& invocation, RunServic
   }
 
   if (run.hInst == 0) {
-    run.hInst = services.Session.InstanceHandle();
+    run.hInst = services.session.InstanceHandle();
     if (run.hInst == 0) run::RecordFailure(run, ApiFailure("cannot start the client API", 0));
   }
   if (run.hLocalCtx == 0) {
-    run.hLocalCtx = services.Session.LocalContext();
+    run.hLocalCtx = services.session.LocalContext();
     if (run.hLocalCtx == 0) {
       run::RecordFailure(run, ApiFailure("cannot create the local context for outline files", 0));
     }
@@ -155,7 +155,7 @@ bool AcquireOutlines(run::RunState& run, const Invocation& invocation, RunServic
   }
   if (run.LastStatus != OLAP_OK) run::RecordFailure(run, fetch.StatusFailure());
 
-  run.hLocalCtx = services.Session.LocalContext();
+  run.hLocalCtx = services.session.LocalContext();
   run.Interactive = false;
   return true;
 }

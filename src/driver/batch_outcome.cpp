@@ -16,12 +16,12 @@ BatchOutcome DecideBatchOutcome(const run::RunState& run) {
 }
 
 bool ReportSaved(const BatchOutcome& outcome) {
-  return outcome.Status == kExitReportSaved || outcome.Status == kExitReportTruncated;
+  return outcome.status == kExitReportSaved || outcome.status == kExitReportTruncated;
 }
 
 int DiffStyleStatus(const BatchOutcome& outcome, uint64_t change_count) {
   if (!ReportSaved(outcome)) return kExitDiffTrouble;
-  if (outcome.Status == kExitReportTruncated) return kExitReportTruncated;
+  if (outcome.status == kExitReportTruncated) return kExitReportTruncated;
   return change_count == 0 ? kExitNoChanges : kExitChangesFound;
 }
 

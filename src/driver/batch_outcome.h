@@ -24,9 +24,9 @@ enum DiffStyleExitStatus : int {
 };
 
 struct BatchOutcome {
-  int Status;
+  int status;
   // Empty when the whole report was saved.
-  std::string ErrorLine;
+  std::string error_line;
 };
 
 // A recorded failure fails the run even when a report was saved, since that

@@ -90,14 +90,14 @@ void CleanUp(run::RunState& run, RunServices& services) {
   });
   run.hOriginalOutline = 0;
   run.hModifiedOutline = 0;
-  quietly([&] { services.TemporaryFiles.Release(); });
+  quietly([&] { services.temporary_files.Release(); });
   quietly([&] {
-    if (services.Interactive != nullptr) services.Interactive->CloseDialogs();
+    if (services.interactive != nullptr) services.interactive->CloseDialogs();
   });
   quietly([&] { common::SetPointer(common::kPointerRestore); });
   // The API ends every context with the instance, so the login context is
   // logged out first.
-  quietly([&] { services.Session.LogOut(); });
+  quietly([&] { services.session.LogOut(); });
   quietly([&] { OlapTerm(run.hInst); });
 }
 
@@ -150,7 +150,7 @@ void RunSequence(run::RunState& run, const Invocation& invocation, RunServices& 
 
   TryStep(run, "cannot start the spreadsheet application", [&] {
     report::StartReportApplication(
-        run, services.Desktop != nullptr ? services.Desktop->MakeSpreadsheetWindow() : nullptr);
+        run, services.desktop != nullptr ? services.desktop->MakeSpreadsheetWindow() : nullptr);
   });
   TryStep(run, "cannot protect the input outlines", [&] {
     std::vector<std::string> inputs;
@@ -164,9 +164,9 @@ void RunSequence(run::RunState& run, const Invocation& invocation, RunServices& 
   });
 
   bool compared = false;
-  if (services.Desktop != nullptr) {
+  if (services.desktop != nullptr) {
     TryStep(run, "the comparison stopped", [&] {
-      services.Desktop->RunShowingProgress(run.progress, [&] { compared = CompareOutlines(run); });
+      services.desktop->RunShowingProgress(run.progress, [&] { compared = CompareOutlines(run); });
     });
   } else {
     compared = CompareOutlines(run);

@@ -108,9 +108,9 @@ int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std
   progress.reset();
   BatchOutcome outcome = DecideBatchOutcome(run);
   if (ReportSaved(outcome)) WriteBesideTheReport(run.report_rows, options, outcome, out);
-  if (!outcome.ErrorLine.empty()) err << name << ": " << outcome.ErrorLine << "\n";
+  if (!outcome.error_line.empty()) err << name << ": " << outcome.error_line << "\n";
   return options.exit_code ? DiffStyleStatus(outcome, run.report_rows.ChangeCount())
-                           : outcome.Status;
+                           : outcome.status;
 }
 
 }  // namespace driver

@@ -24,20 +24,20 @@ class ReportDesktop;
 struct Invocation {
   // The program's arguments (without its name); none selects the interactive
   // mode.
-  std::vector<std::string> Arguments;
+  std::vector<std::string> arguments;
   // OUTLINE_DELTA_PASSWORD: the password when the command line gives no -p.
-  std::optional<std::string> EnvironmentPassword;
+  std::optional<std::string> environment_password;
 };
 
 struct RunServices {
-  SessionHolder& Session;
-  TemporaryOutlines& TemporaryFiles;
+  SessionHolder& session;
+  TemporaryOutlines& temporary_files;
   // Null where no dialogs are available: an empty command line then acquires
   // nothing.
-  InteractiveAcquisition* Interactive = nullptr;
+  InteractiveAcquisition* interactive = nullptr;
   // Null without a display: the spreadsheet application has no window, and
   // the comparison runs on the calling thread.
-  ReportDesktop* Desktop = nullptr;
+  ReportDesktop* desktop = nullptr;
 };
 
 // The interactive mode's part of the run, given by the dialogs.

@@ -14,12 +14,12 @@ namespace driver {
 
 // What the login remembers of its last success.
 struct RememberedLogin {
-  std::string Server;
-  std::string User;
-  // Kept until ValidUntil only; cleared by the login after that.
-  std::string Password;
+  std::string server;
+  std::string user;
+  // Kept until valid_until only; cleared by the login after that.
+  std::string password;
   // The epoch until the first successful login.
-  std::chrono::system_clock::time_point ValidUntil{};
+  std::chrono::system_clock::time_point valid_until{};
 };
 
 class SessionHolder {

@@ -10,12 +10,12 @@
 
 #include "src/compare/change_entries.h"
 #include "src/report/cell_text_fit.h"
-#include "tests/src/compare/report_contents.h"
+#include "tests/support/report_contents.h"
 
 namespace compare {
 namespace {
 
-using testing::ReportRow;
+using test_support::ReportRow;
 
 class ChangeRowTest : public ::testing::Test {
  protected:
@@ -25,7 +25,7 @@ class ChangeRowTest : public ::testing::Test {
   }
 
   std::vector<ReportRow> Rows() const {
-    return testing::WorkbookContents(*run_.ReportWorkbook).at(0).rows;
+    return test_support::WorkbookContents(*run_.ReportWorkbook).at(0).rows;
   }
   // The one row written, or none.
   std::optional<ReportRow> OnlyRow() const {

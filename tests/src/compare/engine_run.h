@@ -9,9 +9,13 @@
 #include "platform/olap/olap_api.h"
 #include "platform/sheet/spreadsheet.h"
 #include "src/run/run_state.h"
-#include "tests/src/compare/report_contents.h"
+#include "tests/support/report_contents.h"
 
 namespace compare::testing {
+
+using test_support::ReportRow;
+using test_support::ReportSheet;
+using test_support::WorkbookContents;
 
 // A complete outline document holding the given dimension elements.
 std::string OutlineDocument(std::string_view dimensions);

@@ -15,12 +15,17 @@
 #include <vector>
 
 #include "src/driver/program.h"
-#include "tests/src/compare/report_contents.h"
 #include "tests/support/file_content.h"
+#include "tests/support/report_contents.h"
 #include "tests/support/temporary_folder.h"
 
 namespace compare::testing {
 namespace {
+
+using test_support::ReadReportFile;
+using test_support::ReadSavedWorkbook;
+using test_support::ReportRow;
+using test_support::ReportSheet;
 
 class ExamplesReport : public ::testing::Test {
  protected:

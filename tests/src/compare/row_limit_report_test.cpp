@@ -8,10 +8,14 @@
 #include "src/compare/change_texts.h"
 #include "src/driver/program.h"
 #include "tests/platform/desktop/test_environment.h"
-#include "tests/src/compare/report_contents.h"
+#include "tests/support/report_contents.h"
 
 namespace compare::testing {
 namespace {
+
+using test_support::NumberedRow;
+using test_support::ReadSavedReportEnd;
+using test_support::SavedReportEnd;
 
 // One row more than the limit allows: every member of dimension D is missing
 // from the modified outline, so each is a row.

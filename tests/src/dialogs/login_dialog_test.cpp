@@ -190,7 +190,7 @@ TEST_F(LoginDialogTest, CancelAfterARefusalEndsWithTheMessageInTheStatusLine) {
   EXPECT_FALSE(Connect("srv", context));
   EXPECT_EQ(context, 77u) << "left unchanged";
   EXPECT_EQ(LastStatus(), "status [ Invalid Username or Password entered.]");
-  EXPECT_TRUE(login_.Login().Password.empty()) << "a refused password is not kept";
+  EXPECT_TRUE(login_.Login().password.empty()) << "a refused password is not kept";
 }
 
 TEST_F(LoginDialogTest, EachRefusalHasItsMessageAndStyle) {
@@ -269,7 +269,7 @@ TEST_P(ExpiredPasswordTest, ANewPasswordTheServerAcceptsIsRemembered) {
   OlapHandle context = 0;
   ASSERT_TRUE(Connect("srv", context));
   EXPECT_TRUE(Alive(context));
-  EXPECT_EQ(login_.Login().Password, "n3w one");
+  EXPECT_EQ(login_.Login().password, "n3w one");
   EXPECT_TRUE(Boxes(screen_).empty());
   int16_t access = 0;
   OlapHandle check = 0;

@@ -28,8 +28,8 @@ TEST(DecideBatchOutcomeTest, SavedReportsOnlySucceedWithoutFailures) {
     run.OutputPath = "r.xlsx";
     run.truncated_sheet = c.truncated_sheet;
     const driver::BatchOutcome outcome = driver::DecideBatchOutcome(run);
-    EXPECT_EQ(outcome.Status, c.status) << c.failure << " " << c.finished;
-    EXPECT_EQ(outcome.ErrorLine, c.line);
+    EXPECT_EQ(outcome.status, c.status) << c.failure << " " << c.finished;
+    EXPECT_EQ(outcome.error_line, c.line);
   }
 }
 

@@ -61,8 +61,8 @@ class StandInMode : public driver::InteractiveMode,
   driver::ReportDesktop* Desktop() override { return this; }
 
   bool AcquireOutlines(run::RunState& run, driver::RunServices& services) override {
-    run.hInst = services.Session.InstanceHandle();
-    run.hLocalCtx = services.Session.LocalContext();
+    run.hInst = services.session.InstanceHandle();
+    run.hLocalCtx = services.session.LocalContext();
     run.OriginalSpec = run.OriginalFile = original_;
     run.ModifiedSpec = run.ModifiedFile = modified_;
     run.Interactive = true;

@@ -13,9 +13,8 @@
 namespace report {
 namespace {
 
+using test_support::ReportSheet;
 using testing::ReportRun;
-using testing::Row;
-using testing::SheetContents;
 
 // One call of a scripted run: a dimension start (original-side pass,
 // modified-side pass, closing call) or a change row.
@@ -63,7 +62,7 @@ const std::string kLongName = "A dimension name of forty characters, no";
 struct ScriptCase {
   std::string name;
   std::vector<Step> script;
-  std::vector<SheetContents> sheets;
+  std::vector<ReportSheet> sheets;
   friend void PrintTo(const ScriptCase& c, std::ostream* out) { *out << c.name; }
 };
 

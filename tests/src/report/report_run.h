@@ -2,38 +2,20 @@
 // application running, the report workbook created, no sheet current.
 #pragma once
 
-#include <ostream>
-#include <string>
 #include <vector>
 
 #include "src/run/run_state.h"
+#include "tests/support/report_contents.h"
 
 namespace report::testing {
-
-struct Row {
-  std::string label;
-  std::string text;
-  bool operator==(const Row&) const = default;
-};
-
-struct SheetContents {
-  std::string name;
-  std::vector<Row> rows;
-  bool operator==(const SheetContents&) const = default;
-};
-
-void PrintTo(const Row& row, std::ostream* out);
-void PrintTo(const SheetContents& sheet, std::ostream* out);
-
-// Every sheet of the workbook in workbook order, with the first two cells of
-// each used row.
-std::vector<SheetContents> Contents(const sheet::Workbook& workbook);
 
 class ReportRun {
  public:
   ReportRun();
   run::RunState run;
-  std::vector<SheetContents> Contents() const { return testing::Contents(*run.ReportWorkbook); }
+  std::vector<test_support::ReportSheet> Contents() const {
+    return test_support::WorkbookContents(*run.ReportWorkbook);
+  }
 };
 
 }  // namespace report::testing

@@ -22,9 +22,9 @@
 #include "src/driver/interactive_run.h"
 #include "src/driver/main_sequence.h"
 #include "src/driver/program.h"
-#include "tests/src/compare/report_contents.h"
 #include "tests/src/driver/driver_sandbox.h"
 #include "tests/support/qt_test_support.h"
+#include "tests/support/report_contents.h"
 
 namespace {
 
@@ -116,8 +116,8 @@ TEST(DesktopRunTest, ComparesAClientOutlineWithAServerOutline) {
   std::ostringstream out, err;
   ASSERT_EQ(driver::RunProgram({"-1" + kBasic, "-2" + run.ModifiedFile, "-o" + saved}, out, err), 0)
       << err.str();
-  EXPECT_EQ(compare::testing::WorkbookContents(*run.SpreadsheetApp->AllWorkbooks()[0]),
-            compare::testing::ReadSavedWorkbook(saved));
+  EXPECT_EQ(test_support::WorkbookContents(*run.SpreadsheetApp->AllWorkbooks()[0]),
+            test_support::ReadSavedWorkbook(saved));
 }
 
 // The dialogs and the desktop as the program puts them together.
@@ -242,9 +242,9 @@ TEST(DesktopRunTest, TheReportWindowShowsTheReportAndSavesItAsTheBatchRunWould) 
   std::ostringstream out, batch_err;
   ASSERT_EQ(driver::RunProgram({"-1", kBasic, "-2", kRevised, "-o", batch}, out, batch_err), 0)
       << batch_err.str();
-  const auto report = compare::testing::ReadSavedWorkbook(saved);
+  const auto report = test_support::ReadSavedWorkbook(saved);
   EXPECT_FALSE(report.empty());
-  EXPECT_EQ(report, compare::testing::ReadSavedWorkbook(batch));
+  EXPECT_EQ(report, test_support::ReadSavedWorkbook(batch));
 }
 
 TEST(DesktopRunTest, AnOutlineThatCannotBeOpenedIsToldInAMessageBox) {

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "tests/src/compare/report_contents.h"
+#include "tests/support/report_contents.h"
 
-namespace compare::testing {
+namespace test_support {
 namespace {
 
 std::string EscapeForDisplay(std::string_view text) {
@@ -60,7 +60,6 @@ std::vector<ReportSheet> WorkbookContents(const sheet::Workbook& workbook, int f
     for (int row = first_row; row <= worksheet->LastUsedRow(); ++row) {
       const std::string* label = worksheet->CellText(row, 1);
       const std::string* text = worksheet->CellText(row, 2);
-      if (label == nullptr && text == nullptr) continue;
       contents.rows.push_back({label ? *label : "", text ? *text : ""});
     }
     sheets.push_back(std::move(contents));
@@ -89,4 +88,4 @@ std::vector<ReportSheet> ReadReportFile(const std::string& path) {
   return sheets;
 }
 
-}  // namespace compare::testing
+}  // namespace test_support

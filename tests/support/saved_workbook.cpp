@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/src/compare/report_contents.h"
+#include "tests/support/report_contents.h"
 
-namespace compare::testing {
+namespace test_support {
 namespace {
 
 class ZipArchive {
@@ -192,4 +192,4 @@ SavedReportEnd ReadSavedReportEnd(const std::string& path) {
   return end;
 }
 
-}  // namespace compare::testing
+}  // namespace test_support

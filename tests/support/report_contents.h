@@ -8,7 +8,7 @@
 
 #include "platform/sheet/spreadsheet.h"
 
-namespace compare::testing {
+namespace test_support {
 
 struct ReportRow {
   std::string label;
@@ -25,7 +25,9 @@ struct ReportSheet {
 void PrintTo(const ReportRow& row, std::ostream* out);
 void PrintTo(const ReportSheet& sheet, std::ostream* out);
 
-// The rows of every sheet of the in-memory workbook, from row `first_row` on (empty rows skipped).
+// Every sheet of the in-memory workbook in workbook order, with the first
+// two cells of each row from `first_row` to the last used one: an empty row
+// in the middle of a report shows as one.
 std::vector<ReportSheet> WorkbookContents(const sheet::Workbook& workbook, int first_row = 1);
 
 // The rows of every sheet of a saved .xlsx file, in workbook order. Throws
@@ -57,4 +59,4 @@ struct SavedReportEnd {
 
 SavedReportEnd ReadSavedReportEnd(const std::string& path);
 
-}  // namespace compare::testing
+}  // namespace test_support
