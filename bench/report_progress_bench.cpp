@@ -11,6 +11,7 @@
 // Both runs open the two outlines and compare them; neither saves the
 // report, as no output path is given, so the run's last step fails at once.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <QApplication>
 #include <cstdlib>
@@ -58,9 +59,26 @@ BENCHMARK(BM_ComparisonOnTheCallingThread)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Beside the times, what the user-interface thread spent while the
+// comparison ran elsewhere: an upper bound for what the window's repaints
+// take from the machine, and unlike the wall time hardly moved by other
+// work on a shared machine.
 void BM_ComparisonShowingProgress(benchmark::State& state) {
   dialogs::QtReportDesktop desktop;
-  for (auto _ : state) RunOnce(state, &desktop);
+  double window_thread_milliseconds = 0;
+  for (auto _ : state) {
+    const double before = ThreadCpuMilliseconds();
+    RunOnce(state, &desktop);
+    window_thread_milliseconds += ThreadCpuMilliseconds() - before;
+  }
+  state.counters["window_thread_cpu_ms"] =
+      benchmark::Counter(window_thread_milliseconds, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ComparisonShowingProgress)
     ->Unit(benchmark::kMillisecond)
