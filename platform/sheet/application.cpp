@@ -22,7 +22,9 @@ std::string OfferedSaveName(const std::string& proposed_name) {
 }  // namespace
 
 Application::Application(std::unique_ptr<ApplicationWindow> window)
-    : window_(window ? std::move(window) : std::make_unique<ApplicationWindow>()) {}
+    : window_(window ? std::move(window) : std::make_unique<ApplicationWindow>()) {
+  window_->Attach(*this);
+}
 
 Application::~Application() = default;
 

@@ -216,6 +216,9 @@ class Workbook {
 class ApplicationWindow {
  public:
   virtual ~ApplicationWindow() = default;
+  // The application that the window belongs to, told once, before any other
+  // call; the window's own commands (a menu's Save As) go through it.
+  virtual void Attach(Application& /*application*/) {}
   virtual void SetState(int /*window_state*/) {}
   virtual void SetVisible(bool /*visible*/) {}
   virtual void BringToFront() {}
@@ -230,8 +233,12 @@ class ApplicationWindow {
   // Whether an existing file may be replaced (asked only while alerts are on).
   virtual bool ConfirmReplace(const std::string& /*path*/) { return false; }
   // The workbook's contents changed (new rows, sheets, names); called after
-  // every change while screen updating is on, so a window coalesces redraws.
+  // every change while screen updating is on, on whichever thread made it, so
+  // a window coalesces redraws and reads the workbook only on its own thread.
   virtual void WorkbookChanged(const Workbook& /*workbook*/) {}
+  // Returns once the user has closed the window: the application lives in
+  // this process, so the process stays while its window is open.
+  virtual void WaitUntilClosed() {}
 };
 
 class Application {

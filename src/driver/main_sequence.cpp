@@ -32,7 +32,7 @@ bool TryStep(run::RunState& run, const char* what, Step&& step) {
   } catch (...) {
     message = "unexpected error";
   }
-  if (!run.Interactive) run::RecordFailure(run, std::string(what) + ": " + message);
+  run::RecordFailure(run, std::string(what) + ": " + message);
   return false;
 }
 
@@ -108,42 +108,25 @@ void CleanUp(run::RunState& run, RunServices& services) {
   quietly([&] { OlapTerm(run.hInst); });
 }
 
-void RunSequence(run::RunState& run, const Invocation& invocation, RunServices& services) {
-  TryStep(run, "cannot show the busy pointer",
-          [] { common::SetPointer(common::kPointerHourglass); });
-
-  bool acquired = true;
-  TryStep(run, "cannot obtain the outlines",
-          [&] { acquired = AcquireOutlines(run, invocation, services); });
-  if (!acquired) return;
-
-  TryStep(run, "cannot start the spreadsheet application",
-          [&] { report::StartReportApplication(run); });
-  TryStep(run, "cannot protect the input outlines", [&] {
-    std::vector<std::string> inputs;
-    for (const std::string& file : {run.OriginalFile, run.ModifiedFile}) {
-      if (!file.empty()) inputs.push_back(file);
-    }
-    if (run.SpreadsheetApp) {
-      run.SpreadsheetApp->ProtectFiles(std::move(inputs));
-      run.SpreadsheetApp->ProtectFolder(desktop::PrivateFolderPath());
-    }
-  });
-
+// Opening both outlines, the two passes and the last sheet: the part of the
+// run that takes its time. False when the report cannot be finished.
+bool CompareOutlines(run::RunState& run) {
   run.progress.phase = common::RunPhase::kOpeningOriginal;
   if (!OpenOutline(run, run.OriginalSpec, run.OriginalFile, run.hOriginalOutline, "original")) {
-    return;
+    return false;
   }
   run.progress.phase = common::RunPhase::kOpeningModified;
   if (!OpenOutline(run, run.ModifiedSpec, run.ModifiedFile, run.hModifiedOutline, "modified")) {
-    return;
+    return false;
   }
   run.progress.members_total =
       MemberCount(run.hOriginalOutline) + MemberCount(run.hModifiedOutline);
   run.progress.phase = common::RunPhase::kComparing;
 
   OlapHandle original_first = 0;
-  if (!FirstMember(run, run.hOriginalOutline, run.OriginalFile, original_first, "original")) return;
+  if (!FirstMember(run, run.hOriginalOutline, run.OriginalFile, original_first, "original")) {
+    return false;
+  }
 
   TryStep(run, "cannot create the report workbook", [&] {
     const std::string title =
@@ -158,12 +141,53 @@ void RunSequence(run::RunState& run, const Invocation& invocation, RunServices& 
           [&] { compare::WalkOriginal(run, original_first); });
 
   OlapHandle modified_first = 0;
-  if (!FirstMember(run, run.hModifiedOutline, run.ModifiedFile, modified_first, "modified")) return;
+  if (!FirstMember(run, run.hModifiedOutline, run.ModifiedFile, modified_first, "modified")) {
+    return false;
+  }
   TryStep(run, "the comparison of the modified outline stopped",
           [&] { compare::WalkModified(run, modified_first); });
 
   run.progress.phase = common::RunPhase::kSaving;
   TryStep(run, "cannot finish the last sheet", [&] { report::WriteDimensionSheet(run, "", true); });
+  return true;
+}
+
+void RunSequence(run::RunState& run, const Invocation& invocation, RunServices& services) {
+  TryStep(run, "cannot show the busy pointer",
+          [] { common::SetPointer(common::kPointerHourglass); });
+
+  bool acquired = true;
+  TryStep(run, "cannot obtain the outlines",
+          [&] { acquired = AcquireOutlines(run, invocation, services); });
+  if (!acquired) return;
+
+  TryStep(run, "cannot start the spreadsheet application", [&] {
+    report::StartReportApplication(
+        run, services.desktop != nullptr ? services.desktop->MakeSpreadsheetWindow() : nullptr);
+  });
+  TryStep(run, "cannot protect the input outlines", [&] {
+    std::vector<std::string> inputs;
+    for (const std::string& file : {run.OriginalFile, run.ModifiedFile}) {
+      if (!file.empty()) inputs.push_back(file);
+    }
+    if (run.SpreadsheetApp) {
+      run.SpreadsheetApp->ProtectFiles(std::move(inputs));
+      run.SpreadsheetApp->ProtectFolder(desktop::PrivateFolderPath());
+    }
+  });
+
+  bool compared = false;
+  if (services.desktop != nullptr) {
+    TryStep(run, "the comparison stopped", [&] {
+      services.desktop->RunShowingProgress(run.progress, [&] { compared = CompareOutlines(run); });
+    });
+  } else {
+    compared = CompareOutlines(run);
+  }
+  if (!compared) return;
+  // An interactive report that lacks what a failure kept out of it is not
+  // offered: the user is told what failed instead.
+  if (run.Interactive && !run.failure_message.empty()) return;
   run.report_finished =
       TryStep(run, "cannot finish the report", [&] { report::FinishReport(run); });
 }

@@ -8,9 +8,11 @@
 namespace driver {
 
 // Runs the sequence once. Each step is tried on its own: an error raised in
-// one ends that step only, and in a batch run its message is recorded for
-// the failure line. A failed status or a missing handle goes straight to the
-// clean-up, which always runs.
+// one ends that step only, and its message is recorded for the failure line
+// of a batch run or the message box of an interactive one, which then offers
+// no report. A failed status or a missing handle goes straight to the
+// clean-up, which always runs. With a desktop, the outlines are opened and
+// compared on a thread of their own while the report window shows progress.
 void Main(run::RunState& run, const Invocation& invocation, RunServices& services);
 
 }  // namespace driver

@@ -1,10 +1,14 @@
 // What a run is started with and works with besides its state.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/sheet/spreadsheet.h"
+#include "src/common/run_progress.h"
 #include "src/driver/session_holder.h"
 #include "src/driver/temporary_outlines.h"
 
@@ -15,6 +19,7 @@ struct RunState;
 namespace driver {
 
 class InteractiveAcquisition;
+class ReportDesktop;
 
 struct Invocation {
   // The program's arguments (without its name); none selects the interactive
@@ -30,6 +35,9 @@ struct RunServices {
   // Null where no dialogs are available: an empty command line then acquires
   // nothing.
   InteractiveAcquisition* interactive = nullptr;
+  // Null without a display: the spreadsheet application has no window, and
+  // the comparison runs on the calling thread.
+  ReportDesktop* desktop = nullptr;
 };
 
 // The interactive mode's part of the run, given by the dialogs.
@@ -43,13 +51,30 @@ class InteractiveAcquisition {
   virtual void CloseDialogs() = 0;
 };
 
+// The desktop under an interactive run's report: the spreadsheet
+// application's window, and the progress it shows while the outlines are
+// compared.
+class ReportDesktop {
+ public:
+  virtual ~ReportDesktop() = default;
+  // The window of the spreadsheet application that the run starts.
+  virtual std::unique_ptr<sheet::ApplicationWindow> MakeSpreadsheetWindow() = 0;
+  // Runs `comparison` on a thread of its own while the user-interface thread
+  // shows `progress` and stays responsive; returns when it has ended,
+  // throwing what it threw.
+  virtual void RunShowingProgress(const common::RunProgress& progress,
+                                  const std::function<void()>& comparison) = 0;
+};
+
 // What the dialogs give an interactive run: the login dialog, which is the
-// process's session holder, and the acquisition.
+// process's session holder, the acquisition and, on a display, the desktop
+// under the report.
 class InteractiveMode {
  public:
   virtual ~InteractiveMode() = default;
   virtual SessionHolder& Session() = 0;
   virtual InteractiveAcquisition& Acquisition() = 0;
+  virtual ReportDesktop* Desktop() { return nullptr; }
 };
 
 }  // namespace driver

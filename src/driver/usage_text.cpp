@@ -64,7 +64,9 @@ std::string HelpText() {
          "  " +
          name +
          " -1 /data/plan.otl -2 ~/plan-new.otl -o ~/changes.xlsx\n"
-         "Without arguments the program starts interactively (this needs a display).\n"
+         "Without arguments the program starts interactively on the display: dialogs\n"
+         "choose both outlines, a window shows the comparison's progress, then the\n"
+         "report, and its Save As dialog saves it (File > Save As, Ctrl+Shift+S).\n"
          "\n"
          "Exit status: 0 report saved, 1 the run failed, 2 the command line is unusable,\n"
          "3 report saved but cut short at the row limit (" +

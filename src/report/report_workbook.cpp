@@ -5,10 +5,10 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/desktop/environment.h"
 #include "platform/desktop/product_identity.h"
 #include "src/common/screen.h"
 #include "src/report/running_spreadsheet.h"
+#include "src/report/save_proposal.h"
 
 namespace report {
 namespace {
@@ -42,10 +42,8 @@ void OfferForSaving(run::RunState& run) {
     }
   });
   SkipOnSheetError([&] { RunningApplication(run).ActivateActiveWindow(); });
-  SkipOnSheetError([&] {
-    RunningApplication(run).ShowSaveAsDialog(desktop::OlapPath() + "/Client/" + run.ModifiedSpec +
-                                             "_changes.xls");
-  });
+  SkipOnSheetError(
+      [&] { RunningApplication(run).ShowSaveAsDialog(ProposedReportPath(run.ModifiedSpec)); });
 }
 
 // A batch run whose report cannot be saved has failed, and says why. The
@@ -74,8 +72,9 @@ void SaveAndQuit(run::RunState& run) {
 
 }  // namespace
 
-void StartReportApplication(run::RunState& run) {
-  SkipOnSheetError([&] { run.SpreadsheetApp = std::make_unique<sheet::Application>(); });
+void StartReportApplication(run::RunState& run, std::unique_ptr<sheet::ApplicationWindow> window) {
+  SkipOnSheetError(
+      [&] { run.SpreadsheetApp = std::make_unique<sheet::Application>(std::move(window)); });
   SkipOnSheetError([&] { RunningApplication(run).SetWindowState(sheet::kWindowMinimized); });
   SkipOnSheetError([&] { RunningApplication(run).SetVisible(true); });
   SkipOnSheetError([&] { RunningApplication(run).SetEnableCancelKey(2); });

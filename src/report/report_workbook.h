@@ -3,6 +3,7 @@
 // report offered for saving (interactive run) or saved and closed (batch run).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/sheet/spreadsheet.h"
@@ -10,7 +11,9 @@
 
 namespace report {
 
-void StartReportApplication(run::RunState& run);
+// The application gets the window given; without one, the headless window.
+void StartReportApplication(run::RunState& run,
+                            std::unique_ptr<sheet::ApplicationWindow> window = nullptr);
 sheet::Workbook* CreateReportWorkbook(sheet::Application* application, const std::string& title);
 void FinishReport(run::RunState& run);
 

@@ -10,6 +10,7 @@
 
 #include "src/dialogs/interactive_dialogs.h"
 #include "src/dialogs/qt/form_factory.h"
+#include "src/dialogs/qt/report_desktop.h"
 #include "src/dialogs/qt/screen.h"
 
 namespace dialogs {
@@ -41,10 +42,12 @@ class QtInteractiveMode : public driver::InteractiveMode {
 
   driver::SessionHolder& Session() override { return dialogs_.Session(); }
   driver::InteractiveAcquisition& Acquisition() override { return dialogs_.Acquisition(); }
+  driver::ReportDesktop* Desktop() override { return &desktop_; }
 
  private:
   // Destroyed in reverse: the forms go before the application.
   QApplication application_;
+  QtReportDesktop desktop_;
   QtScreen screen_;
   FormFactory views_;
   InteractiveDialogs dialogs_{views_, screen_};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "src/report/report_row.h"
+#include "tests/platform/desktop/test_environment.h"
 #include "tests/src/report/report_run.h"
 #include "tests/support/temporary_folder.h"
 
@@ -197,6 +198,7 @@ struct InteractiveCase {
   std::string name;
   int window_state;
   std::string olap_path_variable;  // empty: none set
+  // "save as" stands for the dialog with the proposed name.
   std::vector<std::string> log;
   friend void PrintTo(const InteractiveCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -211,7 +213,18 @@ class InteractiveFinishTest : public ::testing::TestWithParam<InteractiveCase> {
 
 TEST_P(InteractiveFinishTest, OffersTheReportForSavingAndLeavesItOpenMaximized) {
   const InteractiveCase& c = GetParam();
-  if (!c.olap_path_variable.empty()) setenv(c.olap_path_variable.c_str(), "/opt/olap", 1);
+  test_support::TemporaryFolder folder;
+  fs::create_directories(folder / "olap/Client");
+  const std::string home = folder / "home";
+  ScopedEnvironmentVariable home_variable("HOME", home);
+  if (!c.olap_path_variable.empty())
+    setenv(c.olap_path_variable.c_str(), (folder / "olap").c_str(), 1);
+  const std::string proposed = (c.olap_path_variable.empty() ? home : folder / "olap/Client") +
+                               "/srv:Sales.Next_changes.xlsx";
+  std::vector<std::string> expected_log = c.log;
+  for (std::string& entry : expected_log) {
+    if (entry == "save as") entry += " " + proposed;
+  }
   std::vector<std::string> log;
   run::RunState run;
   run.Interactive = true;
@@ -224,7 +237,7 @@ TEST_P(InteractiveFinishTest, OffersTheReportForSavingAndLeavesItOpenMaximized) 
   log.clear();
 
   FinishReport(run);
-  EXPECT_EQ(log, c.log);
+  EXPECT_EQ(log, expected_log);
   ASSERT_NE(run.SpreadsheetApp, nullptr);
   EXPECT_EQ(run.SpreadsheetApp->WindowState(), sheet::kWindowMaximized);
   EXPECT_TRUE(run.SpreadsheetApp->ScreenUpdating());
@@ -234,27 +247,25 @@ TEST_P(InteractiveFinishTest, OffersTheReportForSavingAndLeavesItOpenMaximized) 
   EXPECT_EQ(run.ReportWorkbook->FullName(), "");
 }
 
-const std::string kProposed = "save as /opt/olap/Client/srv:Sales.Next_changes.xlsx";
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, InteractiveFinishTest,
     ::testing::Values(InteractiveCase{"MinimizedShownNormalForTheDialog",
                                       sheet::kWindowMinimized,
                                       "OLAPPATH",
-                                      {"normal", "to front", kProposed, "maximized"}},
+                                      {"normal", "to front", "save as", "maximized"}},
                       InteractiveCase{"MaximizedStaysSo",
                                       sheet::kWindowMaximized,
                                       "OLAPPATH",
-                                      {"to front", kProposed, "maximized"}},
+                                      {"to front", "save as", "maximized"}},
                       InteractiveCase{"NormalStaysSoForTheDialog",
                                       sheet::kWindowNormal,
                                       "OlapPath",
-                                      {"to front", kProposed, "maximized"}},
+                                      {"to front", "save as", "maximized"}},
+                      // The home folder takes the client's folder's place.
                       InteractiveCase{"WithoutOlapPath",
                                       sheet::kWindowNormal,
                                       "",
-                                      {"to front", "save as /Client/srv:Sales.Next_changes.xlsx",
-                                       "maximized"}}),
+                                      {"to front", "save as", "maximized"}}),
     [](const ::testing::TestParamInfo<InteractiveCase>& info) { return info.param.name; });
 
 // Without a display the dialog is never shown, so nothing is saved.

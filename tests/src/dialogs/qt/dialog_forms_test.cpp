@@ -18,7 +18,7 @@
 #include "src/dialogs/qt/form_factory.h"
 #include "src/dialogs/qt/screen.h"
 #include "tests/src/dialogs/dialogs_sandbox.h"
-#include "tests/src/dialogs/qt/qt_test_support.h"
+#include "tests/support/qt_test_support.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "src/dialogs/qt/form_factory.h"
 #include "src/dialogs/qt/login_form.h"
 #include "src/dialogs/qt/password_form.h"
-#include "tests/src/dialogs/qt/qt_test_support.h"
+#include "tests/support/qt_test_support.h"
 
 namespace {
 

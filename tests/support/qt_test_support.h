@@ -10,10 +10,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 // The named control of a form; the test fails when there is none.
 template <typename Widget = QWidget>
@@ -31,6 +34,18 @@ inline void ShowActive(QWidget& form) {
   form.show();
   form.activateWindow();
   EXPECT_TRUE(QTest::qWaitForWindowActive(&form)) << form.objectName().toStdString();
+}
+
+// Makes a window the active one again, as the window manager would once a
+// dialog above it has gone. The offscreen platform does not tell the
+// application again about a window shown again that it still holds as the
+// focus window.
+inline void Reactivate(QWidget& window) {
+  if (QGuiApplication::focusWindow() == window.windowHandle()) {
+    QApplication::setActiveWindow(&window);
+  } else {
+    window.activateWindow();
+  }
 }
 
 inline std::string FocusName() {
@@ -70,6 +85,17 @@ inline std::vector<std::string> TabOrder() {
   return visited;
 }
 
+// Waits, on a thread other than the user interface's, until that thread
+// raises the flag; false after ten seconds without.
+inline bool WaitElsewhereFor(const std::atomic<bool>& flag) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!flag.load()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
 // Steps that run, in order, each when the modal dialog with its caption is
 // the one on top and active. A step runs from an event of its own, so that it may open
 // further modal dialogs. Steps left at the end fail the test.
@@ -106,15 +132,9 @@ class ModalScript {
       return;
     }
     // Keys reach the active window only; the window manager would have
-    // made a new dialog the active one. The offscreen platform does not tell
-    // the application again about a window shown again that it still holds
-    // as the focus window.
+    // made a new dialog the active one.
     if (!top->isActiveWindow()) {
-      if (QGuiApplication::focusWindow() == top->windowHandle()) {
-        QApplication::setActiveWindow(top);
-      } else {
-        top->activateWindow();
-      }
+      Reactivate(*top);
       return;
     }
     Step step = std::move(steps_.front().second);

@@ -1,0 +1,184 @@
+// The interactive run with stand-ins for the dialogs and the desktop: the
+// report window's states in their order, the progress around the comparison,
+// the wait for the window, and the message box of a run without a report.
+#include "src/driver/interactive_run.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "src/driver/program.h"
+#include "src/run/run_state.h"
+#include "tests/src/common/recording_screen.h"
+#include "tests/src/driver/driver_sandbox.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Writes down what the run asks of the report window; the user cancels the
+// Save As dialog. With `fail_at_row`, writing that row of a sheet fails, as
+// an error in a pass would.
+class RecordingWindow : public sheet::ApplicationWindow {
+ public:
+  RecordingWindow(Log& log, int fail_at_row) : log_(log), fail_at_row_(fail_at_row) {}
+  void SetState(int state) override {
+    log_.push_back(state == sheet::kWindowMinimized   ? "minimized"
+                   : state == sheet::kWindowMaximized ? "maximized"
+                                                      : "normal");
+  }
+  void SetVisible(bool visible) override { log_.push_back(visible ? "shown" : "hidden"); }
+  void BringToFront() override { log_.push_back("to front"); }
+  std::optional<std::string> AskSaveAsPath(const std::string& proposed_name) override {
+    log_.push_back("save as " + proposed_name);
+    return std::nullopt;
+  }
+  void WorkbookChanged(const sheet::Workbook& workbook) override {
+    if (fail_at_row_ > 0 && workbook.ActiveSheet().LastUsedRow() >= fail_at_row_) {
+      throw sheet::SheetError("the sheet cannot take another row");
+    }
+  }
+  void WaitUntilClosed() override { log_.push_back("wait until closed"); }
+
+ private:
+  Log& log_;
+  int fail_at_row_;
+};
+
+// The dialogs' part: the user "chose" two outline files. The desktop's part:
+// the window above, and the comparison run where the progress is shown.
+class StandInMode : public driver::InteractiveMode,
+                    driver::InteractiveAcquisition,
+                    driver::ReportDesktop {
+ public:
+  StandInMode(std::string original, std::string modified, int fail_at_row)
+      : original_(std::move(original)), modified_(std::move(modified)), fail_at_row_(fail_at_row) {}
+
+  driver::SessionHolder& Session() override { return session_; }
+  driver::InteractiveAcquisition& Acquisition() override { return *this; }
+  driver::ReportDesktop* Desktop() override { return this; }
+
+  bool AcquireOutlines(run::RunState& run, driver::RunServices& services) override {
+    run.hInst = services.session.InstanceHandle();
+    run.hLocalCtx = services.session.LocalContext();
+    run.OriginalSpec = run.OriginalFile = original_;
+    run.ModifiedSpec = run.ModifiedFile = modified_;
+    run.Interactive = true;
+    return true;
+  }
+  void CloseDialogs() override { log.push_back("dialogs closed"); }
+
+  std::unique_ptr<sheet::ApplicationWindow> MakeSpreadsheetWindow() override {
+    return std::make_unique<RecordingWindow>(log, fail_at_row_);
+  }
+  void RunShowingProgress(const common::RunProgress& progress,
+                          const std::function<void()>& comparison) override {
+    log.push_back("progress shown");
+    progress_shown = &progress;
+    comparison();
+    log.push_back("progress ended");
+  }
+
+  Log log;
+  const common::RunProgress* progress_shown = nullptr;
+
+ private:
+  driver::SessionHolder session_;
+  std::string original_;
+  std::string modified_;
+  int fail_at_row_;
+};
+
+// What a batch run of the same outlines writes on standard error, without
+// the program's name.
+std::string BatchFailureLine(const std::string& original, const std::string& modified,
+                             const std::string& report) {
+  std::ostringstream out, err;
+  EXPECT_EQ(driver::RunProgram({"-1", original, "-2", modified, "-o", report}, out, err), 1);
+  std::string line = err.str();
+  const std::string prefix = "outline-delta: ";
+  EXPECT_TRUE(line.starts_with(prefix)) << line;
+  line = line.substr(prefix.size());
+  if (line.ends_with('\n')) line.pop_back();
+  return line;
+}
+
+std::string AsSentence(std::string line) {
+  line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+  return line;
+}
+
+class InteractiveRunTest : public testing::Test {
+ protected:
+  int Run(StandInMode& mode) {
+    const ScreenInUse in_use(screen_);
+    return driver::RunInteractive(mode, err_);
+  }
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> boxes;
+    for (const std::string& event : screen_.events) {
+      if (event.starts_with("box ")) boxes.push_back(event);
+    }
+    return boxes;
+  }
+
+  DriverSandbox sandbox_;
+  RecordingScreen screen_;
+  std::ostringstream err_;
+};
+
+TEST_F(InteractiveRunTest, ShowsTheReportAndWaitsForItsWindow) {
+  StandInMode mode(DataFile("original.otl"), DataFile("modified.otl"), 0);
+  EXPECT_EQ(Run(mode), 0);
+  const std::string proposed =
+      sandbox_.Dir() / "home/modified.otl_changes.xlsx";  // no client folder: the home folder
+  EXPECT_EQ(mode.log,
+            (Log{"minimized", "shown", "progress shown", "progress ended", "normal", "to front",
+                 "save as " + proposed, "maximized", "dialogs closed", "wait until closed"}));
+  EXPECT_NE(mode.progress_shown, nullptr);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(InteractiveRunTest, ARunWithoutItsReportSaysWhyInAMessageBoxAsABatchRunWould) {
+  const struct {
+    const char* name;
+    std::string original;
+    std::string modified;
+  } cases[] = {
+      {"invalid modified outline", DataFile("original.otl"), DataFile("invalid.otl")},
+      {"original without dimensions", DataFile("no_dimensions.otl"), DataFile("modified.otl")},
+  };
+  for (const auto& c : cases) {
+    const std::string line =
+        BatchFailureLine(c.original, c.modified, sandbox_.Dir() / "batch.xlsx");
+    StandInMode mode(c.original, c.modified, 0);
+    screen_.events.clear();
+    err_.str("");
+    EXPECT_EQ(Run(mode), 1) << c.name;
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"box 16 [Outline Delta] " + AsSentence(line)})
+        << c.name;
+    EXPECT_EQ(err_.str(), "outline-delta: " + line + "\n") << c.name;
+    EXPECT_EQ(mode.log, (Log{"minimized", "shown", "progress shown", "progress ended",
+                             "dialogs closed", "hidden"}))
+        << c.name << ": no report offered, the window gone before the box";
+  }
+}
+
+TEST_F(InteractiveRunTest, APassEndedByAnErrorOffersNoReport) {
+  StandInMode mode(DataFile("original.otl"), DataFile("modified.otl"), 2);
+  EXPECT_EQ(Run(mode), 1);
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0],
+            "box 16 [Outline Delta] The comparison of the original outline stopped: the sheet "
+            "cannot take another row");
+  EXPECT_EQ(err_.str(),
+            "outline-delta: the comparison of the original outline stopped: the sheet cannot take "
+            "another row\n");
+  EXPECT_EQ(std::count(mode.log.begin(), mode.log.end(), "maximized"), 0);
+}
+
+}  // namespace
