@@ -162,26 +162,6 @@ class SharedPass {
   bool declined_ = false;
 };
 
-// Joins the threads it holds, however the caller's block ends.
-class Threads {
- public:
-  Threads() = default;
-  Threads(const Threads&) = delete;
-  Threads& operator=(const Threads&) = delete;
-  ~Threads() { Join(); }
-  template <class Work>
-  void Start(Work&& work) {
-    threads_.emplace_back(std::forward<Work>(work));
-  }
-  void Join() {
-    for (std::thread& thread : threads_) thread.join();
-    threads_.clear();
-  }
-
- private:
-  std::vector<std::thread> threads_;
-};
-
 }  // namespace
 
 bool WalkShared(run::RunState& run, OlapHandle outline, OlapHandle first, Visitor visit,
@@ -192,12 +172,15 @@ bool WalkShared(run::RunState& run, OlapHandle outline, OlapHandle first, Visito
   SharedPass pass({run.hOriginalOutline, run.hModifiedOutline, run.hLocalCtx}, outline, visit,
                   matched, threading.members_per_range, run.progress);
   {
-    Threads threads;
+    // Joined, however the block ends, before the pass is looked at.
+    std::vector<std::jthread> threads;
     try {
-      threads.Start([&] { pass.Walk(first); });
+      threads.emplace_back([&] { pass.Walk(first); });
       // Visiting threads only for a walk long enough to share.
       if (pass.WaitForFirstRange()) {
-        for (unsigned i = 0; i < threading.threads; ++i) threads.Start([&] { pass.Visit(); });
+        for (unsigned i = 0; i < threading.threads; ++i) {
+          threads.emplace_back([&] { pass.Visit(); });
+        }
       }
     } catch (const std::system_error&) {
       pass.Fail();
