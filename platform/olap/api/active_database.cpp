@@ -1,15 +1,13 @@
 // The active application and database of a login context: kept by the
-// context, checked against the catalog when they are set.
+// context, checked by the server when they are set.
 #include <string>
 
 #include "platform/olap/api/argument_check.h"
 #include "platform/olap/api/fault_seam.h"
 #include "platform/olap/api/login_context.h"
-#include "platform/olap/outline/text_rules.h"
 
 using olap::Fail;
 using olap::NoVariable;
-using olap::Quoted;
 
 namespace {
 
@@ -52,15 +50,9 @@ OlapStatus OlapSetActive(OlapHandle context, const char* application, const char
   if (application == nullptr || database == nullptr) {
     return NoVariable(__func__, "application or database given");
   }
-  if (*application != '\0' || *database != '\0') {
-    olap::LoadedCatalog catalog;
-    olap::CatalogUser account;
-    if (OlapStatus status = olap::LoadForContext(__func__, *found, catalog, account)) return status;
-    std::string message;
-    if (OlapStatus status =
-            olap::CheckActivation(catalog, account, application, database, message)) {
-      return Fail(status, "OlapSetActive: server " + Quoted(found->server) + ": " + message);
-    }
+  std::string message;
+  if (OlapStatus status = found->session->CheckActivation(application, database, message)) {
+    return olap::FailOnContext(__func__, *found, status, message);
   }
   found->active_application = application;
   found->active_database = database;

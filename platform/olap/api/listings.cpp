@@ -52,19 +52,13 @@ OlapStatus OlapListApplications(OlapHandle context, int16_t* count) {
   olap::Context* found = nullptr;
   if (OlapStatus status = olap::FindLogin(__func__, context, found)) return status;
   olap::ThreadItemList(context) = olap::ItemList{OLAP_ITEM_APPLICATION, {}, 0};
-  olap::LoadedCatalog catalog;
-  olap::CatalogUser account;
-  if (OlapStatus status = olap::LoadForContext(__func__, *found, catalog, account)) return status;
   std::vector<std::string> names;
   std::string message;
-  if (OlapStatus status = olap::CatalogDirectory::ListFolders(
-          catalog.directory.fd(), "the catalog " + catalog.directory.path(), names, message)) {
-    return Fail(status, "OlapListApplications: " + message);
+  if (OlapStatus status = found->session->ListApplications(names, message)) {
+    return olap::FailOnContext(__func__, *found, status, message);
   }
   std::vector<std::string> items;
-  for (const std::string& name : names) {
-    if (account.MaySee(name)) items.push_back(Item({name}));
-  }
+  for (const std::string& name : names) items.push_back(Item({name}));
   return StartList(__func__, context, *found, OLAP_ITEM_APPLICATION, std::move(items), count);
 }
 
@@ -75,25 +69,11 @@ OlapStatus OlapListDatabases(OlapHandle context, const char* application, int16_
   olap::Context* found = nullptr;
   if (OlapStatus status = olap::FindLogin(__func__, context, found)) return status;
   olap::ThreadItemList(context) = olap::ItemList{OLAP_ITEM_DATABASE, {}, 0};
-  if (application == nullptr) {
-    return NoVariable(__func__, "application given");
-  }
-  olap::LoadedCatalog catalog;
-  olap::CatalogUser account;
-  if (OlapStatus status = olap::LoadForContext(__func__, *found, catalog, account)) return status;
-  const std::string where = "OlapListDatabases: server " + Quoted(found->server) + ": ";
-  std::string message;
-  desktop::FileDescriptor folder;
-  if (OlapStatus status = olap::CheckVisible(account, application, message)) {
-    return Fail(status, where + message);
-  }
-  if (OlapStatus status = catalog.directory.OpenApplication(application, folder, message)) {
-    return Fail(status, where + message);
-  }
+  if (application == nullptr) return NoVariable(__func__, "application given");
   std::vector<std::string> names;
-  if (OlapStatus status = olap::CatalogDirectory::ListFolders(
-          folder.get(), "the application " + Quoted(application), names, message)) {
-    return Fail(status, where + message);
+  std::string message;
+  if (OlapStatus status = found->session->ListDatabases(application, names, message)) {
+    return olap::FailOnContext(__func__, *found, status, message);
   }
   std::vector<std::string> items;
   for (const std::string& name : names) items.push_back(Item({application, name}));

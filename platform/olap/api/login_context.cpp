@@ -1,18 +1,16 @@
 #include "platform/olap/api/login_context.h"
 
-#include "platform/olap/catalog/names.h"
 #include "platform/olap/outline/text_rules.h"
 
 namespace olap {
 
 OlapHandle AddLoginContext(OlapHandle instance, const std::string& server,
-                           const std::string& catalog_path, const std::string& user) {
+                           std::unique_ptr<ServerSession> session) {
   Context context;
   context.instance = instance;
   context.kind = ContextKind::kLogin;
   context.server = server;
-  context.catalog_path = catalog_path;
-  context.user = user;
+  context.session = std::move(session);
   return Registry::Get().AddContext(std::move(context));
 }
 
@@ -27,48 +25,18 @@ OlapStatus FindLogin(const char* function, OlapHandle handle, Context*& context)
   return OLAP_OK;
 }
 
-OlapStatus LoadForContext(const char* function, const Context& context, LoadedCatalog& catalog,
-                          CatalogUser& account) {
-  const std::string where = std::string(function) + ": server " + Quoted(context.server) + ": ";
-  std::string message;
-  if (OlapStatus status = LoadCatalog(context.catalog_path, catalog, message)) {
-    return Fail(status, where + message);
-  }
-  std::optional<CatalogUser> found = catalog.users->Find(context.user);
-  if (!found) {
-    return Fail(OLAP_STATUS_ACCESS_DENIED,
-                where + "user " + Quoted(context.user) + " is no longer in the catalog");
-  }
-  account = std::move(*found);
-  return OLAP_OK;
+OlapStatus FailOnServer(const char* function, std::string_view server, OlapStatus status,
+                        const std::string& message) {
+  return Fail(status, std::string(function) + ": server " + Quoted(server) + ": " + message);
 }
 
-OlapStatus CheckVisible(const CatalogUser& account, std::string_view application,
-                        std::string& message) {
-  if (auto refused = CheckObjectName(application, "application")) {
-    message = *refused;
-    return OLAP_STATUS_INVALID_ARGUMENT;
+OlapStatus FailOnContext(const char* function, Context& context, OlapStatus status,
+                         const std::string& message) {
+  if (status == OLAP_STATUS_BAD_HANDLE) {
+    context.alive = false;
+    context.session.reset();
   }
-  if (!account.MaySee(application)) {
-    message =
-        "user " + Quoted(account.name) + " may not see the application " + Quoted(application);
-    return OLAP_STATUS_ACCESS_DENIED;
-  }
-  return OLAP_OK;
-}
-
-OlapStatus CheckActivation(const LoadedCatalog& catalog, const CatalogUser& account,
-                           std::string_view application, std::string_view database,
-                           std::string& message) {
-  if (application.empty()) {
-    if (database.empty()) return OLAP_OK;
-    message = "a database (" + Quoted(database) + ") was named without its application";
-    return OLAP_STATUS_INVALID_ARGUMENT;
-  }
-  if (OlapStatus status = CheckVisible(account, application, message)) return status;
-  desktop::FileDescriptor folder;
-  return database.empty() ? catalog.directory.OpenApplication(application, folder, message)
-                          : catalog.directory.OpenDatabase(application, database, folder, message);
+  return FailOnServer(function, context.server, status, message);
 }
 
 }  // namespace olap

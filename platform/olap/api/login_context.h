@@ -1,15 +1,12 @@
-// What the calls on a login context share: finding the context, the catalog
-// and the user's account as they are at the time of the call, and the checks
-// of what the user may see. A server is a catalog folder on this machine
-// (api/client_settings.h); every call reads the catalog afresh and reaches
-// into it only through CatalogDirectory.
+// What the calls on a login context share: finding the context, and the
+// wording of a failure that the server reported.
 #pragma once
 
+#include <memory>
 #include <string>
-#include <string_view>
 
 #include "platform/olap/api/registry.h"
-#include "platform/olap/catalog/access.h"
+#include "platform/olap/catalog/server_session.h"
 #include "platform/olap/olap_api.h"
 
 namespace olap {
@@ -20,25 +17,17 @@ inline void SetAccess(int16_t* access) {
 }
 
 OlapHandle AddLoginContext(OlapHandle instance, const std::string& server,
-                           const std::string& catalog_path, const std::string& user);
+                           std::unique_ptr<ServerSession> session);
 
 // A live login context, or a failure naming the function.
 OlapStatus FindLogin(const char* function, OlapHandle handle, Context*& context);
 
-// The catalog and the user's account as they are now, for a call on a login
-// context. A user who has left the catalog since the login sees nothing.
-OlapStatus LoadForContext(const char* function, const Context& context, LoadedCatalog& catalog,
-                          CatalogUser& account);
-
-// Whether the user may see the application. Checked before the application
-// is looked for, so that a user cannot learn which hidden applications exist.
-OlapStatus CheckVisible(const CatalogUser& account, std::string_view application,
-                        std::string& message);
-
-// Checks that the user may see the application and that it (and the
-// database, when one is named) exists. Empty names ask for nothing.
-OlapStatus CheckActivation(const LoadedCatalog& catalog, const CatalogUser& account,
-                           std::string_view application, std::string_view database,
-                           std::string& message);
+// Records a failure the server reported: "<function>: server "<server>": <message>".
+OlapStatus FailOnServer(const char* function, std::string_view server, OlapStatus status,
+                        const std::string& message);
+// The same for a call on a login context. A server that no longer knows the
+// login (OLAP_STATUS_BAD_HANDLE) ends the context, as a logout would.
+OlapStatus FailOnContext(const char* function, Context& context, OlapStatus status,
+                         const std::string& message);
 
 }  // namespace olap

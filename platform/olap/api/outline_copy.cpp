@@ -9,6 +9,7 @@
 #include "platform/olap/api/argument_check.h"
 #include "platform/olap/api/fault_seam.h"
 #include "platform/olap/api/login_context.h"
+#include "platform/olap/catalog/directory.h"
 #include "platform/olap/outline/text_rules.h"
 
 using olap::Fail;
@@ -17,29 +18,23 @@ using olap::Quoted;
 
 namespace {
 
-// Copies the outline into `local_path` through a temporary file beside it.
-OlapStatus CopyOutline(const char* function, int outline, const std::string& outline_label,
-                       const std::string& local_path) {
+// The folder of `local_path`, open, and the name of the file in it.
+OlapStatus OpenTargetFolder(const char* function, const std::string& local_path,
+                            desktop::FileDescriptor& folder, std::string& folder_path,
+                            std::string& name) {
   const size_t slash = local_path.rfind('/');
-  const std::string folder_path = slash == std::string::npos ? "."
-                                  : slash == 0               ? "/"
-                                                             : local_path.substr(0, slash);
-  const std::string name = slash == std::string::npos ? local_path : local_path.substr(slash + 1);
+  folder_path = slash == std::string::npos ? "." : slash == 0 ? "/" : local_path.substr(0, slash);
+  name = slash == std::string::npos ? local_path : local_path.substr(slash + 1);
   if (name.empty() || name == "." || name == "..") {
     return Fail(OLAP_STATUS_INVALID_ARGUMENT,
                 std::string(function) + ": " + Quoted(local_path) + " does not name a file");
   }
-  desktop::FileDescriptor folder(open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  folder = desktop::FileDescriptor(open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folder.valid()) {
     const int error_number = errno;
     const std::string why = error_number == ENOENT ? "does not exist" : std::strerror(error_number);
     return Fail(OLAP_STATUS_WRITE_FAILED, std::string(function) + ": cannot write " + local_path +
                                               ": the folder " + folder_path + ": " + why);
-  }
-  desktop::AtomicFileWriter writer(folder.get(), folder_path, name, olap::kCatalogFileMode);
-  writer.CopyFrom(outline, outline_label);
-  if (!writer.Commit()) {
-    return Fail(OLAP_STATUS_WRITE_FAILED, std::string(function) + ": " + writer.Error());
   }
   return OLAP_OK;
 }
@@ -72,19 +67,24 @@ OlapStatus OlapGetObject(OlapHandle context, int16_t objectType, const char* app
                                            " holds no outline named " + Quoted(objectName) +
                                            "; its outline bears the database's name");
   }
-  olap::LoadedCatalog catalog;
-  olap::CatalogUser account;
-  if (OlapStatus status = olap::LoadForContext(__func__, *found, catalog, account)) return status;
+  desktop::FileDescriptor folder;
+  std::string folder_path;
+  std::string name;
+  if (OlapStatus status = OpenTargetFolder(__func__, localPath, folder, folder_path, name)) {
+    return status;
+  }
+  // Written beside the target and renamed over it once whole, so that a copy
+  // that fails half-way leaves the old file as it was.
+  desktop::AtomicFileWriter writer(folder.get(), folder_path, name, olap::kCatalogFileMode);
   std::string message;
-  if (OlapStatus status = olap::CheckVisible(account, application, message)) {
-    return Fail(status, where + message);
+  if (OlapStatus status = found->session->CopyOutline(application, database, writer, message)) {
+    if (!writer.ok())
+      return Fail(OLAP_STATUS_WRITE_FAILED, std::string(__func__) + ": " + writer.Error());
+    return olap::FailOnContext(__func__, *found, status, message);
   }
-  desktop::FileDescriptor outline;
-  if (OlapStatus status = catalog.directory.OpenOutline(application, database, outline, message)) {
-    return Fail(status, where + message);
+  if (!writer.Commit()) {
+    return Fail(OLAP_STATUS_WRITE_FAILED, std::string(__func__) + ": " + writer.Error());
   }
-  const std::string label =
-      catalog.directory.path() + "/" + application + "/" + database + "/" + database + ".otl";
-  return CopyOutline(__func__, outline.get(), label, localPath);
+  return OLAP_OK;
 }
 }
