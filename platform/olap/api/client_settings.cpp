@@ -13,7 +13,19 @@ namespace {
 
 enum class Lookup { kFound, kAbsent, kBroken };
 
-Lookup LookUp(const std::string& file, std::string_view server, std::string& catalog_path,
+// A path of the settings, taken from the folder of the settings file.
+std::string FromSettingsFolder(const std::string& file, const std::string& value) {
+  std::filesystem::path path = value;
+  if (path.is_relative()) {
+    std::error_code ignored;
+    std::filesystem::path settings_file = std::filesystem::canonical(file, ignored);
+    if (settings_file.empty()) settings_file = file;
+    path = settings_file.parent_path() / path;
+  }
+  return path.lexically_normal().string();
+}
+
+Lookup LookUp(const std::string& file, std::string_view server, ServerLocation& location,
               std::string& message) {
   std::string content;
   if (const int error_number = desktop::ReadWholeFile(file, content)) {
@@ -30,32 +42,40 @@ Lookup LookUp(const std::string& file, std::string_view server, std::string& cat
   const desktop::IniSection* servers = settings->Find("Servers");
   const desktop::IniEntry* entry = servers ? servers->Find(server) : nullptr;
   if (entry == nullptr) return Lookup::kAbsent;
+  const std::string where =
+      " for the server \"" + std::string(server) + "\" (line " + std::to_string(entry->line) + ")";
   if (entry->value.empty()) {
-    message = "the client settings file " + file + " names no catalog folder for the server \"" +
-              std::string(server) + "\" (line " + std::to_string(entry->line) + ")";
+    message = "the client settings file " + file + " names no catalog folder" + where;
     return Lookup::kBroken;
   }
-  std::filesystem::path path = entry->value;
-  if (path.is_relative()) {
-    std::error_code ignored;
-    std::filesystem::path settings_file = std::filesystem::canonical(file, ignored);
-    if (settings_file.empty()) settings_file = file;
-    path = settings_file.parent_path() / path;
+  if (!NamesService(entry->value)) {
+    location = ServerLocation{FromSettingsFolder(file, entry->value), std::nullopt};
+    return Lookup::kFound;
   }
-  catalog_path = path.lexically_normal().string();
+  std::optional<ServiceAddress> service = ParseServiceAddress(entry->value, error);
+  if (!service) {
+    message =
+        "the client settings file " + file + " names no catalog service" + where + ": " + error;
+    return Lookup::kBroken;
+  }
+  const desktop::IniEntry* ca_file = servers->Find(std::string(server) + ".CAFile");
+  if (ca_file != nullptr && !ca_file->value.empty()) {
+    service->ca_file = FromSettingsFolder(file, ca_file->value);
+  }
+  location = ServerLocation{{}, std::move(service)};
   return Lookup::kFound;
 }
 
 }  // namespace
 
-bool FindServerCatalog(std::string_view server, std::string& catalog_path, std::string& message) {
+bool FindServer(std::string_view server, ServerLocation& location, std::string& message) {
   const std::vector<std::string> files = desktop::ClientSettingsFiles();
   if (server.empty()) {
     message = "no server name was given";
     return false;
   }
   for (const std::string& file : files) {
-    switch (LookUp(file, server, catalog_path, message)) {
+    switch (LookUp(file, server, location, message)) {
       case Lookup::kFound:
         return true;
       case Lookup::kBroken:

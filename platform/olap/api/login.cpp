@@ -9,12 +9,28 @@
 #include "platform/olap/api/login_context.h"
 #include "platform/olap/api/registry.h"
 #include "platform/olap/catalog/catalog_session.h"
+#include "platform/olap/remote/remote_session.h"
 
 using olap::Fail;
 using olap::NoVariable;
 using olap::Registry;
 
 namespace {
+
+OlapStatus OpenSession(const olap::ServerLocation& location, const olap::LoginRequest& request,
+                       std::unique_ptr<olap::ServerSession>& session, std::string& message) {
+  OlapStatus status = OLAP_OK;
+  if (location.service) {
+    std::unique_ptr<olap::RemoteSession> remote;
+    status = olap::RemoteSession::Open(*location.service, request, remote, message);
+    session = std::move(remote);
+  } else {
+    std::unique_ptr<olap::CatalogSession> local;
+    status = olap::CatalogSession::Open(location.catalog_path, request, local, message);
+    session = std::move(local);
+  }
+  return status;
+}
 
 // Logs in as the request says; on success `context` is the new login
 // context, otherwise it stays 0.
@@ -23,13 +39,13 @@ OlapStatus LogIn(const char* function, OlapHandle instance, const char* server,
   if (!Registry::Get().InstanceAlive(instance)) {
     return Fail(OLAP_STATUS_BAD_HANDLE, std::string(function) + ": unknown or terminated instance");
   }
-  std::string catalog_path;
+  olap::ServerLocation location;
   std::string message;
-  if (!olap::FindServerCatalog(server, catalog_path, message)) {
+  if (!olap::FindServer(server, location, message)) {
     return Fail(OLAP_STATUS_UNKNOWN_SERVER, std::string(function) + ": " + message);
   }
-  std::unique_ptr<olap::CatalogSession> session;
-  if (OlapStatus status = olap::CatalogSession::Open(catalog_path, request, session, message)) {
+  std::unique_ptr<olap::ServerSession> session;
+  if (OlapStatus status = OpenSession(location, request, session, message)) {
     return olap::FailOnServer(function, server, status, message);
   }
   *context = olap::AddLoginContext(instance, server, std::move(session));

@@ -194,7 +194,8 @@ OlapStatus CatalogSession::CopyOutline(std::string_view application, std::string
   desktop::FileDescriptor file;
   std::string label;
   if (OlapStatus status = OpenOutline(application, database, file, label, message)) return status;
-  return writer.CopyFrom(file.get(), label) ? OLAP_OK : OLAP_STATUS_WRITE_FAILED;
+  if (!writer.CopyFrom(file.get(), label)) return OLAP_STATUS_WRITE_FAILED;
+  return OLAP_OK;
 }
 
 }  // namespace olap
