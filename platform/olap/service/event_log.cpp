@@ -38,6 +38,7 @@ void EventLog::Write(std::string_view event, std::initializer_list<Field> fields
   }
   line += event;
   for (const Field& field : fields) {
+    if (field.value.empty()) continue;
     line += ' ';
     line += field.name;
     line += '=';

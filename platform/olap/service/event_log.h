@@ -26,6 +26,7 @@ class EventLog {
     // Values of the service's own (numbers, outcomes) go unquoted.
     bool quoted = true;
   };
+  // Fields without a value are left out.
   void Write(std::string_view event, std::initializer_list<Field> fields);
 
  private:

@@ -1,7 +1,7 @@
 // outline-delta-server: serves server catalogs over the network.
 #include <iostream>
 
-#include "platform/olap/service/program.h"
+#include "platform/olap/service/server_program.h"
 
 int main(int argc, char** argv) {
   return olap::RunServiceProgram(std::vector<std::string>(argv + 1, argv + argc), std::cout,

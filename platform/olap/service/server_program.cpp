@@ -1,4 +1,4 @@
-#include "platform/olap/service/program.h"
+#include "platform/olap/service/server_program.h"
 
 #include <signal.h>
 #include <unistd.h>
