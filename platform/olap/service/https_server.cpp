@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,9 +25,15 @@ constexpr time_t kReadSeconds = 10;
 constexpr time_t kWriteSeconds = 30;
 constexpr size_t kOutlineChunk = 1 << 20;
 
-std::string OpenSslError() {
+// The first of OpenSSL's queued errors, which says what went wrong first;
+// the queue is emptied.
+unsigned long TakeOpenSslError() {
   const unsigned long error = ERR_get_error();
   ERR_clear_error();
+  return error;
+}
+
+std::string OpenSslError(unsigned long error = TakeOpenSslError()) {
   if (error == 0) return "unknown error";
   char text[256];
   ERR_error_string_n(error, text, sizeof text);
@@ -59,13 +66,17 @@ bool SetUpTls(SSL_CTX& context, const ServiceConfiguration& configuration, std::
     return false;
   }
   if (!CheckKeyFile(configuration.private_key_file, message)) return false;
-  if (SSL_CTX_use_PrivateKey_file(&context, configuration.private_key_file.c_str(),
-                                  SSL_FILETYPE_PEM) != 1) {
-    message =
-        "cannot load the private key " + configuration.private_key_file + ": " + OpenSslError();
+  const bool key_loaded =
+      SSL_CTX_use_PrivateKey_file(&context, configuration.private_key_file.c_str(),
+                                  SSL_FILETYPE_PEM) == 1;
+  const unsigned long key_error = key_loaded ? 0 : TakeOpenSslError();
+  if (!key_loaded && ERR_GET_REASON(key_error) != X509_R_KEY_VALUES_MISMATCH) {
+    message = "cannot load the private key " + configuration.private_key_file + ": " +
+              OpenSslError(key_error);
     return false;
   }
-  if (SSL_CTX_check_private_key(&context) != 1) {
+  if (!key_loaded || SSL_CTX_check_private_key(&context) != 1) {
+    ERR_clear_error();
     message = "the private key " + configuration.private_key_file +
               " does not belong to the certificate " + configuration.certificate_file;
     return false;
