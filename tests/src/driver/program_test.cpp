@@ -54,7 +54,8 @@ class ProgramTest : public testing::Test {
           RunProgram(sandbox_.Dir(), kCatalogTool, command.arguments, {}, command.input);
       ASSERT_EQ(result.status, 0) << command.arguments[0] << ": " << result.err;
     }
-    sandbox_.Dir().Write("config/olap/client.ini", "[Servers]\nsrv = " + catalog + "\n");
+    sandbox_.Dir().Write("config/olap/client.ini",
+                         "[Servers]\n" + sandbox_.ServerLines("srv", catalog));
   }
 
   std::string Report() const { return sandbox_.Dir() / "report.xlsx"; }
