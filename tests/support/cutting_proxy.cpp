@@ -54,28 +54,36 @@ void CuttingProxy::Serve() {
                                                                  std::chrono::steady_clock::now())
                .count()));
   };
-  pollfd waiting{listener_.get(), POLLIN, 0};
-  if (poll(&waiting, 1, left()) != 1) return;
-  desktop::FileDescriptor client(accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
-  desktop::FileDescriptor service(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  const sockaddr_in address = Loopback(service_port_);
-  if (!client.valid() || !service.valid() ||
-      connect(service.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    return;
+  while (!cut_ && left() > 0) {
+    pollfd waiting{listener_.get(), POLLIN, 0};
+    if (poll(&waiting, 1, left()) != 1) return;
+    desktop::FileDescriptor client(accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    desktop::FileDescriptor service(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const sockaddr_in address = Loopback(service_port_);
+    if (!client.valid() || !service.valid() ||
+        connect(service.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+      return;
+    }
+    PassThrough(client.get(), service.get(), left);
   }
+  // As a stopped service, the proxy takes no more connections.
+  listener_.Reset();
+}
+
+void CuttingProxy::PassThrough(int client, int service, const std::function<int()>& left) {
   size_t to_client = 0;
   char buffer[16384];
   while (left() > 0) {
-    pollfd ends[] = {{client.get(), POLLIN, 0}, {service.get(), POLLIN, 0}};
+    pollfd ends[] = {{client, POLLIN, 0}, {service, POLLIN, 0}};
     if (poll(ends, 2, left()) <= 0) return;
     if (ends[0].revents != 0) {
-      const ssize_t got = read(client.get(), buffer, sizeof buffer);
-      if (got <= 0 || write(service.get(), buffer, static_cast<size_t>(got)) != got) return;
+      const ssize_t got = read(client, buffer, sizeof buffer);
+      if (got <= 0 || write(service, buffer, static_cast<size_t>(got)) != got) return;
     }
     if (ends[1].revents != 0) {
       const size_t wanted = std::min(sizeof buffer, bytes_to_client_ - to_client);
-      const ssize_t got = read(service.get(), buffer, wanted);
-      if (got <= 0 || write(client.get(), buffer, static_cast<size_t>(got)) != got) return;
+      const ssize_t got = read(service, buffer, wanted);
+      if (got <= 0 || write(client, buffer, static_cast<size_t>(got)) != got) return;
       to_client += static_cast<size_t>(got);
       if (to_client == bytes_to_client_) {
         cut_ = true;

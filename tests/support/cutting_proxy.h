@@ -1,9 +1,11 @@
-// A proxy on the loopback address that passes one connection through to a
-// service and breaks it off once the service has sent a given number of
-// bytes, as a service that stops in the middle of an answer would. It serves
-// one connection, gives up after a deadline, and stops by itself.
+// A proxy on the loopback address that passes connections through to a
+// service, one after the other, and breaks off the first over which the
+// service sends more than a given number of bytes, as a service that stops in
+// the middle of an answer would. It stops by itself after that cut, or after
+// a deadline.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <thread>
@@ -21,18 +23,20 @@ class CuttingProxy {
   CuttingProxy& operator=(const CuttingProxy&) = delete;
 
   int port() const { return port_; }
-  // Whether the connection was broken off where it should have been.
+  // Whether a connection was broken off.
   bool cut() const { return cut_; }
 
  private:
   void Serve();
+  // One connection, until either end closes it or the cut is made.
+  void PassThrough(int client, int service, const std::function<int()>& left);
 
   int service_port_;
   size_t bytes_to_client_;
   std::function<void()> on_cut_;
   desktop::FileDescriptor listener_;
   int port_ = 0;
-  bool cut_ = false;
+  std::atomic<bool> cut_ = false;
   std::thread serving_;
 };
 
