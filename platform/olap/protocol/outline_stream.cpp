@@ -2,23 +2,23 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace olap {
 
-OutlineDigest::OutlineDigest() : context_(EVP_MD_CTX_new(), &EVP_MD_CTX_free) {
-  if (context_ == nullptr || EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr) != 1) {
-    throw std::bad_alloc();
-  }
+OutlineDigest::OutlineDigest() : state_(XXH3_createState(), &XXH3_freeState) {
+  if (state_ == nullptr || XXH3_128bits_reset(state_.get()) != XXH_OK) throw std::bad_alloc();
 }
 
 void OutlineDigest::Add(std::string_view data) {
-  EVP_DigestUpdate(context_.get(), data.data(), data.size());
+  XXH3_128bits_update(state_.get(), data.data(), data.size());
 }
 
 OutlineChecksum OutlineDigest::Finish() {
-  OutlineChecksum checksum{};
-  unsigned int length = 0;
-  EVP_DigestFinal_ex(context_.get(), checksum.data(), &length);
+  XXH128_canonical_t canonical;
+  XXH128_canonicalFromHash(&canonical, XXH3_128bits_digest(state_.get()));
+  OutlineChecksum checksum;
+  std::memcpy(checksum.data(), canonical.digest, checksum.size());
   return checksum;
 }
 

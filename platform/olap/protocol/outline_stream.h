@@ -1,11 +1,14 @@
 // An outline as the catalog service sends it: the header Outline-Size gives
 // its length in bytes; the body is the outline's bytes followed by their
-// SHA-256 checksum (32 bytes). The client counts the bytes and checks the
-// checksum before the copy counts as done, so that a copy cut short or
-// damaged on its way is never taken for the outline.
+// XXH3 128-bit checksum (16 bytes, big-endian). The client counts the bytes
+// and checks the checksum before the copy counts as done, so that a copy cut
+// short or damaged between the service's file and the client's is never taken
+// for the outline. TLS guards the bytes against tampering on the way; the
+// checksum needs only to catch accidents, and one that reads tens of GiB a
+// second costs the copy nothing.
 #pragma once
 
-#include <openssl/evp.h>
+#include <xxhash.h>
 
 #include <array>
 #include <cstdint>
@@ -19,7 +22,7 @@ namespace olap {
 
 inline constexpr std::string_view kOutlineSizeHeader = "Outline-Size";
 inline constexpr std::string_view kOutlineContentType = "application/octet-stream";
-inline constexpr size_t kOutlineChecksumBytes = 32;
+inline constexpr size_t kOutlineChecksumBytes = sizeof(XXH128_canonical_t);
 
 using OutlineChecksum = std::array<unsigned char, kOutlineChecksumBytes>;
 
@@ -30,7 +33,7 @@ class OutlineDigest {
   OutlineChecksum Finish();
 
  private:
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context_;
+  std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> state_;
 };
 
 // The value of the Outline-Size header: decimal digits only, no sign, no

@@ -1,5 +1,9 @@
 #include "platform/olap/remote/remote_session.h"
 
+#include <string>
+
+#include "platform/olap/remote/background_writer.h"
+
 namespace olap {
 
 OlapStatus RemoteSession::Open(const ServiceAddress& address, const LoginRequest& request,
@@ -46,9 +50,16 @@ OlapStatus RemoteSession::ListDatabases(std::string_view application,
 
 OlapStatus RemoteSession::CopyOutline(std::string_view application, std::string_view database,
                                       desktop::AtomicFileWriter& writer, std::string& message) {
-  return client_.FetchOutline(
+  BackgroundWriter background(writer);
+  const OlapStatus status = client_.FetchOutline(
       OutlineCall{std::string(application), std::string(database)}, token_,
-      [&](std::string_view data) { return writer.Write(data); }, message);
+      [&](std::string_view data) { return background.Write(data); }, message);
+  // Every write is waited for, whatever the copy's outcome, before the
+  // caller may touch the writer again.
+  const bool written = background.Finish();
+  if (status != OLAP_OK) return status;
+  if (!written) return OLAP_STATUS_WRITE_FAILED;
+  return OLAP_OK;
 }
 
 void RemoteSession::Logout() {

@@ -66,6 +66,10 @@ class Connection {
     client_.set_write_timeout(kWriteSeconds);
     client_.set_keep_alive(false);
     client_.set_follow_location(false);
+    client_.set_socket_options([](int socket) {
+      const int bytes = 4 << 20;
+      setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    });
     client_.enable_server_certificate_verification(true);
     if (!address.ca_file.empty()) client_.set_ca_cert_path(address.ca_file);
     SSL_CTX* context = client_.ssl_context();

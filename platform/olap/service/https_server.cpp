@@ -170,6 +170,12 @@ bool HttpsServer::Start(std::string& message) {
   // holds no thread.
   server_->set_keep_alive_max_count(1);
   server_->set_payload_max_length(kMaxCallBytes);
+  server_->set_socket_options([](int socket) {
+    const int yes = 1;
+    const int bytes = 4 << 20;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+  });
   server_->Post(R"(/v1/[a-z]+)",
                 [this](const httplib::Request& request, httplib::Response& response) {
                   Answer(service_, request, response);

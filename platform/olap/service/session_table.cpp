@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/olap/protocol/outline_stream.h"
 #include "platform/olap/protocol/session_token.h"
 
 namespace olap {
@@ -26,10 +25,10 @@ std::string NewToken() {
 }  // namespace
 
 std::string SessionTable::Key(std::string_view token) {
-  OutlineDigest digest;
-  digest.Add(token);
-  const OutlineChecksum checksum = digest.Finish();
-  return std::string(reinterpret_cast<const char*>(checksum.data()), checksum.size());
+  unsigned char key[crypto_generichash_BYTES];
+  crypto_generichash(key, sizeof key, reinterpret_cast<const unsigned char*>(token.data()),
+                     token.size(), nullptr, 0);
+  return std::string(reinterpret_cast<const char*>(key), sizeof key);
 }
 
 void SessionTable::DropExpired(Clock::time_point now) {

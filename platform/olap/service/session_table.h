@@ -1,8 +1,8 @@
 // The sessions of the catalog service: the logins it has let in, each under
 // a token that only its client knows. A session ends when it expires, when its
 // client logs out or when the service stops; the table keeps tokens only as
-// their SHA-256 checksums, so that looking one up takes the same time however
-// much of it another token shares.
+// their BLAKE2b hashes, so that the time a look-up takes tells nothing about
+// how much of a real token a guess shares.
 #pragma once
 
 #include <chrono>
