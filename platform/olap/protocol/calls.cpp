@@ -3,17 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/olap/protocol/json_fields.h"
+#include "platform/olap/protocol/overloaded.h"
 #include "platform/olap/protocol/session_token.h"
 
 namespace olap {
 namespace {
 
 using nlohmann::json;
-
-template <typename... Calls>
-struct Overloaded : Calls... {
-  using Calls::operator()...;
-};
 
 constexpr std::string_view kLoginPath = "/v1/login";
 constexpr std::string_view kLogoutPath = "/v1/logout";

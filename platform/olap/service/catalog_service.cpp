@@ -2,16 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <thread>
 #include <variant>
 
+#include "platform/olap/protocol/overloaded.h"
+
 namespace olap {
 namespace {
-
-template <typename... Calls>
-struct Overloaded : Calls... {
-  using Calls::operator()...;
-};
 
 // The statuses whose messages speak of the user's own request, which the
 // client may be told in full.
@@ -46,6 +44,15 @@ LoginThrottle::Outcome PasswordOutcome(OlapStatus status) {
       // Every later check comes after the password matched.
       return LoginThrottle::Outcome::kSucceeded;
   }
+}
+
+// A path as a message may show it: what a client sends may hold anything.
+std::string ShownPath(std::string_view path) {
+  constexpr size_t kShown = 64;
+  const bool printable =
+      std::all_of(path.begin(), path.end(), [](char c) { return c >= ' ' && c <= '~'; });
+  if (!printable) return "a path that is no text";
+  return std::string(path.substr(0, kShown)) + (path.size() > kShown ? "..." : "");
 }
 
 std::string_view LoginKind(const LoginRequest& login) {
@@ -137,9 +144,9 @@ ServiceAnswer CatalogService::Answer(const IncomingCall& incoming) {
   std::optional<ServiceCall> call = ParseCall(incoming.path, incoming.body, error);
   if (!call) {
     Context context{"refusal", {}, {}, incoming.address, {}, {}};
-    ServiceAnswer answer = Reply(
-        context, OLAP_STATUS_INVALID_ARGUMENT,
-        "the request to " + std::string(incoming.path.substr(0, 64)) + " is refused: " + error);
+    ServiceAnswer answer =
+        Reply(context, OLAP_STATUS_INVALID_ARGUMENT,
+              "the request to " + ShownPath(incoming.path) + " is refused: " + error);
     answer.http_status = error == "no such call" ? 404 : 400;
     return answer;
   }
