@@ -85,6 +85,32 @@ TEST_F(RemoteRunTest, TwoServicesGiveTheReportOfTwoFolders) {
   EXPECT_THAT(drafts_service.Log(), HasSubstr("copy catalog=\"d\" user=\"admin\""));
 }
 
+TEST_F(RemoteRunTest, FailedLoginsLockTheUserOutWithAMessageOfTheirOwn) {
+  const std::string catalog = MakeCatalog("catalog", "Plan", DataFile("original.otl"));
+  olap::ServiceConfiguration configuration =
+      test_support::LoopbackConfiguration({{"main", catalog}});
+  configuration.logins.failures_per_user = 2;
+  test_support::LoopbackService service(sandbox_.Dir().Path() / "service", configuration);
+  sandbox_.Dir().Write("config/olap/client.ini", "[Servers]\n" + service.SettingsLines("srv"));
+  const std::vector<std::string> arguments = {"-1", "srv:Sales.Plan",
+                                              "-2", DataFile("modified.otl"),
+                                              "-u", kUser,
+                                              "-o", sandbox_.Dir() / "report.xlsx"};
+  for (int guess = 0; guess < 2; ++guess) {
+    const ProgramResult refused =
+        RunProgram(sandbox_.Dir(), kProgram, arguments, {{"OUTLINE_DELTA_PASSWORD", "guess"}});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(refused.err, HasSubstr("invalid user name or password"));
+  }
+  const ProgramResult locked =
+      RunProgram(sandbox_.Dir(), kProgram, arguments, {{"OUTLINE_DELTA_PASSWORD", kPassword}});
+  EXPECT_EQ(locked.status, 1);
+  EXPECT_THAT(locked.err, HasSubstr("too many failed logins for the user \"admin\": logins as "
+                                    "this user are refused for 15 minutes more; the server "
+                                    "refuses logins for a while after failed ones"));
+  EXPECT_THAT(service.Log(), HasSubstr("status=1090015"));
+}
+
 TEST_F(RemoteRunTest, AServiceStoppedInTheMiddleOfACopyFailsTheRunAndNothingIsSaved) {
   const std::string catalog = MakeCatalog("catalog", "Plan", DataFile("original.otl"));
   // Larger than any answer but the copy: the cut falls inside it.
@@ -120,6 +146,7 @@ TEST_F(RemoteRunTest, AServiceStoppedInTheMiddleOfACopyFailsTheRunAndNothingIsSa
   EXPECT_EQ(run.status, 1);
   EXPECT_THAT(run.err, HasSubstr("\"srv:Sales.Plan\""));
   EXPECT_THAT(run.err, HasSubstr("was cut short after"));
+  EXPECT_THAT(run.err, HasSubstr("; check the service's address and CA file"));
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   EXPECT_FALSE(fs::exists(report));
   EXPECT_FALSE(fs::exists(report + ".json"));
