@@ -9,8 +9,8 @@ out=$(mktemp -d) || exit 1
 trap 'rm -rf "$out"' EXIT
 cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$out" >/dev/null || exit 1
 package=$(ls "$out"/outline-delta_*.deb) || exit 1
-expected=$(grep -v '^#' "$source_dir/tests/packaging/installed_files.txt" | sed 's|^|usr/|' |
-    LC_ALL=C sort)
+expected=$(grep -v '^#' "$source_dir/tests/packaging/installed_files.txt" |
+    sed -e '/^etc\//!s|^|usr/|' | LC_ALL=C sort)
 packaged=$(dpkg-deb --fsys-tarfile "$package" | tar -t | grep -v '/$' | sed 's|^\./||' |
     LC_ALL=C sort)
 if [[ $packaged != "$expected" ]]; then
@@ -18,6 +18,9 @@ if [[ $packaged != "$expected" ]]; then
     exit 1
 fi
 [[ $(dpkg-deb -f "$package" Package) == outline-delta ]] || exit 1
+# The configuration survives upgrades; the scripts make the service's user.
+[[ $(dpkg-deb -I "$package" conffiles) == /etc/outline-delta/server.conf ]] || exit 1
+dpkg-deb -I "$package" postinst | grep -q 'systemd-sysusers outline-delta-server.conf' || exit 1
 depends=$(dpkg-deb -f "$package" Depends)
 for library in libsodium libxlsxwriter libicu; do
     [[ $depends == *"$library"* ]] || { echo "Depends: $depends lacks $library"; exit 1; }

@@ -12,11 +12,15 @@ if [[ $installed != "$expected" ]]; then
     diff <(echo "$expected") <(echo "$installed")
     exit 1
 fi
-for program in outline-delta outline-delta-catalog; do
+for program in outline-delta outline-delta-catalog outline-delta-server; do
     version=$("$prefix/bin/$program" --version) || exit 1
     [[ $version == "$program "[0-9]* ]] || { echo "$program --version: $version"; exit 1; }
 done
 # The page of each program is the one of its source, compressed.
-for page in outline-delta outline-delta-catalog; do
+for page in outline-delta outline-delta-catalog outline-delta-server; do
     cmp <(gzip -dc "$prefix/share/man/man1/$page.1.gz") "$source_dir/docs/man/$page.1" || exit 1
 done
+# The unit starts the program installed with the configuration installed.
+unit=$prefix/lib/systemd/system/outline-delta-server.service
+start="ExecStart=$prefix/bin/outline-delta-server --config $prefix/etc/outline-delta/server.conf"
+grep -qxF "$start" "$unit" || { echo "$unit does not hold $start"; exit 1; }

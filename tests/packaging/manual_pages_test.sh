@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# man renders both pages without a warning. manual_pages_test.sh SOURCE_DIR
+# man renders every page without a warning. manual_pages_test.sh SOURCE_DIR
 set -u
 source_dir=$1
 command -v man >/dev/null || exit 77
 failures=0
-for page in outline-delta outline-delta-catalog; do
+for page in outline-delta outline-delta-catalog outline-delta-server; do
     warnings=$(MANWIDTH=80 man --warnings -l "$source_dir/docs/man/$page.1" 2>&1 >/dev/null)
     rendered=$(MANWIDTH=80 man -l "$source_dir/docs/man/$page.1" 2>/dev/null)
     if [[ -n $warnings || $rendered != *NAME*SYNOPSIS*DESCRIPTION*"EXIT STATUS"*EXAMPLES* ]]; then

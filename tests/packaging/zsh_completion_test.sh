@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The zsh completion of both programs, driven through an interactive zsh on a
+# The zsh completion of every program, driven through an interactive zsh on a
 # pseudo-terminal: each line of completion_cases.txt is typed, followed by a
 # tab, and the candidates that the completion functions add are collected.
 # Skipped (77) where zsh is not installed. zsh_completion_test.sh SOURCE_DIR
