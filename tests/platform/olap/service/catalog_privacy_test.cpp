@@ -4,8 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <filesystem>
 
+#include "tests/support/other_user.h"
 #include "tests/support/temporary_folder.h"
 
 namespace olap {
@@ -50,6 +54,32 @@ TEST(CatalogPrivacyTest, ALinkIsJudgedByWhereItLeads) {
                                temp.Path() / "private" / "link");
   EXPECT_TRUE(CatalogOpenToOthers("main", temp.Path() / "private" / "link"));
   EXPECT_THAT(*CatalogOpenToOthers("main", temp.Path() / "missing"), HasSubstr("cannot open"));
+}
+
+// What the check promises: another user of the machine reaches nothing of a
+// catalog the service accepts, however open the catalog's own files are.
+TEST(CatalogPrivacyTest, AnotherUserReadsNothingOfACatalogTheServiceAccepts) {
+  if (const auto why = test_support::WhyNoOtherUser()) GTEST_SKIP() << *why;
+  test_support::TemporaryFolder temp;
+  const fs::path catalog = temp.Path() / "catalog";
+  fs::copy(TEST_DATA_DIR "/catalog", catalog, fs::copy_options::recursive);
+  for (const auto& entry : fs::recursive_directory_iterator(catalog)) {
+    fs::permissions(entry.path(), perms::owner_all | perms::group_all | perms::others_all);
+  }
+  fs::permissions(catalog, perms::owner_all | perms::group_all | perms::others_all);
+  ASSERT_EQ(CatalogOpenToOthers("main", catalog), std::nullopt);
+
+  test_support::OtherUserProcess nobody([&] {
+    int reached = 0;
+    for (const fs::path& file : {catalog / "users.ini", catalog / "Sample/Basic/Basic.otl"}) {
+      if (open(file.c_str(), O_RDONLY) >= 0) ++reached;
+    }
+    // Taking the catalog's lock would block every change of it.
+    const int folder = open(catalog.c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0 && flock(folder, LOCK_SH | LOCK_NB) == 0) ++reached;
+    return reached;
+  });
+  EXPECT_EQ(nobody.Wait(), 0);
 }
 
 }  // namespace
