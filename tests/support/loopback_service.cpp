@@ -4,10 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <regex>
+#include <thread>
 
 #include "tests/support/file_content.h"
 
 namespace test_support {
+
+int StartedServicePort(const std::filesystem::path& log_file) {
+  const std::regex started(R"((^|\n)[^\n]*start address=127\.0\.0\.1 port=([0-9]+))");
+  std::smatch port;
+  for (int wait = 0; wait < 200; ++wait) {
+    const std::string log = FileContent(log_file);
+    if (std::regex_search(log, port, started)) return std::stoi(port[2]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return 0;
+}
 
 olap::ServiceConfiguration LoopbackConfiguration(std::vector<olap::ServiceCatalog> catalogs) {
   olap::ServiceConfiguration configuration;

@@ -19,6 +19,11 @@
 
 namespace test_support {
 
+// The port that the log of an outline-delta-server started on 127.0.0.1
+// names in its start line, waited for up to ten seconds; 0 when it names
+// none by then.
+int StartedServicePort(const std::filesystem::path& log_file);
+
 // Short delays, so that the tests of failed logins need not wait a second.
 olap::ServiceConfiguration LoopbackConfiguration(std::vector<olap::ServiceCatalog> catalogs);
 

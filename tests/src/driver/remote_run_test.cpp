@@ -8,10 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <regex>
-#include <thread>
 
 #include "platform/olap/catalog/admin.h"
 #include "platform/olap/catalog/user_admin.h"
@@ -123,18 +120,11 @@ TEST_F(RemoteRunTest, AServiceStoppedInTheMiddleOfACopyFailsTheRunAndNothingIsSa
                            "private-key = tls/service.key\n[catalogs]\nmain = catalog\n");
   test_support::TemporaryFolder server_output;
   RunningProgram server(server_output, kServer, {"--config", configuration});
-  const std::regex started(R"(start address=127\.0\.0\.1 port=([0-9]+))");
-  std::smatch port;
-  std::string log;
-  for (int wait = 0; wait < 200 && !std::regex_search(log, port, started); ++wait) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    log = test_support::FileContent(server_output / "program.err");
-  }
-  ASSERT_TRUE(std::regex_search(log, port, started)) << log;
+  const int port = test_support::StartedServicePort(server_output / "program.err");
+  ASSERT_NE(port, 0) << test_support::FileContent(server_output / "program.err");
 
   const pid_t server_pid = server.Pid();
-  test_support::CuttingProxy proxy(std::stoi(port[1]), 1 << 20,
-                                   [server_pid] { kill(server_pid, SIGKILL); });
+  test_support::CuttingProxy proxy(port, 1 << 20, [server_pid] { kill(server_pid, SIGKILL); });
   sandbox_.Dir().Write("config/olap/client.ini",
                        "[Servers]\nsrv = https://127.0.0.1:" + std::to_string(proxy.port()) +
                            "\nsrv.CAFile = " + certificates.ca_file + "\n");

@@ -7,13 +7,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <regex>
-#include <thread>
 
 #include "platform/olap/remote/service_client.h"
 #include "tests/src/driver/program_runner.h"
+#include "tests/support/loopback_service.h"
 #include "tests/support/test_certificates.h"
 
 namespace olap {
@@ -95,17 +93,10 @@ TEST_F(ServerProgramTest, WhatKeepsTheServiceFromStartingIsSaidInOneLine) {
 TEST_F(ServerProgramTest, ServesUntilItIsStoppedAndLogsEachEvent) {
   RunningProgram server(temp_, kServer, {"--config", Configure("threads = 4\n")},
                         {{"JOURNAL_STREAM", std::nullopt}});
-  const std::regex started(R"(start address=127\.0\.0\.1 port=([0-9]+) catalogs="main")");
-  std::smatch port;
-  std::string log;
-  for (int wait = 0; wait < 200 && !std::regex_search(log, port, started); ++wait) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    log = test_support::FileContent(temp_ / "program.err");
-  }
-  ASSERT_TRUE(std::regex_search(log, port, started)) << log;
+  const int port = test_support::StartedServicePort(temp_ / "program.err");
+  ASSERT_NE(port, 0) << test_support::FileContent(temp_ / "program.err");
 
-  const ServiceClient client(
-      ServiceAddress{"127.0.0.1", std::stoi(port[1]), "", certificates_.ca_file});
+  const ServiceClient client(ServiceAddress{"127.0.0.1", port, "", certificates_.ca_file});
   ServiceReply reply;
   std::string message;
   EXPECT_EQ(
