@@ -97,5 +97,36 @@ TEST_F(ClientSettingsTest, AFolderInPlaceOfTheSettingsFileIsReported) {
   EXPECT_THAT(message, HasSubstr("cannot read the client settings file " + user_file()));
 }
 
+TEST_F(ClientSettingsTest, AServiceIsNamedByItsAddressWithItsCaFileBesideIt) {
+  fs::create_directories(temp_.Path() / "checkout");
+  temp_.Write("checkout/client.ini",
+              "[Servers]\nprod = https://olap.example.com:8443/main\nprod.CAFile = tls/ca.pem\n"
+              "test = https://[::1]:9000\nother.CAFile = /elsewhere.pem\n");
+  fs::create_symlink(temp_.Path() / "checkout" / "client.ini", user_file());
+  ServerLocation location;
+  std::string message;
+  ASSERT_TRUE(FindServer("prod", location, message)) << message;
+  ASSERT_TRUE(location.service);
+  EXPECT_EQ(location.service->host, "olap.example.com");
+  EXPECT_EQ(location.service->port, 8443);
+  EXPECT_EQ(location.service->catalog, "main");
+  EXPECT_EQ(location.service->ca_file,
+            (fs::canonical(temp_.Path()) / "checkout" / "tls" / "ca.pem").string());
+  ASSERT_TRUE(FindServer("test", location, message)) << message;
+  EXPECT_EQ(location.service->host, "::1");
+  EXPECT_EQ(location.service->ca_file, "") << "the CA file of another server is not this one's";
+}
+
+TEST_F(ClientSettingsTest, AnAddressThatNamesNoServiceIsReportedWithItsLine) {
+  WriteUserSettings("[Servers]\n\nplain = http://127.0.0.1:8080\n");
+  ServerLocation location;
+  std::string message;
+  EXPECT_FALSE(FindServer("plain", location, message));
+  EXPECT_EQ(message, "the client settings file " + user_file() +
+                         " names no catalog service for the server \"plain\" (line 3): "
+                         "\"http://127.0.0.1:8080\" names a plain connection; the catalog "
+                         "service speaks TLS only (https://)");
+}
+
 }  // namespace
 }  // namespace olap
