@@ -31,6 +31,18 @@ bool IsTheUsersConcern(OlapStatus status) {
   }
 }
 
+// One of the password checks that may run at once, held while it runs.
+class PasswordCheckTurn {
+ public:
+  explicit PasswordCheckTurn(std::counting_semaphore<>& turns) : turns_(turns) { turns_.acquire(); }
+  ~PasswordCheckTurn() { turns_.release(); }
+  PasswordCheckTurn(const PasswordCheckTurn&) = delete;
+  PasswordCheckTurn& operator=(const PasswordCheckTurn&) = delete;
+
+ private:
+  std::counting_semaphore<>& turns_;
+};
+
 // Whether a login's status says the password was judged, and how.
 LoginThrottle::Outcome PasswordOutcome(OlapStatus status) {
   switch (status) {
@@ -174,9 +186,11 @@ ServiceAnswer CatalogService::Login(const LoginCall& login, const std::string& a
   }
   timing_.wait_until(admission.not_before);
   std::unique_ptr<CatalogSession> session;
-  password_checks_.acquire();
-  const OlapStatus status = CatalogSession::Open(catalog->path, login.login, session, message);
-  password_checks_.release();
+  OlapStatus status = OLAP_OK;
+  {
+    const PasswordCheckTurn turn(password_checks_);
+    status = CatalogSession::Open(catalog->path, login.login, session, message);
+  }
   throttle_.Finish(user, address, PasswordOutcome(status), timing_.now());
   if (status != OLAP_OK) return Reply(context, status, message);
 
