@@ -267,12 +267,13 @@ const RefusedCase kRefused[] = {
     {"UnquotedBlankBeforeADash",
      {kOriginal, kModified, "-o", "a", "-b.xlsx"},
      "\"-b.xlsx\" is no option; quote a value that holds \" -\", as in -o \"a -b.xlsx\""},
-    {"LongOption",
-     {kOriginal, kModified, "--output", kReport},
-     "\"--output\" is no option; quote a value that holds \" -\", as in -o \"a -b.xlsx\""},
+    {"LongOption", {kOriginal, kModified, "--output", kReport}, "\"--output\" is no option"},
+    {"MisspelledLongOption",
+     {kOriginal, kModified, "-o", kReport, "--exitcode"},
+     "\"--exitcode\" is no option; did you mean --exit-code?"},
     {"OptionWithoutValue",
      {kOriginal, kModified, "-o"},
-     "-o is given without a value; write -o PATH"},
+     "-o is given without a value; write -o REPORT"},
     {"NoOutputPath",
      {kOriginal, kModified},
      "the command line does not give the report's path (-o)"},
@@ -294,7 +295,9 @@ TEST_P(RefusedCommandLineTest, SaysWhyAndHowTheProgramIsUsed) {
   EXPECT_EQ(result.err, "outline-delta: " + c.refusal +
                             " (see outline-delta --help)\n"
                             "Usage: outline-delta -1 ORIGINAL -2 MODIFIED -o REPORT [-u USER] "
-                            "[-p PASSWORD]\n");
+                            "[-p PASSWORD]\n"
+                            "                     [--json FILE] [--summary] [--exit-code] [-q]\n"
+                            "       outline-delta --help | --version\n");
   EXPECT_EQ(result.out, "");
   EXPECT_FALSE(Exists(Report())) << "a report was saved";
   EXPECT_FALSE(Exists(sandbox_.PrivateFolder())) << "the run started";
