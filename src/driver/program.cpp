@@ -117,7 +117,8 @@ int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std
   TemporaryOutlines temporary_files;
   RunServices services{session, temporary_files, nullptr};
   if (progress_terminal >= 0 && !options.quiet) {
-    progress.emplace(progress_terminal, run.progress, TerminalProgress::Timing{});
+    progress.emplace(progress_terminal, run.progress, TerminalProgress::Timing{},
+                     LineRewritingOf(progress_terminal));
     temporary_files.OnLockWait([&progress, name] {
       progress->SayOnce(name + ": waiting for another run to finish with the temporary outlines");
     });

@@ -491,6 +491,36 @@ TEST_F(ProgramTest, WithoutATerminalALongRunWritesNoProgress) {
   EXPECT_EQ(result.out, "");
 }
 
+// TERM=dumb (an editor's shell window) declares no way to clear a line: the
+// progress comes without escape sequences, where an xterm gets its own.
+TEST_F(ProgramTest, OnATerminalTheProgressUsesWhatTheTerminalDeclares) {
+  sandbox_.MakeServer();
+  const char* saved = std::getenv("TERM");
+  const std::string saved_term = saved != nullptr ? saved : "";
+  for (const bool dumb : {true, false}) {
+    setenv("TERM", dumb ? "dumb" : "xterm", 1);
+    std::filesystem::remove(Report());
+    auto other_run = HoldTheTemporaryOutlines();
+    test_support::Terminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    std::vector<std::string> arguments = ServerRun();
+    arguments.insert(arguments.begin(), kProgram);
+    const pid_t run = terminal.Start(arguments);
+    ASSERT_TRUE(WaitsForTheLock(run));
+    EXPECT_TRUE(terminal.WaitFor(kWaiting)) << terminal.transcript();
+    other_run.reset();
+    EXPECT_EQ(test_support::ExitStatus(run), 0) << terminal.transcript();
+    terminal.Drain();
+    EXPECT_EQ(terminal.transcript().find('\x1b') == std::string::npos, dumb)
+        << (dumb ? "dumb: " : "xterm: ") << terminal.transcript();
+  }
+  if (saved != nullptr) {
+    setenv("TERM", saved_term.c_str(), 1);
+  } else {
+    unsetenv("TERM");
+  }
+}
+
 TEST_F(ProgramTest, OnATerminalALongRunSaysOnceThatItWaits) {
   sandbox_.MakeServer();
   for (const bool quiet : {false, true}) {
