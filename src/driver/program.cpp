@@ -60,8 +60,9 @@ void WriteBesideTheReport(const run::ReportRows& rows, const CommandLineOptions&
       return;
     }
   }
-  if (options.summary)
+  if (options.summary) {
     report::WriteChangeSummary(rows, StandardOutputCarriesData(options) ? err : out);
+  }
 }
 
 }  // namespace
