@@ -237,7 +237,11 @@ std::optional<std::string> ClosestOption(std::string_view argument) {
   const OptionDefinition* closest = nullptr;
   size_t closest_distance = name.size() < 5 ? 2 : 3;
   for (const OptionDefinition& option : kOptions) {
-    if (option.long_name.empty()) continue;
+    // Each character more than the name has is an edit: a far longer
+    // argument is not measured at all.
+    if (option.long_name.empty() || name.size() >= option.long_name.size() + closest_distance) {
+      continue;
+    }
     const size_t distance =
         option.long_name.starts_with(name) ? 0 : EditDistance(name, option.long_name);
     if (distance < closest_distance) {
