@@ -39,8 +39,8 @@ Lookup LookUp(const std::string& file, std::string_view server, ServerLocation& 
     message = "the client settings file " + file + " cannot be read: " + error;
     return Lookup::kBroken;
   }
-  const desktop::IniSection* servers = settings->Find("Servers");
-  const desktop::IniEntry* entry = servers ? servers->Find(server) : nullptr;
+  // Server names are host names, whose letter case does not count either.
+  const desktop::IniEntry* entry = settings->FindEntry("Servers", server);
   if (entry == nullptr) return Lookup::kAbsent;
   const std::string where =
       " for the server \"" + std::string(server) + "\" (line " + std::to_string(entry->line) + ")";
@@ -58,7 +58,8 @@ Lookup LookUp(const std::string& file, std::string_view server, ServerLocation& 
         "the client settings file " + file + " names no catalog service" + where + ": " + error;
     return Lookup::kBroken;
   }
-  const desktop::IniEntry* ca_file = servers->Find(std::string(server) + ".CAFile");
+  const desktop::IniEntry* ca_file =
+      settings->FindEntry("Servers", std::string(server) + ".CAFile");
   if (ca_file != nullptr && !ca_file->value.empty()) {
     service->ca_file = FromSettingsFolder(file, ca_file->value);
   }

@@ -1,6 +1,6 @@
 // Where a server is. The client settings name each server under the section
-// [Servers], key = server name (letter case counts), value = the path of its
-// catalog folder or the address of a catalog service
+// [Servers], key = server name (letter case aside, as for host names), value =
+// the path of its catalog folder or the address of a catalog service
 // (remote/service_address.h). Beside a service, the key "<server>.CAFile"
 // may name the file of the certificates that the service's must be signed
 // by; without it, the system's are used. A relative path is taken from the

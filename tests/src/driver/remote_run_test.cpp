@@ -35,7 +35,7 @@ class RemoteRunTest : public ::testing::Test {
     std::string message;
     EXPECT_EQ(olap::CreateCatalog(catalog, std::nullopt, message), OLAP_OK) << message;
     EXPECT_EQ(olap::AddDatabase(catalog, "Sales", database, outline, message), OLAP_OK) << message;
-    EXPECT_EQ(olap::SetUserPassword(catalog, kUser, kPassword, message), OLAP_OK) << message;
+    EXPECT_EQ(olap::AddUser(catalog, kUser, kPassword, message), OLAP_OK) << message;
     std::vector<std::string> warnings;
     EXPECT_EQ(olap::GrantApplications(catalog, kUser, "Sales", warnings, message), OLAP_OK)
         << message;
@@ -105,7 +105,7 @@ TEST_F(RemoteRunTest, FailedLoginsLockTheUserOutWithAMessageOfTheirOwn) {
   EXPECT_THAT(locked.err, HasSubstr("too many failed logins for the user \"admin\": logins as "
                                     "this user are refused for 15 minutes more; the server "
                                     "refuses logins for a while after failed ones"));
-  EXPECT_THAT(service.Log(), HasSubstr("status=1090015"));
+  EXPECT_THAT(service.Log(), HasSubstr("status=1090016"));
 }
 
 TEST_F(RemoteRunTest, AServiceStoppedInTheMiddleOfACopyFailsTheRunAndNothingIsSaved) {

@@ -50,13 +50,26 @@ TEST_F(ClientSettingsTest, UserSettingsComeBeforeTheMachineSettings) {
 
 TEST_F(ClientSettingsTest, AnUnknownServerIsNamedWithTheFilesLookedIn) {
   WriteUserSettings("[Servers]\ndemo = /somewhere\n[Login]\nServer = other\n");
-  for (const char* server : {"other", "Demo", "nowhere"}) {
+  for (const char* server : {"other", "nowhere"}) {
     ServerLocation location;
     std::string message;
     EXPECT_FALSE(FindServer(server, location, message)) << server;
     EXPECT_EQ(message, "no server named \"" + std::string(server) +
                            "\" in the section [Servers] of " + user_file() + " or " +
                            machine_file());
+  }
+}
+
+// As host names, and as the settings of the platform they stand for: the
+// section, and the server names, in any letter case.
+TEST_F(ClientSettingsTest, FindsTheServerWithoutRegardToLetterCase) {
+  WriteUserSettings("[servers]\nDemo = /somewhere\n[SERVERS]\nTest = /elsewhere\n");
+  for (const auto& [server, catalog] :
+       {std::pair{"demo", "/somewhere"}, {"DEMO", "/somewhere"}, {"test", "/elsewhere"}}) {
+    ServerLocation location;
+    std::string message;
+    EXPECT_TRUE(FindServer(server, location, message)) << server << ": " << message;
+    EXPECT_EQ(location.catalog_path, catalog) << server;
   }
 }
 

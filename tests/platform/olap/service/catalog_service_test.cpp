@@ -153,7 +153,7 @@ TEST_F(CatalogServiceTest, FailedLoginsWaitLongerEachTimeThenTheUserIsLockedOut)
   const std::string log = Log();
   EXPECT_THAT(log, HasSubstr("login catalog=\"main\" user=\"alice\" address=192.0.2.1 "
                              "outcome=refused status=1051005"));
-  EXPECT_THAT(log, HasSubstr("status=1090015"));
+  EXPECT_THAT(log, HasSubstr("status=1090016"));
   EXPECT_THAT(log, Not(HasSubstr("guess")));
   EXPECT_THAT(log, Not(HasSubstr("-password")));
 }
