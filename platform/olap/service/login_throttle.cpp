@@ -14,6 +14,16 @@ std::string Minutes(std::chrono::steady_clock::duration left) {
   return std::to_string(std::max<long long>(minutes, 1)) + (minutes > 1 ? " minutes" : " minute");
 }
 
+// The key of a user name: the catalogs match names without regard to the
+// letter case of ASCII letters, so "Alice" and "ALICE" must count as one.
+std::string UserKey(std::string_view user) {
+  std::string key(user);
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
+}
+
 }  // namespace
 
 LoginThrottle::Record* LoginThrottle::Current(Records& records, std::string_view key,
@@ -45,8 +55,9 @@ LoginThrottle::Admission LoginThrottle::Admit(std::string_view user, std::string
     std::string waiting;
   };
   const std::string user_text = "\"" + std::string(user) + "\"";
+  const std::string user_key = UserKey(user);
   Key keys[] = {
-      {users_, user, limits_.failures_per_user,
+      {users_, user_key, limits_.failures_per_user,
        "too many failed logins for the user " + user_text + ": logins as this user are refused",
        "a login as the user " + user_text + " is being checked after failed ones"},
       {addresses_, address, limits_.failures_per_address,
@@ -101,7 +112,7 @@ void LoginThrottle::Finish(std::string_view user, std::string_view address, Outc
                            Clock::time_point now) {
   std::lock_guard lock(mutex_);
   const bool failed = outcome == Outcome::kFailed;
-  Release(users_, user, failed, outcome == Outcome::kSucceeded, now);
+  Release(users_, UserKey(user), failed, outcome == Outcome::kSucceeded, now);
   Release(addresses_, address, failed, false, now);
 }
 

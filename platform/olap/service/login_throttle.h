@@ -1,6 +1,7 @@
 // What slows password guessing at the catalog service. Failed logins are
 // counted per user name (whether such a user exists or not, so that the
-// answers tell nothing about which do) and per client address. Once a name or
+// answers tell nothing about which do; in any letter case, as the catalogs
+// match names) and per client address. Once a name or
 // an address has failed, its next login waits: the first delay after one
 // failure, twice that after two, and so on up to the longest delay; and only
 // one such login is checked at a time, so that guesses sent side by side

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/desktop/ini_file.h"
 #include "platform/olap/protocol/session_token.h"
 
 namespace olap {
@@ -48,7 +49,11 @@ std::string SessionTable::Add(ServiceSession session, Clock::time_point now) {
         entry->second.expires < overall_oldest->second.expires) {
       overall_oldest = entry;
     }
-    if (entry->second.user != session.user || entry->second.catalog != session.catalog) continue;
+    // A user is one in any letter case, as the catalogs match names.
+    if (!desktop::SameIniName(entry->second.user, session.user) ||
+        entry->second.catalog != session.catalog) {
+      continue;
+    }
     ++held;
     if (oldest == sessions_.end() || entry->second.expires < oldest->second.expires) oldest = entry;
   }

@@ -75,6 +75,11 @@ TEST_F(LoginThrottleTest, UnknownUserNamesAreCountedAsKnownOnesAre) {
   EXPECT_TRUE(Try("no-such-user", "b", Outcome::kFailed).refusal);
 }
 
+TEST_F(LoginThrottleTest, AUserNameCountsInEveryLetterCase) {
+  for (const char* user : {"alice", "Alice", "ALICE", "aLiCe"}) Try(user, "a", Outcome::kFailed);
+  EXPECT_TRUE(Try("alice", "b", Outcome::kSucceeded).refusal);
+}
+
 TEST_F(LoginThrottleTest, OnlyOneLoginIsCheckedAtATimeAfterAFailure) {
   throttle_.Admit("alice", "a", now_);
   throttle_.Finish("alice", "a", Outcome::kFailed, now_);

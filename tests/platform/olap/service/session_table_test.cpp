@@ -51,7 +51,7 @@ TEST(SessionTableTest, AUserWhoLogsInWithoutEndLosesTheOldestSessions) {
   std::string last;
   for (int login = 0; login < 100; ++login) {
     now += 1s;
-    last = table.Add(Of("alice"), now);
+    last = table.Add(Of(login % 2 == 0 ? "alice" : "ALICE"), now);
   }
   EXPECT_FALSE(table.Find(first, now));
   EXPECT_TRUE(table.Find(last, now));
