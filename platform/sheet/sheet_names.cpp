@@ -56,6 +56,10 @@ bool IsValidSheetName(std::string_view name) {
   return !SheetNameProblem(name).has_value();
 }
 
+std::string DefaultSheetName(int number) {
+  return "Sheet" + std::to_string(number);
+}
+
 std::string SheetNameMender::Mend(std::string_view dimension_name,
                                   const std::function<bool(std::string_view)>& taken) {
   std::string mended;

@@ -44,6 +44,10 @@ class Application;
 class Workbook;
 class Worksheet;
 
+// The text that a cell stores for `value` (Cell::SetValue): without its text
+// prefix, and with what no workbook file can hold replaced.
+std::string StoredCellText(std::string_view value);
+
 // One cell of a worksheet, as a position; cheap to copy. Refused (SheetError)
 // outside the sheet: row 1..kMaxRows, column 1..kMaxColumns.
 class Cell {

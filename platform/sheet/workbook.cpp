@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/sheet/save_file.h"
+#include "platform/sheet/sheet_names.h"
 #include "platform/sheet/spreadsheet.h"
 #include "platform/sheet/unicode_text.h"
 #include "platform/sheet/xlsx_writer.h"
@@ -82,7 +83,7 @@ std::string Workbook::NextDefaultSheetName() {
   // The search only moves forward from the lowest free number, so adding
   // many sheets costs time in proportion to their number.
   for (int number = lowest_free_sheet_number_;; ++number) {
-    std::string name = "Sheet" + std::to_string(number);
+    std::string name = DefaultSheetName(number);
     if (!sheets_by_folded_name_.contains(unicode::FoldCase(name))) {
       lowest_free_sheet_number_ = number + 1;
       return name;

@@ -8,9 +8,9 @@
 
 #include "src/common/text.h"
 #include "src/compare/change_entries.h"
-#include "src/compare/change_row.h"
 #include "src/compare/change_texts.h"
 #include "src/compare/olap_helpers.h"
+#include "src/compare/property_comparison.h"
 
 namespace compare {
 namespace {

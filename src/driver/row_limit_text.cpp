@@ -1,7 +1,7 @@
 #include "src/driver/row_limit_text.h"
 
 #include "src/common/text.h"
-#include "src/compare/outline_walk.h"
+#include "src/compare/row_limit.h"
 
 namespace driver {
 

@@ -1,8 +1,6 @@
-#include "src/run/matched_members.h"
+#include "src/compare/matched_members.h"
 
-#include <cstdio>
-
-namespace run {
+namespace compare {
 
 const MatchedMembers::Page* MatchedMembers::FindPage(OlapHandle member) const {
   const OlapHandle page_key = member >> kPageBits;
@@ -31,10 +29,4 @@ bool MatchedMembers::Matched(OlapHandle member) const {
   return page != nullptr && page->named[member & (kPageSize - 1)];
 }
 
-std::string MatchedMembers::KeyText(OlapHandle member) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(member));
-  return text;
-}
-
-}  // namespace run
+}  // namespace compare

@@ -1,13 +1,14 @@
-// What one row of the report says beside its label: the change text of its
-// second cell, and the same change as fields for the copies of the report
-// that scripts read. The fields are set where the change is found, from the
-// values themselves, never read back out of the text.
+// One change that the engine found, as a report says it beside the member's
+// label: the change text of the row's second cell, and the same change as
+// fields for the outputs that scripts read. The fields are set where the
+// change is found, from the values themselves, never read back out of the
+// text.
 #pragma once
 
 #include <optional>
 #include <string>
 
-namespace run {
+namespace compare {
 
 struct ChangeEntry {
   std::string text{};
@@ -20,9 +21,7 @@ struct ChangeEntry {
   std::optional<std::string> property{};
   std::optional<std::string> old_value{};
   std::optional<std::string> new_value{};
-  // False for the rows that report no change: the row of a dimension in
-  // which nothing changed, and the row that says the report was cut short.
-  bool is_change = true;
+  bool operator==(const ChangeEntry&) const = default;
 };
 
-}  // namespace run
+}  // namespace compare

@@ -1,27 +1,9 @@
-#include "src/compare/change_row.h"
+#include "src/compare/property_comparison.h"
 
 #include "src/common/text.h"
 #include "src/compare/change_entries.h"
-#include "src/report/report_row.h"
-#include "src/report/running_spreadsheet.h"
 
 namespace compare {
-
-// The row itself is the report's: the sheet writer writes rows too, and the
-// report does not depend on the engine.
-void WriteChangeRow(run::RunState& run, std::string_view row_label, const run::ChangeEntry& entry) {
-  if (report::RunningApplication(run).ActiveCell().Row() > kLastChangeRow) {
-    CutReport(run);
-    return;
-  }
-  report::WriteReportRow(run, row_label, entry);
-}
-
-void CutReport(run::RunState& run) {
-  if (run.truncated_sheet) return;
-  run.truncated_sheet = report::OpenReportWorkbook(run).ActiveSheet().Name();
-  report::WriteReportRow(run, "", ReportTruncatedEntry());
-}
 
 bool TextValuesDiffer(std::string_view old_value, std::string_view new_value) {
   return !common::EqualNoCase(old_value, new_value);

@@ -14,18 +14,9 @@
 #include <vector>
 
 #include "platform/olap/olap_api.h"
+#include "src/compare/same_parent.h"
 
-namespace run {
-
-// Views into the records they were read into.
-struct ParentNames {
-  std::string_view name;
-  std::string_view alias;
-};
-
-// A parent that was renamed but kept its old name as an alias, or whose alias
-// became its name, or that kept its (non-empty) alias, is the same parent.
-bool SameParent(const ParentNames& original, const ParentNames& modified);
+namespace compare {
 
 class OccurrenceChain {
  public:
@@ -52,4 +43,4 @@ class OccurrenceChain {
 // alias). Only reads that all succeeded are kept.
 using SharedOccurrenceChains = std::unordered_map<OlapHandle, OccurrenceChain>;
 
-}  // namespace run
+}  // namespace compare

@@ -1,17 +1,10 @@
-#include "src/run/shared_occurrence_chains.h"
+#include "src/compare/shared_occurrence_chains.h"
 
 #include <algorithm>
 
 #include "src/common/text.h"
 
-namespace run {
-
-bool SameParent(const ParentNames& original, const ParentNames& modified) {
-  using common::EqualNoCase;
-  return EqualNoCase(modified.name, original.name) || EqualNoCase(modified.alias, original.name) ||
-         EqualNoCase(modified.name, original.alias) ||
-         (!original.alias.empty() && EqualNoCase(modified.alias, original.alias));
-}
+namespace compare {
 
 size_t OccurrenceChain::FirstWith(const std::unordered_map<std::string, size_t>& index,
                                   std::string_view text) const {
@@ -34,4 +27,4 @@ void OccurrenceChain::Append(OlapHandle occurrence, const ParentNames& parent) {
   occurrences_.push_back(occurrence);
 }
 
-}  // namespace run
+}  // namespace compare

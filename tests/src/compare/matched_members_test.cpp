@@ -1,10 +1,10 @@
-#include "src/run/matched_members.h"
+#include "src/compare/matched_members.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace run {
+namespace compare {
 namespace {
 
 TEST(MatchedMembers, KeepsTheFirstNameRecordedForAHandle) {
@@ -39,10 +39,5 @@ TEST(MatchedMembers, HandlesFarApartAndOnPageEdgesStayApart) {
   EXPECT_EQ(matched.Count(), std::size(handles));
 }
 
-TEST(MatchedMembers, KeyTextIsUpperCaseHexadecimalWithoutLeadingZeros) {
-  EXPECT_EQ(MatchedMembers::KeyText(0x0100ABCD), "100ABCD");
-  EXPECT_EQ(MatchedMembers::KeyText(0xF), "F");
-}
-
 }  // namespace
-}  // namespace run
+}  // namespace compare

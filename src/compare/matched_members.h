@@ -12,13 +12,12 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "platform/olap/olap_api.h"
 
-namespace run {
+namespace compare {
 
 class MatchedMembers {
  public:
@@ -30,9 +29,6 @@ class MatchedMembers {
   // the key is absent.
   bool Matched(OlapHandle member) const;
   size_t Count() const { return count_; }
-
-  // The key as written: upper-case hexadecimal without leading zeros.
-  static std::string KeyText(OlapHandle member);
 
  private:
   static constexpr unsigned kPageBits = 12;
@@ -51,4 +47,4 @@ class MatchedMembers {
   size_t count_ = 0;
 };
 
-}  // namespace run
+}  // namespace compare

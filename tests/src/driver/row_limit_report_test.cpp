@@ -7,10 +7,11 @@
 
 #include "src/compare/change_texts.h"
 #include "src/driver/program.h"
+#include "src/report/dimension_sheet_writer.h"
 #include "tests/platform/desktop/test_environment.h"
 #include "tests/support/report_contents.h"
 
-namespace compare::testing {
+namespace driver {
 namespace {
 
 using test_support::NumberedRow;
@@ -41,7 +42,7 @@ TEST(RowLimitReport, IsCutAfterTheLastRowTheLimitAllows) {
   const std::string report = folder / "report.xlsx";
 
   std::ostringstream out, err;
-  const int status = driver::RunProgram({"-1", original, "-2", modified, "-o", report}, out, err);
+  const int status = RunProgram({"-1", original, "-2", modified, "-o", report}, out, err);
 
   EXPECT_EQ(status, 3) << err.str();
   EXPECT_EQ(err.str(), "outline-delta: the report " + report +
@@ -53,10 +54,10 @@ TEST(RowLimitReport, IsCutAfterTheLastRowTheLimitAllows) {
   EXPECT_EQ(end.first_sheet_rows, 1'048'571);
   ASSERT_GE(end.last_rows.size(), 2u);
   EXPECT_EQ(end.last_rows[end.last_rows.size() - 2],
-            (NumberedRow{1'048'570, {"M1048570", std::string(kNotFoundText)}}));
+            (NumberedRow{1'048'570, {"M1048570", std::string(compare::kNotFoundText)}}));
   EXPECT_EQ(end.last_rows.back(),
-            (NumberedRow{1'048'571, {"", std::string(kReportTruncatedText)}}));
+            (NumberedRow{1'048'571, {"", std::string(report::kReportTruncatedText)}}));
 }
 
 }  // namespace
-}  // namespace compare::testing
+}  // namespace driver

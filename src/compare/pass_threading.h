@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <thread>
 
-namespace run {
+namespace compare {
 
 struct PassThreading {
   // The threads that visit members, besides the one that walks the outline;
@@ -15,4 +15,4 @@ struct PassThreading {
   size_t members_per_range = 8192;
 };
 
-}  // namespace run
+}  // namespace compare

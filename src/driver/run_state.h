@@ -1,5 +1,6 @@
-// The state of the one run of the process. Main owns it; every subsystem
-// reads and writes its fields directly.
+// The state of the one run of the process, composed of what each subsystem
+// keeps for the run. Main owns it; every subsystem reads and writes its
+// fields directly.
 #pragma once
 
 #include <memory>
@@ -9,13 +10,13 @@
 #include "platform/olap/olap_api.h"
 #include "platform/sheet/spreadsheet.h"
 #include "src/common/run_progress.h"
-#include "src/run/matched_members.h"
-#include "src/run/pass_threading.h"
-#include "src/run/report_rows.h"
-#include "src/run/shared_occurrence_chains.h"
-#include "src/run/sheet_writer_memory.h"
+#include "src/compare/matched_members.h"
+#include "src/compare/pass_threading.h"
+#include "src/compare/shared_occurrence_chains.h"
+#include "src/report/change_summary.h"
+#include "src/report/json_rows.h"
 
-namespace run {
+namespace driver {
 
 struct RunState {
   std::string UserName;
@@ -31,20 +32,19 @@ struct RunState {
   OlapHandle hLocalCtx = 0;
   OlapHandle hOriginalOutline = 0;
   OlapHandle hModifiedOutline = 0;
-  std::unique_ptr<run::MatchedMembers> MatchedMembers;
+  compare::MatchedMembers MatchedMembers;
   // The occurrence chains of the modified outline that the original-side
   // pass has read.
-  SharedOccurrenceChains shared_chains;
+  compare::SharedOccurrenceChains shared_chains;
   std::unique_ptr<sheet::Application> SpreadsheetApp;
   sheet::Workbook* ReportWorkbook = nullptr;
-  sheet::Worksheet* ReportSheet = nullptr;
-  // What the sheet writer remembers between its calls.
-  SheetWriterMemory sheet_writer;
   // The sheet on which a walk stopped at the report's row limit; none while
   // the report is whole.
   std::optional<std::string> truncated_sheet;
-  // Every row written to the report, counted, and kept when asked for.
-  ReportRows report_rows;
+  // What a batch run gives beside the workbook: the count of changes by
+  // sheet and kind, and, when asked for, every row as JSON.
+  report::ChangeSummary change_summary;
+  std::optional<report::JsonRows> json_rows;
   // Set when FinishReport ran to its end.
   bool report_finished = false;
   // Batch runs: what made the run fail, for the one line on standard error.
@@ -52,7 +52,7 @@ struct RunState {
   // How far the run has come, for another thread to show.
   common::RunProgress progress;
   // How the passes share their work between threads.
-  PassThreading threading;
+  compare::PassThreading threading;
 };
 
 // Keeps the first failure: later ones are usually its consequences.
@@ -60,4 +60,4 @@ inline void RecordFailure(RunState& run, std::string message) {
   if (run.failure_message.empty()) run.failure_message = std::move(message);
 }
 
-}  // namespace run
+}  // namespace driver

@@ -19,7 +19,7 @@
 #include "tests/support/report_contents.h"
 #include "tests/support/temporary_folder.h"
 
-namespace compare::testing {
+namespace driver {
 namespace {
 
 using test_support::ReadReportFile;
@@ -46,7 +46,7 @@ class ExamplesReport : public ::testing::Test {
     std::vector<std::string> arguments = {"-1", original, "-2", modified, "-o", Report()};
     arguments.insert(arguments.end(), options.begin(), options.end());
     std::ostringstream out, err;
-    const int status = driver::RunProgram(arguments, out, err);
+    const int status = RunProgram(arguments, out, err);
     return {status, out.str(), err.str()};
   }
   std::string Report() const { return folder_ / "report.xlsx"; }
@@ -56,8 +56,10 @@ class ExamplesReport : public ::testing::Test {
 
 const std::string kOriginal = EXAMPLES_DIR "/Bicycles-original.otl";
 const std::string kModified = EXAMPLES_DIR "/Bicycles-modified.otl";
-const std::string kEveryChangeOriginal = TEST_DATA_DIR "/every_change_original.otl";
-const std::string kEveryChangeModified = TEST_DATA_DIR "/every_change_modified.otl";
+const std::string kEveryChangeOriginal =
+    TEST_DATA_DIR "/../../compare/data/every_change_original.otl";
+const std::string kEveryChangeModified =
+    TEST_DATA_DIR "/../../compare/data/every_change_modified.otl";
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -195,4 +197,4 @@ TEST_F(ExamplesReport, AFailedRunWritesNothingBesideTheReport) {
 }
 
 }  // namespace
-}  // namespace compare::testing
+}  // namespace driver
