@@ -9,7 +9,7 @@ namespace report {
 DimensionSheetWriter::DimensionSheetWriter(std::vector<ReportOutput*> outputs)
     // The report workbook is made with one sheet, which has the first
     // default name until the first dimension starts it.
-    : outputs_(std::move(outputs)), sheets_{{sheet::DefaultSheetName(1)}} {}
+    : outputs_(std::move(outputs)), sheets_{{sheet::DefaultSheetName(1), {}, {}, 0}} {}
 
 void DimensionSheetWriter::BeginSheet(const compare::SheetStart& start) {
   WriteDimensionSheet(start.dimension_name, start.pass == compare::Pass::kModified,

@@ -63,8 +63,8 @@ class DimensionSheetWriter final : public compare::ChangeSink {
     uint64_t rows = 0;
   };
 
-  // The spreadsheet's WriteDimensionSheet(name, check): `check` asks for the
-  // no-changes row on a sheet left without rows; it is false in the
+  // WriteDimensionSheet(name, check) as the design names it: `check` asks for
+  // the no-changes row on a sheet left without rows; it is false in the
   // original-side pass only. The closing call has no name.
   void WriteDimensionSheet(std::string_view name, bool check, std::string_view matched_name);
   DimensionSheet* FindDimensionSheet(std::string_view name, bool modified_pass);

@@ -38,7 +38,7 @@ Step Modified(const std::string& name) {
   return {Step::kSheet, name, "", compare::Pass::kModified};
 }
 Step Closing() {
-  return {Step::kClosing};
+  return {Step::kClosing, {}, {}};
 }
 Step RowOf(const std::string& label, const std::string& text) {
   return {Step::kRow, label, text};
