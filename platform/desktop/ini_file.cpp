@@ -1,11 +1,10 @@
 #include "platform/desktop/ini_file.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <utility>
 
 #include "platform/desktop/whole_file.h"
+#include "platform/unicode/ascii.h"
 
 namespace desktop {
 namespace {
@@ -27,10 +26,6 @@ size_t FindOutsideComment(std::string_view text, std::string_view stops) {
     if (text[i] == ';' && i > 0 && kBlanks.find(text[i - 1]) != std::string_view::npos) return i;
   }
   return text.size();
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 std::string AtLine(int line, std::string_view problem) {
@@ -159,9 +154,9 @@ std::optional<std::string> ReadIniValue(const std::string& path, std::string_vie
   const std::optional<IniDocument> document = ParseIni(content, error);
   if (!document) return std::nullopt;
   for (const IniSection& candidate : document->sections) {
-    if (!EqualNoCase(candidate.name, section)) continue;
+    if (!unicode::EqualAsciiNoCase(candidate.name, section)) continue;
     for (const IniEntry& entry : candidate.entries) {
-      if (EqualNoCase(entry.key, key)) return entry.value;
+      if (unicode::EqualAsciiNoCase(entry.key, key)) return entry.value;
     }
   }
   return std::nullopt;

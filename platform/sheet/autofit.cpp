@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/sheet/spreadsheet.h"
-#include "platform/sheet/unicode_text.h"
+#include "platform/unicode/characters.h"
 
 namespace sheet {
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/sheet/spreadsheet.h"
-#include "platform/sheet/unicode_text.h"
+#include "platform/unicode/characters.h"
 
 namespace sheet {
 namespace {
@@ -68,7 +68,7 @@ Cell::Cell(Worksheet& sheet, int row, int column) : sheet_(&sheet), row_(row), c
 void Cell::SetValue(std::string_view value) {
   sheet_->RequireOpen();
   value = WithoutTextPrefix(value);
-  const std::size_t characters = unicode::CountCodePoints(value, kMaxCellCharacters + 1);
+  const std::size_t characters = unicode::CountCharacters(value, kMaxCellCharacters + 1);
   if (characters > kMaxCellCharacters) {
     throw SheetError("Cannot set cell " + CellReference(row_, column_) + " of sheet \"" +
                      sheet_->name_ + "\": the text is longer than the " +

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "platform/sheet/spreadsheet.h"
-#include "platform/sheet/unicode_text.h"
 
 namespace sheet {
 

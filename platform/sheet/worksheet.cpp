@@ -4,7 +4,7 @@
 
 #include "platform/sheet/sheet_names.h"
 #include "platform/sheet/spreadsheet.h"
-#include "platform/sheet/unicode_text.h"
+#include "platform/unicode/case_fold.h"
 
 namespace sheet {
 

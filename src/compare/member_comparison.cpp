@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/unicode/case_fold.h"
 #include "src/common/text.h"
 #include "src/compare/change_entries.h"
 #include "src/compare/change_texts.h"
@@ -299,7 +300,7 @@ void CompareProperties(PassScope& scope, OlapHandle member, const OriginalMember
     CompareCodedProperty(scope, label, kDimensionCategory, info.DimensionCategory,
                          new_info.DimensionCategory);
   }
-  if (!common::EqualNoCase(new_name, original.name)) {
+  if (!unicode::EqualNoCase(new_name, original.name)) {
     scope.WriteRow(label, RenamedEntry(original.name, new_name));
   }
 

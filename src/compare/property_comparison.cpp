@@ -1,12 +1,12 @@
 #include "src/compare/property_comparison.h"
 
-#include "src/common/text.h"
+#include "platform/unicode/case_fold.h"
 #include "src/compare/change_entries.h"
 
 namespace compare {
 
 bool TextValuesDiffer(std::string_view old_value, std::string_view new_value) {
-  return !common::EqualNoCase(old_value, new_value);
+  return !unicode::EqualNoCase(old_value, new_value);
 }
 
 void CompareTextProperty(PassScope& scope, std::string_view row_label,

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "src/common/text.h"
+#include "platform/unicode/case_fold.h"
 
 namespace compare {
 
 size_t OccurrenceChain::FirstWith(const std::unordered_map<std::string, size_t>& index,
                                   std::string_view text) const {
-  const auto found = index.find(common::FoldCase(text));
+  const auto found = index.find(unicode::FoldCase(text));
   return found == index.end() ? occurrences_.size() : found->second;
 }
 
@@ -22,8 +22,8 @@ OlapHandle OccurrenceChain::FirstUnder(const ParentNames& parent) const {
 }
 
 void OccurrenceChain::Append(OlapHandle occurrence, const ParentNames& parent) {
-  by_parent_name_.emplace(common::FoldCase(parent.name), occurrences_.size());
-  by_parent_alias_.emplace(common::FoldCase(parent.alias), occurrences_.size());
+  by_parent_name_.emplace(unicode::FoldCase(parent.name), occurrences_.size());
+  by_parent_alias_.emplace(unicode::FoldCase(parent.alias), occurrences_.size());
   occurrences_.push_back(occurrence);
 }
 

@@ -1,5 +1,6 @@
 #include "src/driver/command_line.h"
 
+#include "platform/unicode/ascii.h"
 #include "src/common/text.h"
 
 namespace driver {
@@ -31,13 +32,9 @@ constexpr OptionDefinition kOptions[] = {
     {'\0', "version", nullptr, &CommandLineOptions::version, true, "", "show the version"},
 };
 
-char AsciiLower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 const OptionDefinition* WithLetter(char letter) {
   for (const OptionDefinition& option : kOptions) {
-    if (option.letter != '\0' && option.letter == AsciiLower(letter)) return &option;
+    if (option.letter != '\0' && option.letter == unicode::AsciiLower(letter)) return &option;
   }
   return nullptr;
 }

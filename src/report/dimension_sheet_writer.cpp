@@ -1,7 +1,6 @@
 #include "src/report/dimension_sheet_writer.h"
 
-#include "platform/sheet/unicode_text.h"
-#include "src/common/text.h"
+#include "platform/unicode/case_fold.h"
 #include "src/compare/change_entries.h"
 
 namespace report {
@@ -85,14 +84,14 @@ void DimensionSheetWriter::WriteDimensionSheet(std::string_view name, bool check
 // added under it follow its other rows); the sheet of its own name.
 DimensionSheetWriter::DimensionSheet* DimensionSheetWriter::FindDimensionSheet(
     std::string_view name, bool modified_pass) {
-  const std::string folded = common::FoldCase(name);
+  const std::string folded = unicode::FoldCase(name);
   const auto at = [&](const std::unordered_map<std::string, size_t>& index) -> DimensionSheet* {
     const auto found = index.find(folded);
     return found == index.end() ? nullptr : &sheets_[found->second];
   };
   DimensionSheet* owned = at(by_dimension_name_);
   if (!modified_pass) return owned;
-  if (owned != nullptr && common::EqualNoCase(owned->modified_dimension_name, name)) return owned;
+  if (owned != nullptr && unicode::EqualNoCase(owned->modified_dimension_name, name)) return owned;
   if (DimensionSheet* renamed = at(by_modified_dimension_name_)) return renamed;
   return owned;
 }
@@ -107,15 +106,15 @@ void DimensionSheetWriter::StartSheet(size_t position, std::string_view name,
   const std::string_view matched = modified_name.empty() ? name : modified_name;
   started.dimension_name = name;
   started.modified_dimension_name = matched;
-  by_dimension_name_.emplace(common::FoldCase(name), position);
-  by_modified_dimension_name_.emplace(common::FoldCase(matched), position);
+  by_dimension_name_.emplace(unicode::FoldCase(name), position);
+  by_modified_dimension_name_.emplace(unicode::FoldCase(matched), position);
   // The dimension's name when the spreadsheet takes it as a sheet name and
   // no other sheet has it (letter case ignored, as the workbook ignores it),
   // otherwise a valid name made from it.
   started.name = sheet_names_.Mend(name, [&](std::string_view candidate) {
-    return folded_sheet_names_.contains(sheet::unicode::FoldCase(candidate));
+    return folded_sheet_names_.contains(unicode::FoldCase(candidate));
   });
-  folded_sheet_names_.insert(sheet::unicode::FoldCase(started.name));
+  folded_sheet_names_.insert(unicode::FoldCase(started.name));
   for (ReportOutput* output : outputs_) output->StartSheet(position, started.name);
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/sheet/spreadsheet.h"
-#include "src/report/cell_text_fit.h"
+#include "platform/unicode/characters.h"
 
 namespace report {
 namespace {
@@ -55,7 +55,7 @@ TEST(CellEntriesTest, CutTextsAndLabelsTooLongForACell) {
   const std::string label(sheet::kMaxCellCharacters + 10, '1');
   const std::string label_entry = LabelEntry(label);
   EXPECT_TRUE(label_entry.ends_with(" more characters not shown]")) << label_entry.substr(0, 40);
-  EXPECT_LE(CellCharacterCount(sheet::StoredCellText(label_entry)),
+  EXPECT_LE(unicode::CountCharacters(sheet::StoredCellText(label_entry)),
             size_t{sheet::kMaxCellCharacters});
   const std::string formula(16383, 'f');
   const std::string text =
@@ -63,7 +63,7 @@ TEST(CellEntriesTest, CutTextsAndLabelsTooLongForACell) {
   const std::string change_entry = ChangeTextEntry(text);
   EXPECT_TRUE(change_entry.starts_with("Changed Formula\nOld Value: \"ff"));
   EXPECT_TRUE(change_entry.ends_with(" more characters not shown]"));
-  EXPECT_EQ(CellCharacterCount(change_entry), size_t{sheet::kMaxCellCharacters});
+  EXPECT_EQ(unicode::CountCharacters(change_entry), size_t{sheet::kMaxCellCharacters});
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
-#include "platform/sheet/unicode_text.h"
+#include "platform/unicode/characters.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cstdio>
 
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
-namespace sheet::unicode {
+namespace unicode {
 
 UChar32 NextCodePoint(std::string_view text, std::size_t& index) {
   // ICU's macro works on 32-bit offsets; a code point never spans more than
@@ -21,7 +20,7 @@ UChar32 NextCodePoint(std::string_view text, std::size_t& index) {
   return code_point;
 }
 
-std::size_t CountCodePoints(std::string_view text, std::size_t stop_at) {
+std::size_t CountCharacters(std::string_view text, std::size_t stop_at) {
   std::size_t count = 0;
   for (std::size_t index = 0; index < text.size() && count < stop_at; ++count) {
     if (static_cast<unsigned char>(text[index]) < 0x80) {
@@ -45,14 +44,6 @@ void AppendCodePoint(std::string& text, UChar32 code_point) {
   int32_t length = 0;
   U8_APPEND_UNSAFE(buffer, length, code_point);
   text.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
-}
-
-std::string FoldCase(std::string_view text) {
-  std::string folded;
-  icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
-      .foldCase()
-      .toUTF8String(folded);
-  return folded;
 }
 
 std::size_t DisplayColumns(std::string_view line) {
@@ -83,4 +74,10 @@ std::size_t DisplayColumns(std::string_view line) {
   return columns;
 }
 
-}  // namespace sheet::unicode
+std::string CodePointName(char32_t code_point) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
+  return name;
+}
+
+}  // namespace unicode

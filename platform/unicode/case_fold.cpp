@@ -1,34 +1,19 @@
-#include "platform/olap/outline/case_fold.h"
+#include "platform/unicode/case_fold.h"
 
 #include <unicode/ucasemap.h>
-#include <unicode/utf8.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
-namespace olap {
+#include "platform/unicode/ascii.h"
+
+namespace unicode {
 namespace {
 
 bool IsAscii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
-char AsciiLower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool IsValidUtf8(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  const auto length = static_cast<int32_t>(text.size());
-  int32_t index = 0;
-  while (index < length) {
-    UChar32 code_point;
-    U8_NEXT(bytes, index, length, code_point);
-    if (code_point < 0) return false;
-  }
-  return true;
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 const UCaseMap* FoldingMap() {
@@ -39,8 +24,20 @@ const UCaseMap* FoldingMap() {
   return map;
 }
 
-bool FoldWithIcu(std::string_view text, std::string& folded) {
-  if (text.size() > INT32_MAX / 4 || !IsValidUtf8(text)) return false;
+void LowerAscii(std::string_view text, std::string& lowered) {
+  lowered.resize(text.size());
+  for (size_t i = 0; i < text.size(); ++i) lowered[i] = AsciiLower(text[i]);
+}
+
+// ICU keeps ill-formed sequences as they are. It counts in 32 bits: a text
+// too long for that (hundreds of megabytes, which no field of an outline
+// holds) has only its ASCII letters folded, and so does a text that ICU
+// cannot fold for want of its data.
+void FoldWithIcu(std::string_view text, std::string& folded) {
+  if (text.size() > INT32_MAX / 4 || FoldingMap() == nullptr) {
+    LowerAscii(text, folded);
+    return;
+  }
   const auto source_length = static_cast<int32_t>(text.size());
   folded.resize(text.size() * 3 + 4);
   UErrorCode status = U_ZERO_ERROR;
@@ -53,33 +50,12 @@ bool FoldWithIcu(std::string_view text, std::string& folded) {
     length = ucasemap_utf8FoldCase(FoldingMap(), folded.data(), length, text.data(), source_length,
                                    &status);
   }
-  if (U_FAILURE(status)) return false;
-  folded.resize(static_cast<size_t>(length));
-  return true;
-}
-
-}  // namespace
-
-bool FoldCase(std::string_view text, std::string& folded) {
-  if (!IsAscii(text)) return FoldWithIcu(text, folded);
-  folded.resize(text.size());
-  for (size_t i = 0; i < text.size(); ++i) folded[i] = AsciiLower(text[i]);
-  return true;
-}
-
-bool EqualsFolded(std::string_view text, std::string_view folded) {
-  if (IsAscii(text)) {
-    if (text.size() != folded.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (AsciiLower(text[i]) != folded[i]) return false;
-    }
-    return true;
+  if (U_FAILURE(status)) {
+    LowerAscii(text, folded);
+    return;
   }
-  std::string text_folded;
-  return FoldWithIcu(text, text_folded) && text_folded == folded;
+  folded.resize(static_cast<size_t>(length));
 }
-
-namespace {
 
 constexpr uint64_t kOnes = 0x0101010101010101ull;
 
@@ -120,6 +96,51 @@ uint64_t HashBytes(std::string_view text, bool lower) {
 
 }  // namespace
 
+void FoldCase(std::string_view text, std::string& folded) {
+  if (IsAscii(text)) {
+    LowerAscii(text, folded);
+  } else {
+    FoldWithIcu(text, folded);
+  }
+}
+
+std::string FoldCase(std::string_view text) {
+  std::string folded;
+  FoldCase(text, folded);
+  return folded;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  // ASCII folds byte for byte, so the texts compare in one pass while both
+  // are ASCII: a difference there decides. Only a byte beyond ASCII needs the
+  // full folding, which may fold a longer sequence into a shorter one.
+  if (a == b) return true;
+  const size_t common_length = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common_length; ++i) {
+    const char x = a[i];
+    const char y = b[i];
+    if (((static_cast<unsigned char>(x) | static_cast<unsigned char>(y)) & 0x80) != 0) {
+      return a.substr(i) == b.substr(i) || FoldCase(a.substr(i)) == FoldCase(b.substr(i));
+    }
+    if (x != y && AsciiLower(x) != AsciiLower(y)) return false;
+  }
+  // What the longer text has beyond the shorter never folds into nothing.
+  return a.size() == b.size();
+}
+
+bool EqualsFolded(std::string_view text, std::string_view folded) {
+  if (IsAscii(text)) {
+    if (text.size() != folded.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (AsciiLower(text[i]) != folded[i]) return false;
+    }
+    return true;
+  }
+  std::string text_folded;
+  FoldWithIcu(text, text_folded);
+  return text_folded == folded;
+}
+
 uint64_t HashFolded(std::string_view folded) {
   return HashBytes(folded, false);
 }
@@ -144,7 +165,8 @@ uint64_t HashNoCase(std::string_view text) {
   }
   if ((high_bits & (0x80 * kOnes)) == 0) return Finalize(hash);
   std::string folded;
-  return FoldWithIcu(text, folded) ? HashBytes(folded, false) : 0;
+  FoldWithIcu(text, folded);
+  return HashBytes(folded, false);
 }
 
-}  // namespace olap
+}  // namespace unicode
