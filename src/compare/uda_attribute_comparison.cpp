@@ -9,7 +9,7 @@
 #include "platform/unicode/case_fold.h"
 #include "src/compare/change_entries.h"
 #include "src/compare/change_texts.h"
-#include "src/compare/olap_helpers.h"
+#include "src/compare/member_lists.h"
 #include "src/compare/property_comparison.h"
 
 namespace compare {

@@ -1,4 +1,4 @@
-#include "src/compare/olap_helpers.h"
+#include "src/compare/member_lists.h"
 
 #include <string_view>
 
