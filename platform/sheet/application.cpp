@@ -1,6 +1,6 @@
 #include <string>
 
-#include "platform/sheet/spreadsheet.h"
+#include "platform/sheet/application.h"
 #include "platform/unicode/ascii.h"
 
 namespace sheet {

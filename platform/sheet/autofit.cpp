@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sheet/spreadsheet.h"
+#include "platform/sheet/workbook.h"
+#include "platform/sheet/worksheet.h"
 #include "platform/unicode/characters.h"
 
 namespace sheet {

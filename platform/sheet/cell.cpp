@@ -1,7 +1,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/sheet/spreadsheet.h"
+#include "platform/sheet/cell.h"
+#include "platform/sheet/worksheet.h"
 #include "platform/unicode/characters.h"
 
 namespace sheet {

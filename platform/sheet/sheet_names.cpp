@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/sheet/spreadsheet.h"
+#include "platform/sheet/format_limits.h"
+#include "platform/sheet/sheet_error.h"
 #include "platform/unicode/case_fold.h"
 #include "platform/unicode/characters.h"
 

@@ -1,7 +1,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/sheet/spreadsheet.h"
+#include "platform/sheet/sheets.h"
+#include "platform/sheet/workbook.h"
 
 namespace sheet {
 

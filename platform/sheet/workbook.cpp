@@ -3,9 +3,10 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/sheet/application.h"
 #include "platform/sheet/save_file.h"
 #include "platform/sheet/sheet_names.h"
-#include "platform/sheet/spreadsheet.h"
+#include "platform/sheet/workbook.h"
 #include "platform/sheet/xlsx_writer.h"
 #include "platform/unicode/ascii.h"
 #include "platform/unicode/case_fold.h"
