@@ -41,6 +41,12 @@ class Workbook {
   // Access modes 1 to 3 are accepted and mean the same for a workbook in
   // memory.
   void SaveAs(const std::string& path, int access_mode, bool add_to_recent_files);
+  // Writes the workbook as .xlsx to the open stream `stream` (standard
+  // output, a pipe) once it is complete: first to a file in a private folder
+  // of the temporary folder ($TMPDIR, else /tmp), which is gone before the
+  // copy starts, so that a reader that goes away leaves nothing behind. A
+  // failure throws SheetError naming `stream_label` and the cause.
+  void SaveToStream(int stream, const std::string& stream_label);
   void Close();
   bool IsClosed() const { return closed_; }
   // The absolute path of the last successful save; empty before.

@@ -47,10 +47,16 @@ class Worksheet {
   // Width in characters, 0 to kMaxColumnWidth.
   void SetColumnWidth(int column, double width);
   // Widths from the longest line of each column, heights from the number of
-  // lines of each row, within the format's limits. A column without text
-  // keeps the width it had; a row without text has the default height.
+  // lines each row's texts take once wrapped (WrapsText), within the format's
+  // limits. A column without text keeps the width it had; a row without text
+  // has the default height.
   void AutoFitColumns();
   void AutoFitRows();
+  // Whether the cell's text wraps: it holds a line feed, or a line wider than
+  // its column's width lets show (a column whose width is not set wraps
+  // nothing by width). After AutoFitColumns only a line wider than the
+  // widest column does.
+  bool WrapsText(int row, int column) const;
 
   // What the sheet holds, for saving and for inspection.
   int LastUsedRow() const;                                 // 0 when empty

@@ -11,6 +11,7 @@
 #include "platform/desktop/atomic_file.h"
 #include "platform/desktop/file_descriptor.h"
 #include "src/common/text.h"
+#include "src/report/standard_output.h"
 
 namespace driver {
 namespace {
@@ -75,7 +76,7 @@ std::optional<JsonTarget> Inspect(const std::string& path, std::string& failure)
 
 std::optional<std::string> WriteJsonOutput(const report::JsonRows& rows, const std::string& path,
                                            std::ostream& out) {
-  if (path == "-") {
+  if (report::NamesStandardOutput(path)) {
     rows.WriteLines([&](const std::string& line) {
       out << line;
       return true;

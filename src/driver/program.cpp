@@ -1,5 +1,7 @@
 #include "src/driver/program.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "platform/desktop/product_identity.h"
@@ -12,6 +14,7 @@
 #include "src/driver/run_services.h"
 #include "src/driver/terminal_progress.h"
 #include "src/driver/usage_text.h"
+#include "src/report/standard_output.h"
 
 namespace driver {
 namespace {
@@ -39,17 +42,24 @@ int Refuse(const std::string& why, std::ostream& err) {
   return kExitUnusableCommandLine;
 }
 
+// Whether the workbook or the JSON rows take standard output, which then
+// carries nothing else.
+bool StandardOutputCarriesData(const CommandLineOptions& options) {
+  return report::NamesStandardOutput(options.OutputPath.value_or("")) ||
+         (options.json && report::NamesStandardOutput(*options.json));
+}
+
 // The JSON rows, then the summary. Rows that cannot be written fail the run:
 // a script must not take a missing file for a report without changes.
 void WriteBesideTheReport(const RunState& run, const CommandLineOptions& options,
-                          BatchOutcome& outcome, std::ostream& out) {
-  if (run.json_rows) {
+                          BatchOutcome& outcome, std::ostream& out, std::ostream& err) {
+  if (options.json) {
     if (std::optional<std::string> failure = WriteJsonOutput(*run.json_rows, *options.json, out)) {
       outcome = {kExitRunFailed, *failure};
       return;
     }
   }
-  if (options.summary) run.change_summary.Write(out);
+  if (options.summary) run.change_summary.Write(StandardOutputCarriesData(options) ? err : out);
 }
 
 }  // namespace
@@ -87,6 +97,14 @@ int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std
           CheckCommandLine(command_line, environment_password)) {
     return Refuse(*unusable, err);
   }
+  // As gzip does: a workbook's bytes would garble the terminal.
+  if (report::NamesStandardOutput(command_line.options.OutputPath.value_or("")) &&
+      isatty(STDOUT_FILENO)) {
+    return Refuse(command_line.WrittenAs('o') +
+                      " names standard output, which is a terminal; the workbook is not written "
+                      "there: redirect standard output to a file or a pipe",
+                  err);
+  }
 
   const CommandLineOptions& options = command_line.options;
   RunState run;
@@ -97,7 +115,8 @@ int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std
   TemporaryOutlines temporary_files;
   RunServices services{session, temporary_files, nullptr};
   if (progress_terminal >= 0 && !options.quiet) {
-    progress.emplace(progress_terminal, run.progress, TerminalProgress::Timing{});
+    progress.emplace(progress_terminal, run.progress, TerminalProgress::Timing{},
+                     LineRewritingOf(progress_terminal));
     temporary_files.OnLockWait([&progress, name] {
       progress->SayOnce(name + ": waiting for another run to finish with the temporary outlines");
     });
@@ -106,7 +125,7 @@ int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std
   // The line goes before anything else is written.
   progress.reset();
   BatchOutcome outcome = DecideBatchOutcome(run);
-  if (ReportSaved(outcome)) WriteBesideTheReport(run, options, outcome, out);
+  if (ReportSaved(outcome)) WriteBesideTheReport(run, options, outcome, out, err);
   if (!outcome.error_line.empty()) err << name << ": " << outcome.error_line << "\n";
   return options.exit_code ? DiffStyleStatus(outcome, run.change_summary.ChangeCount())
                            : outcome.status;

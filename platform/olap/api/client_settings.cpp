@@ -27,8 +27,8 @@ Lookup LookUp(const std::string& file, std::string_view server, std::string& cat
     message = "the client settings file " + file + " cannot be read: " + error;
     return Lookup::kBroken;
   }
-  const desktop::IniSection* servers = settings->Find("Servers");
-  const desktop::IniEntry* entry = servers ? servers->Find(server) : nullptr;
+  // Server names are host names, whose letter case does not count either.
+  const desktop::IniEntry* entry = settings->FindEntry("Servers", server);
   if (entry == nullptr) return Lookup::kAbsent;
   if (entry->value.empty()) {
     message = "the client settings file " + file + " names no catalog folder for the server \"" +
