@@ -12,7 +12,7 @@
 
 #include <xlsxwriter.h>
 
-#include "platform/sheet/unicode_text.h"
+#include "platform/unicode/characters.h"
 
 namespace sheet {
 namespace {
@@ -115,7 +115,7 @@ const char* ProtectLiteralEscapes(const std::string& text, std::string& buffer) 
   }
   const std::size_t added = 6 * escapes;
   if (escapes == 0 ||
-      unicode::CountCodePoints(text, kMaxCellCharacters + 1) + added > kMaxCellCharacters) {
+      unicode::CountCharacters(text, kMaxCellCharacters + 1) + added > kMaxCellCharacters) {
     return text.c_str();
   }
   return buffer.c_str();

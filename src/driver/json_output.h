@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "src/run/report_rows.h"
+#include "src/report/json_rows.h"
 
 namespace driver {
 
@@ -15,7 +15,7 @@ namespace driver {
 // folder, a device, a pipe) is refused, never replaced; one that is a
 // symbolic link has the file it points to replaced, and an existing file
 // keeps its permissions.
-std::optional<std::string> WriteJsonOutput(const run::ReportRows& rows, const std::string& path,
+std::optional<std::string> WriteJsonOutput(const report::JsonRows& rows, const std::string& path,
                                            std::ostream& out);
 
 }  // namespace driver

@@ -14,7 +14,6 @@
 #include "src/driver/run_services.h"
 #include "src/driver/terminal_progress.h"
 #include "src/driver/usage_text.h"
-#include "src/report/change_summary.h"
 #include "src/report/standard_output.h"
 
 namespace driver {
@@ -52,17 +51,15 @@ bool StandardOutputCarriesData(const CommandLineOptions& options) {
 
 // The JSON rows, then the summary. Rows that cannot be written fail the run:
 // a script must not take a missing file for a report without changes.
-void WriteBesideTheReport(const run::ReportRows& rows, const CommandLineOptions& options,
+void WriteBesideTheReport(const RunState& run, const CommandLineOptions& options,
                           BatchOutcome& outcome, std::ostream& out, std::ostream& err) {
   if (options.json) {
-    if (std::optional<std::string> failure = WriteJsonOutput(rows, *options.json, out)) {
+    if (std::optional<std::string> failure = WriteJsonOutput(*run.json_rows, *options.json, out)) {
       outcome = {kExitRunFailed, *failure};
       return;
     }
   }
-  if (options.summary) {
-    report::WriteChangeSummary(rows, StandardOutputCarriesData(options) ? err : out);
-  }
+  if (options.summary) run.change_summary.Write(StandardOutputCarriesData(options) ? err : out);
 }
 
 }  // namespace
@@ -110,8 +107,8 @@ int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std
   }
 
   const CommandLineOptions& options = command_line.options;
-  run::RunState run;
-  if (options.json) run.report_rows.KeepRows();
+  RunState run;
+  if (options.json) run.json_rows.emplace();
   // Declared first, so that the temporary outlines, which call it, go first.
   std::optional<TerminalProgress> progress;
   SessionHolder session;
@@ -124,13 +121,13 @@ int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std
       progress->SayOnce(name + ": waiting for another run to finish with the temporary outlines");
     });
   }
-  Main(run, Invocation{arguments, environment_password}, services);
+  Main(run, Invocation{&command_line, environment_password}, services);
   // The line goes before anything else is written.
   progress.reset();
   BatchOutcome outcome = DecideBatchOutcome(run);
-  if (ReportSaved(outcome)) WriteBesideTheReport(run.report_rows, options, outcome, out, err);
+  if (ReportSaved(outcome)) WriteBesideTheReport(run, options, outcome, out, err);
   if (!outcome.error_line.empty()) err << name << ": " << outcome.error_line << "\n";
-  return options.exit_code ? DiffStyleStatus(outcome, run.report_rows.ChangeCount())
+  return options.exit_code ? DiffStyleStatus(outcome, run.change_summary.ChangeCount())
                            : outcome.status;
 }
 

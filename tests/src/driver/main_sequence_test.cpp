@@ -25,12 +25,13 @@ class MainTest : public testing::Test {
  protected:
   void RunMain(const std::vector<std::string>& arguments) {
     driver::RunServices services{session_, files_, nullptr};
-    driver::Main(run_, {arguments, std::nullopt}, services);
+    const driver::ParsedCommandLine command_line = driver::ParseCommandLine(arguments);
+    driver::Main(run_, {&command_line, std::nullopt}, services);
   }
   std::string Report() const { return sandbox_.Dir() / "report.xlsx"; }
 
   DriverSandbox sandbox_;
-  run::RunState run_;
+  driver::RunState run_;
   driver::SessionHolder session_;
   driver::TemporaryOutlines files_{milliseconds(100)};
 };
@@ -42,7 +43,7 @@ TEST_F(MainTest, SavesTheReportAndCleansUp) {
   EXPECT_TRUE(Exists(Report()));
   EXPECT_EQ(run_.hOriginalOutline, 0u);
   EXPECT_EQ(run_.hModifiedOutline, 0u);
-  EXPECT_EQ(run_.MatchedMembers, nullptr);
+  EXPECT_EQ(run_.MatchedMembers.Count(), 0u) << "released";
   EXPECT_EQ(run_.ReportWorkbook, nullptr);
   OlapHandle probe = 0;
   EXPECT_NE(OlapCreateLocalContext(run_.hInst, "", "", &probe), OLAP_OK)
@@ -126,7 +127,7 @@ TEST_F(MainTest, ErrorDuringTheAcquisitionIsTheRunsFailure) {
     desktop::PreparePrivateFolder(sandbox_.PrivateFolder());
     desktop::FolderLock other =
         desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), milliseconds(0));
-    run::RunState second;
+    driver::RunState second;
     run_ = std::move(second);
     RunMain(servers);
     EXPECT_NE(run_.failure_message.find("another run"), std::string::npos) << run_.failure_message;

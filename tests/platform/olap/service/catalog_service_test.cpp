@@ -130,8 +130,8 @@ TEST_F(CatalogServiceTest, RequestsThatAreNoCallsAreRefused) {
   EXPECT_EQ(broken.http_status, 400);
   EXPECT_THAT(broken.body, HasSubstr("\\\"password\\\" is missing"));
   // What the client sent is not sent back as it came: a reply holds text only.
-  const ServiceAnswer garbage = Service().Answer(
-      IncomingCall{std::string_view("/v1/\0\xfc", 6), "", "{}", "192.0.2.1"});
+  const ServiceAnswer garbage =
+      Service().Answer(IncomingCall{std::string_view("/v1/\0\xfc", 6), "", "{}", "192.0.2.1"});
   std::string error;
   const std::optional<ServiceReply> reply = ParseReply(garbage.body, error);
   ASSERT_TRUE(reply) << error;
