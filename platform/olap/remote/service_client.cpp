@@ -24,6 +24,27 @@ constexpr time_t kWriteSeconds = 30;
 // A reply is a few names; more is no reply.
 constexpr size_t kMaxReplyBytes = 4 << 20;
 
+// Gathers a reply's body up to kMaxReplyBytes, and stops the call beyond.
+class ReplyBody {
+ public:
+  bool Receive(const char* data, size_t length) {
+    too_long_ = too_long_ || text_.size() + length > kMaxReplyBytes;
+    if (!too_long_) text_.append(data, length);
+    return !too_long_;
+  }
+  const std::string& text() const { return text_; }
+  // Why the call was stopped, when it was for this.
+  bool TooLong(const ServiceAddress& address, std::string& message) const {
+    if (too_long_)
+      message = "the catalog service at " + address.Url() + " answered at too great a length";
+    return too_long_;
+  }
+
+ private:
+  std::string text_;
+  bool too_long_ = false;
+};
+
 // A peer that closes the connection while this thread writes to it raises
 // SIGPIPE, which would end the program. Blocked for the call, and a pending
 // one taken away after it, so that the process's own handling stays as it is.
@@ -175,20 +196,16 @@ OlapStatus ServiceClient::Call(const ServiceCall& call, const std::string& sessi
   Connection connection(address_);
   if (!connection.CheckCaFile(message)) return OLAP_STATUS_CONNECTION_FAILED;
   httplib::Request request = MakeRequest(call, session);
-  std::string body;
+  ReplyBody body;
   request.content_receiver = [&](const char* data, size_t length, uint64_t, uint64_t) {
-    if (body.size() + length > kMaxReplyBytes) return false;
-    body.append(data, length);
-    return true;
+    return body.Receive(data, length);
   };
   httplib::Response response;
   if (!connection.Send(request, response, message)) {
-    if (body.size() + 1 > kMaxReplyBytes) {
-      message = "the catalog service at " + address_.Url() + " answered at too great a length";
-    }
+    body.TooLong(address_, message);
     return OLAP_STATUS_CONNECTION_FAILED;
   }
-  return ReadReply(address_, response.status, body, reply, message);
+  return ReadReply(address_, response.status, body.text(), reply, message);
 }
 
 OlapStatus ServiceClient::FetchOutline(const OutlineCall& call, const std::string& session,
@@ -199,7 +216,7 @@ OlapStatus ServiceClient::FetchOutline(const OutlineCall& call, const std::strin
   httplib::Request request = MakeRequest(call, session);
   std::optional<OutlineReceiver> outline;
   bool write_failed = false;
-  std::string reply_body;
+  ReplyBody reply_body;
   std::string stream_error;
   request.response_handler = [&](const httplib::Response& response) {
     if (IsReply(response)) return true;
@@ -219,11 +236,7 @@ OlapStatus ServiceClient::FetchOutline(const OutlineCall& call, const std::strin
     return true;
   };
   request.content_receiver = [&](const char* data, size_t length, uint64_t, uint64_t) {
-    if (!outline) {
-      if (reply_body.size() + length > kMaxReplyBytes) return false;
-      reply_body.append(data, length);
-      return true;
-    }
+    if (!outline) return reply_body.Receive(data, length);
     return outline->Receive(std::string_view(data, length));
   };
   httplib::Response response;
@@ -234,9 +247,12 @@ OlapStatus ServiceClient::FetchOutline(const OutlineCall& call, const std::strin
     return OLAP_STATUS_CONNECTION_FAILED;
   }
   if (!outline) {
-    if (!sent) return OLAP_STATUS_CONNECTION_FAILED;
+    if (!sent) {
+      reply_body.TooLong(address_, message);
+      return OLAP_STATUS_CONNECTION_FAILED;
+    }
     ServiceReply reply;
-    OlapStatus status = ReadReply(address_, response.status, reply_body, reply, message);
+    OlapStatus status = ReadReply(address_, response.status, reply_body.text(), reply, message);
     if (status == OLAP_OK) {
       message = "the catalog service at " + address_.Url() + " sent no outline";
       return OLAP_STATUS_CONNECTION_FAILED;

@@ -308,7 +308,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WrongAnswer{"NotJson", Reply("hello"), false, "answered with no reply (HTTP 200: "},
         WrongAnswer{"NoStatus", Reply(R"({"names":[]})"), false, "\"status\" is missing"},
-        WrongAnswer{"TooLong", Reply(std::string(5 << 20, ' ')), false, "at too great a length"},
+        WrongAnswer{"TooLong", Reply(std::string((5 << 20) + 7, ' ')), false,
+                    "at too great a length"},
+        WrongAnswer{"TooLongForAnOutline", Reply(std::string((5 << 20) + 7, ' ')), true,
+                    "at too great a length"},
         WrongAnswer{"NoSize", Outline("", "abc"), true, "neither an outline nor a reply"},
         WrongAnswer{"BadSize", Outline("3 bytes", "abc"), true, "neither an outline nor a reply"},
         WrongAnswer{"Damaged", Outline("3", "abd" + Checksum("abc")), true,
