@@ -1,19 +1,18 @@
 #include "platform/desktop/atomic_file.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "tests/support/file_content.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/other_user.h"
 #include "tests/support/temporary_folder.h"
 
@@ -71,15 +70,11 @@ TEST_F(AtomicFileTest, ReplacesTheFileByANewOneWithExactlyTheModeAsked) {
 TEST_F(AtomicFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   temp_.Write("users.ini", "old");
   // The file-size limit makes the write fail part-way, as a full disk would.
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  auto saved_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const std::string error = Replace("users.ini", std::string(5000, 'x'));
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, saved_handler);
+  std::string error;
+  {
+    const test_support::FileSizeLimit limit(1000);
+    error = Replace("users.ini", std::string(5000, 'x'));
+  }
 
   EXPECT_THAT(error, HasSubstr("cannot write " + temp_.Path().string() + "/users.ini"));
   EXPECT_EQ(test_support::FileContent(temp_.Path() / "users.ini"), "old");

@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +18,7 @@
 #include "tests/platform/sheet/mock_window.h"
 #include "tests/platform/sheet/xlsx_reader.h"
 #include "tests/support/file_content.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/other_user.h"
 #include "tests/support/temporary_folder.h"
 
@@ -260,20 +260,14 @@ TEST_F(SavingAWorkbook, ThatFailsWhileWritingLeavesTheOldFileAndNoTemporaryFile)
   WriteFile(path, kOldContents);
   application.SetDisplayAlerts(false);
 
-  rlimit old_limit{};
-  ::getrlimit(RLIMIT_FSIZE, &old_limit);
-  const rlimit small_limit{16 * 1024, old_limit.rlim_max};
-  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  ::setrlimit(RLIMIT_FSIZE, &small_limit);
   bool refused = false;
   try {
+    const test_support::FileSizeLimit limit(16 * 1024);
     workbook.SaveAs(path, 1, true);
   } catch (const sheet::SheetError& error) {
     refused = true;
     EXPECT_THAT(error.what(), HasSubstr(path));
   }
-  ::setrlimit(RLIMIT_FSIZE, &old_limit);
-  std::signal(SIGXFSZ, old_handler);
 
   EXPECT_TRUE(refused);
   EXPECT_EQ(test_support::FileContent(path), kOldContents);
