@@ -200,8 +200,8 @@ bool AtomicFileWriter::Commit() {
   return true;
 }
 
-std::string ReplaceFile(int folder, const std::string& folder_label, const std::string& name,
-                        std::string_view content, unsigned mode) {
+std::string WriteFileAtomically(int folder, const std::string& folder_label,
+                                const std::string& name, std::string_view content, unsigned mode) {
   AtomicFileWriter writer(folder, folder_label, name, mode);
   writer.Write(content);
   writer.Commit();

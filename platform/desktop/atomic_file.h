@@ -85,7 +85,7 @@ class AtomicFileWriter {
 
 // Writes `content` as the file `name` in `folder` through an AtomicFileWriter.
 // Returns the empty text on success, else what failed.
-std::string ReplaceFile(int folder, const std::string& folder_label, const std::string& name,
-                        std::string_view content, unsigned mode);
+std::string WriteFileAtomically(int folder, const std::string& folder_label,
+                                const std::string& name, std::string_view content, unsigned mode);
 
 }  // namespace desktop

@@ -104,8 +104,9 @@ bool IsInFolder(const SaveTarget& target, const std::string& folder) {
   }
 }
 
-void ReplaceFile(const SaveTarget& target,
-                 const std::function<void(const desktop::AtomicFileWriter& staged)>& write_file) {
+void ReplaceThroughPrivateFolder(
+    const SaveTarget& target,
+    const std::function<void(const desktop::AtomicFileWriter& staged)>& write_file) {
   const fs::path folder_path = FolderOf(target.file);
   desktop::FileDescriptor folder(::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folder.valid()) throw SaveFailure(target.requested_path, ErrnoText(errno));

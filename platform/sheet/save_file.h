@@ -46,7 +46,8 @@ bool IsInFolder(const SaveTarget& target, const std::string& folder);
 // file the target. On any failure the temporary file and folder are removed
 // and the target left as it was. An existing target's permissions carry
 // over; a new file gets the usual ones (0666 less the umask).
-void ReplaceFile(const SaveTarget& target,
-                 const std::function<void(const desktop::AtomicFileWriter& staged)>& write_file);
+void ReplaceThroughPrivateFolder(
+    const SaveTarget& target,
+    const std::function<void(const desktop::AtomicFileWriter& staged)>& write_file);
 
 }  // namespace sheet

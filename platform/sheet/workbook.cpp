@@ -159,7 +159,7 @@ void Workbook::Save(const std::string& path, bool replace_agreed) {
       !application_->window_->ConfirmReplace(path)) {
     throw SaveFailure(path, "a file of that name exists and was not replaced");
   }
-  ReplaceFile(target, [&](const desktop::AtomicFileWriter& staged) {
+  ReplaceThroughPrivateFolder(target, [&](const desktop::AtomicFileWriter& staged) {
     try {
       WriteXlsxFile(*this, staged.StagedPath(), staged.StagingFolderPath(), CellStorageFor(*this));
     } catch (const SheetError& error) {

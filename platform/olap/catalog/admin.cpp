@@ -137,7 +137,8 @@ OlapStatus CreateCatalog(const std::string& folder, const std::optional<std::str
   // failure in between leaves no catalog without its users.
   for (const auto& [name, content] : {std::pair<const char*, std::string>{"users.ini", ""},
                                       {"catalog.ini", settings->Format()}}) {
-    std::string error = desktop::ReplaceFile(opened.get(), folder, name, content, file_mode);
+    std::string error =
+        desktop::WriteFileAtomically(opened.get(), folder, name, content, file_mode);
     if (!error.empty()) return Refuse(OLAP_STATUS_WRITE_FAILED, error, message);
   }
   return OLAP_OK;

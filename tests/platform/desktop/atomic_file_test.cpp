@@ -27,7 +27,7 @@ class AtomicFileTest : public ::testing::Test {
   AtomicFileTest() : folder_(open(temp_.Path().c_str(), O_RDONLY | O_DIRECTORY)) {}
 
   std::string Replace(const std::string& name, std::string_view content, unsigned mode = 0600) {
-    return ReplaceFile(folder_.get(), temp_.Path().string(), name, content, mode);
+    return WriteFileAtomically(folder_.get(), temp_.Path().string(), name, content, mode);
   }
   // Everything in the folder: a failed replacement must leave no temporary file.
   std::vector<std::string> Entries() const {
