@@ -133,12 +133,8 @@ bool AtomicFileWriter::Fail(std::string what, int error_number) {
   return false;
 }
 
-std::string AtomicFileWriter::StagingFolderPath() const {
-  return "/proc/self/fd/" + std::to_string(staging_folder_);
-}
-
 std::string AtomicFileWriter::StagedPath() const {
-  return StagingFolderPath() + "/" + temporary_name_;
+  return "/proc/self/fd/" + std::to_string(staging_folder_) + "/" + temporary_name_;
 }
 
 bool AtomicFileWriter::Write(std::string_view data) {

@@ -53,9 +53,9 @@ class AtomicFileWriter {
   // reaches the file through the descriptor of the folder that holds it, so
   // no renaming of folders on the way can send it elsewhere.
   std::string StagedPath() const;
-  // The folder of StagedPath, reached the same way, for a library's own
+  // The open folder that holds the temporary file, for a library's own
   // temporary files.
-  std::string StagingFolderPath() const;
+  int StagingFolder() const { return staging_folder_; }
   // Flushes the temporary file and renames it over the target, once it is
   // sure that the name still holds the file made for it and not a link.
   bool Commit();

@@ -2,6 +2,7 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "platform/sheet/save_file.h"
@@ -159,13 +160,17 @@ void Workbook::Save(const std::string& path, bool replace_agreed) {
       !application_->window_->ConfirmReplace(path)) {
     throw SaveFailure(path, "a file of that name exists and was not replaced");
   }
-  ReplaceThroughPrivateFolder(target, [&](const desktop::AtomicFileWriter& staged) {
-    try {
-      WriteXlsxFile(*this, staged.StagedPath(), staged.StagingFolderPath(), CellStorageFor(*this));
-    } catch (const SheetError& error) {
-      throw SaveFailure(path, error.what());
-    }
-  });
+  try {
+    ReplaceThroughPrivateFolder(target, [&](const desktop::AtomicFileWriter& staged) {
+      try {
+        WriteXlsxFile(*this, staged.StagedPath(), staged.StagingFolder(), CellStorageFor(*this));
+      } catch (const SheetError& error) {
+        throw SaveFailure(path, error.what());
+      }
+    });
+  } catch (const std::bad_alloc&) {
+    throw SaveFailure(path, "there is not enough memory for it");
+  }
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(path, error);
   full_name_ = error ? path : absolute.lexically_normal().string();

@@ -123,7 +123,7 @@ TEST_F(AtomicFileTest, StagesInAFolderOfItsOwnThatOnlyTheUserMayEnter) {
                             Staging::kPrivateFolder);
     ASSERT_TRUE(writer.ok()) << writer.Error();
     struct stat staging {};
-    ASSERT_EQ(stat(writer.StagingFolderPath().c_str(), &staging), 0);
+    ASSERT_EQ(fstat(writer.StagingFolder(), &staging), 0);
     EXPECT_TRUE(S_ISDIR(staging.st_mode));
     EXPECT_EQ(staging.st_mode & 07777, 0700u);
     EXPECT_EQ(staging.st_uid, geteuid());
@@ -143,7 +143,7 @@ TEST_F(AtomicFileTest, AWriterThatDoesNotCommitTakesItsPrivateFolderAlong) {
                             Staging::kPrivateFolder);
     ASSERT_TRUE(WriteByName(writer.StagedPath(), "partial"));
     // What a library leaves of its own temporary files goes too.
-    ASSERT_TRUE(WriteByName(writer.StagingFolderPath() + "/library.tmp", "scratch"));
+    ASSERT_EQ(close(openat(writer.StagingFolder(), "library.tmp", O_WRONLY | O_CREAT, 0600)), 0);
   }
   EXPECT_TRUE(Entries().empty());
 }
@@ -181,7 +181,6 @@ TEST_F(AtomicFileTest, AnotherUserCannotRedirectAWriteByNameInAFolderAnyoneMayWr
   AtomicFileWriter writer(shared_folder.get(), shared.string(), "report.xlsx", std::nullopt,
                           Staging::kPrivateFolder);
   ASSERT_TRUE(writer.ok()) << writer.Error();
-  const std::string folder_name = fs::path(writer.StagingFolderPath()).filename().string();
   const int attack = test_support::RunAsOtherUser([&] {
     int result = 0;
     // Inside the private folder nothing can be changed ...
