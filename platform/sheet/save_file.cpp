@@ -118,9 +118,11 @@ void ReplaceThroughPrivateFolder(
   if (writer.ok()) write_file(writer);
   if (!writer.Commit()) {
     // The system's word for what failed, as a direct write would have said;
-    // the writer's own account where there is none.
-    throw SaveFailure(target.requested_path,
-                      writer.ErrorNumber() != 0 ? ErrnoText(writer.ErrorNumber()) : writer.Error());
+    // the writer's own account where there is none, or where the file was
+    // replaced all the same.
+    throw SaveFailure(target.requested_path, writer.ErrorNumber() != 0 && !writer.Replaced()
+                                                 ? ErrnoText(writer.ErrorNumber())
+                                                 : writer.Error());
   }
 }
 

@@ -1,6 +1,5 @@
 #include "platform/olap/catalog/admin.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/desktop/atomic_file.h"
+#include "platform/desktop/folder_entries.h"
 #include "platform/olap/catalog/directory.h"
 #include "platform/olap/catalog/names.h"
 #include "platform/olap/catalog/settings.h"
@@ -28,28 +28,8 @@ OlapStatus Refuse(OlapStatus status, std::string why, std::string& message) {
   return status;
 }
 
-// The names in a folder other than "." and ".."; nothing when it cannot be
-// read.
-std::optional<std::vector<std::string>> FolderEntries(int folder) {
-  const int copy = fcntl(folder, F_DUPFD_CLOEXEC, 0);
-  DIR* listing = copy >= 0 ? fdopendir(copy) : nullptr;
-  if (listing == nullptr) {
-    if (copy >= 0) ::close(copy);
-    return std::nullopt;
-  }
-  // The copy shares its read position with `folder`; start from the top.
-  rewinddir(listing);
-  std::vector<std::string> names;
-  while (const dirent* entry = readdir(listing)) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  closedir(listing);
-  return names;
-}
-
 bool IsEmptyFolder(int folder) {
-  const std::optional<std::vector<std::string>> entries = FolderEntries(folder);
+  const std::optional<std::vector<std::string>> entries = desktop::FolderEntries(folder);
   return entries && entries->empty();
 }
 
@@ -207,7 +187,8 @@ OlapStatus RemoveDatabase(const std::string& catalog, std::string_view applicati
   const std::string database_name(database);
   const std::string outline = database_name + ".otl";
   const std::string label = catalog + "/" + std::string(application) + "/" + database_name;
-  const std::optional<std::vector<std::string>> entries = FolderEntries(database_folder.get());
+  const std::optional<std::vector<std::string>> entries =
+      desktop::FolderEntries(database_folder.get());
   if (!entries) return SystemFailure("cannot list the folder " + label, message);
   for (const std::string& entry : *entries) {
     if (entry != outline) {

@@ -148,6 +148,27 @@ TEST_F(AtomicFileTest, AWriterThatDoesNotCommitTakesItsPrivateFolderAlong) {
   EXPECT_TRUE(Entries().empty());
 }
 
+// A killed writer leaves its private folder; the next writer into the same
+// folder removes it, but never the folder of a writer still at work.
+TEST_F(AtomicFileTest, AWriterRemovesThePrivateFoldersThatKilledWritersLeft) {
+  temp_.Write(".outline-delta-0123456789abcdef/report.xlsx", "left by a killed writer");
+  fs::create_directory(temp_.Path() / ".outline-delta-notours");
+  AtomicFileWriter live(folder_.get(), temp_.Path().string(), "other.xlsx", std::nullopt,
+                        Staging::kPrivateFolder);
+  ASSERT_TRUE(live.ok()) << live.Error();
+  EXPECT_FALSE(fs::exists(temp_.Path() / ".outline-delta-0123456789abcdef"));
+  ASSERT_EQ(Entries().size(), 2u) << "the live writer's folder and the one not named as ours";
+  {
+    AtomicFileWriter next(folder_.get(), temp_.Path().string(), "report.xlsx", std::nullopt,
+                          Staging::kPrivateFolder);
+    ASSERT_TRUE(next.ok()) << next.Error();
+    EXPECT_EQ(Entries().size(), 3u) << "the live writer's folder stays";
+  }
+  ASSERT_TRUE(WriteByName(live.StagedPath(), "new"));
+  EXPECT_TRUE(live.Commit()) << live.Error();
+  EXPECT_EQ(Entries(), (std::vector<std::string>{".outline-delta-notours", "other.xlsx"}));
+}
+
 TEST_F(AtomicFileTest, NeverRenamesALinkThatTookThePlaceOfTheTemporaryFile) {
   const std::string victim = temp_.Write("victim", "keep");
   for (const Staging staging : {Staging::kBesideTarget, Staging::kPrivateFolder}) {

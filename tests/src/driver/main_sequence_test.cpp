@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+#include <optional>
+
 #include "platform/desktop/desktop_error.h"
 #include "platform/desktop/private_folder.h"
 #include "tests/src/driver/driver_sandbox.h"
@@ -60,7 +64,8 @@ TEST_F(MainTest, ReleasesTheTemporaryOutlinesWhenDone) {
   EXPECT_EQ(run_.failure_message, "");
   EXPECT_TRUE(Exists(Report()));
   EXPECT_TRUE(Exists(sandbox_.TemporaryOutline(1))) << "the temporary outlines stay on disk";
-  EXPECT_NO_THROW(desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), milliseconds(0)));
+  EXPECT_NO_THROW(desktop::FolderLock::Acquire(
+      desktop::PreparePrivateFolder(sandbox_.PrivateFolder()), milliseconds(0)));
 }
 
 struct FailureCase {
@@ -124,8 +129,8 @@ TEST_F(MainTest, ErrorDuringTheAcquisitionIsTheRunsFailure) {
   }
   {
     desktop::PreparePrivateFolder(sandbox_.PrivateFolder());
-    desktop::FolderLock other =
-        desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), milliseconds(0));
+    desktop::FolderLock other = desktop::FolderLock::Acquire(
+        desktop::PreparePrivateFolder(sandbox_.PrivateFolder()), milliseconds(0));
     run::RunState second;
     run_ = std::move(second);
     RunMain(servers);
@@ -133,6 +138,37 @@ TEST_F(MainTest, ErrorDuringTheAcquisitionIsTheRunsFailure) {
     EXPECT_FALSE(run_.report_finished);
   }
   EXPECT_FALSE(Exists(Report()));
+}
+
+// Someone who may write in the folder above the private one moves it away
+// and puts a link to a folder of their own in its place, with a forged
+// outline in it, after the run checked the folder and while it waits for the
+// lock: the run fetches into, and reads from, the folder it checked.
+TEST_F(MainTest, APrivateFolderSwappedAfterItsCheckChangesNothing) {
+  sandbox_.MakeServer();
+  std::optional<desktop::FolderLock> other_run(desktop::FolderLock::Acquire(
+      desktop::PreparePrivateFolder(sandbox_.PrivateFolder()), milliseconds(0)));
+  const std::string moved = sandbox_.Dir() / "cache/moved";
+  const std::string forged = sandbox_.Dir() / "cache/forged";
+  const std::string forgery = test_support::FileContent(DataFile("original.otl"));
+  files_.OnLockWait([&] {
+    std::filesystem::rename(sandbox_.PrivateFolder(), moved);
+    sandbox_.Dir().Write("cache/forged/Outline2.otl", forgery);
+    std::filesystem::create_directory_symlink(forged, sandbox_.PrivateFolder());
+    other_run.reset();
+  });
+  RunMain({"-1", "srv:Sales.Plan", "-2", "srv:Sales.Next", "-u", kUser, "-p", kPassword, "-o",
+           Report()});
+
+  EXPECT_EQ(run_.failure_message, "");
+  EXPECT_TRUE(run_.report_finished);
+  EXPECT_GT(run_.report_rows.ChangeCount(), 0u) << "the forgery, which has no changes, was read";
+  EXPECT_EQ(test_support::FileContent(moved + "/Outline2.otl"),
+            test_support::FileContent(DataFile("modified.otl")));
+  EXPECT_EQ(test_support::FileContent(forged + "/Outline2.otl"), forgery);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(forged),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 }  // namespace

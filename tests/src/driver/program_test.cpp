@@ -62,8 +62,8 @@ class ProgramTest : public testing::Test {
   // The lock of the temporary outlines, as another run holds it.
   std::unique_ptr<desktop::FolderLock> HoldTheTemporaryOutlines() {
     desktop::PreparePrivateFolder(sandbox_.PrivateFolder());
-    return std::make_unique<desktop::FolderLock>(
-        desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), std::chrono::milliseconds(0)));
+    return std::make_unique<desktop::FolderLock>(desktop::FolderLock::Acquire(
+        desktop::PreparePrivateFolder(sandbox_.PrivateFolder()), std::chrono::milliseconds(0)));
   }
 
   // Whether the process came to hold the lock file open, waiting for it,
@@ -330,7 +330,10 @@ TEST_F(ProgramTest, PasswordLeavesTheArgumentListAtOnce) {
 // and its lock file.
 TEST_F(ProgramTest, RefusesAReportInTheFolderOfItsTemporaryFiles) {
   desktop::PreparePrivateFolder(sandbox_.PrivateFolder());
-  { desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), std::chrono::milliseconds(0)); }
+  {
+    desktop::FolderLock::Acquire(desktop::PreparePrivateFolder(sandbox_.PrivateFolder()),
+                                 std::chrono::milliseconds(0));
+  }
   const std::string lock_file = desktop::FolderLock::LockFilePath(sandbox_.PrivateFolder());
   const std::string lock_contents = test_support::FileContent(lock_file);
   for (const std::string& report : {sandbox_.PrivateFolder() + "/report.xlsx", lock_file,
@@ -381,22 +384,33 @@ void WriteLargePair(const test_support::TemporaryFolder& dir) {
   }
 }
 
-class SignalDuringASaveTest : public ProgramTest, public testing::WithParamInterface<int> {};
+// Whether a run saving into `folder` has begun its save, once it does.
+bool SaveStarts(const std::string& folder) {
+  for (int attempt = 0; attempt < 20000; ++attempt) {
+    if (!std::filesystem::is_empty(folder)) return true;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  return false;
+}
+
+class SavingIntoAFolderTest : public ProgramTest {
+ protected:
+  std::vector<std::string> SaveInto(const std::string& folder) {
+    return {"-1", sandbox_.Dir() / "original.otl", "-2", sandbox_.Dir() / "modified.otl",
+            "-o", folder + "/report.xlsx"};
+  }
+};
+
+class SignalDuringASaveTest : public SavingIntoAFolderTest,
+                              public testing::WithParamInterface<int> {};
 
 TEST_P(SignalDuringASaveTest, LeavesNothingAndEndsTheRunAsTheSignalAsks) {
   WriteLargePair(sandbox_.Dir());
   const std::string folder = sandbox_.Dir() / "out";
   std::filesystem::create_directory(folder);
-  RunningProgram run(sandbox_.Dir(), kProgram,
-                     {"-1", sandbox_.Dir() / "original.otl", "-2", sandbox_.Dir() / "modified.otl",
-                      "-o", folder + "/report.xlsx"});
+  RunningProgram run(sandbox_.Dir(), kProgram, SaveInto(folder));
   ASSERT_GT(run.Pid(), 0);
-  bool saving = false;
-  for (int attempt = 0; attempt < 20000 && !saving; ++attempt) {
-    saving = !std::filesystem::is_empty(folder);
-    if (!saving) std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-  ASSERT_TRUE(saving) << "the save never started";
+  ASSERT_TRUE(SaveStarts(folder)) << "the save never started";
   kill(run.Pid(), GetParam());
   const ProgramResult result = run.Wait();
   ASSERT_EQ(result.signal, GetParam()) << "exited with " << result.status << ": " << result.err;
@@ -406,6 +420,28 @@ TEST_P(SignalDuringASaveTest, LeavesNothingAndEndsTheRunAsTheSignalAsks) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringASaveTest, testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const auto& info) { return std::string(strsignal(info.param)); });
+
+// SIGKILL cannot be answered: the killed save leaves its private folder
+// beside the report, and the next save into that folder removes it.
+TEST_F(SavingIntoAFolderTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
+  WriteLargePair(sandbox_.Dir());
+  const std::string folder = sandbox_.Dir() / "out";
+  std::filesystem::create_directory(folder);
+  {
+    RunningProgram run(sandbox_.Dir(), kProgram, SaveInto(folder));
+    ASSERT_GT(run.Pid(), 0);
+    ASSERT_TRUE(SaveStarts(folder)) << "the save never started";
+    kill(run.Pid(), SIGKILL);
+    ASSERT_EQ(run.Wait().signal, SIGKILL);
+  }
+  ASSERT_FALSE(std::filesystem::is_empty(folder));
+  const ProgramResult result = RunProgram(sandbox_.Dir(), kProgram, SaveInto(folder));
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "only the report is left";
+}
 
 // A run long enough for the progress line, kept waiting for another run's
 // lock: on a terminal it says once that it waits; with -q, and when standard
