@@ -64,8 +64,8 @@ bool FirstMember(run::RunState& run, OlapHandle outline, const std::string& file
     return false;
   }
   if (member == 0) {
-    run::RecordFailure(run,
-                       std::string("the ") + side + " outline " + file + " holds no dimension");
+    run::RecordFailure(run, std::string("the ") + side + " outline " +
+                                desktop::WithPrivateFolderPaths(file) + " holds no dimension");
     return false;
   }
   return true;

@@ -171,4 +171,32 @@ TEST_F(MainTest, APrivateFolderSwappedAfterItsCheckChangesNothing) {
             1);
 }
 
+// The temporary outlines are opened through the private folder's descriptor;
+// what the run says about them names them by the folder's own path.
+TEST_F(MainTest, MessagesNameTheTemporaryOutlinesByTheirFolder) {
+  sandbox_.MakeServer();
+  struct {
+    const char* content;
+    const char* failure;
+  } cases[] = {
+      {"<outline>\n<dimension name=\"D\">\n<member/>", "Outline2.otl:3:"},
+      {"<outline/>\n", "Outline2.otl holds no dimension"},
+  };
+  for (const auto& c : cases) {
+    sandbox_.Dir().Write("catalog/Sales/Next/Next.otl", c.content);
+    run::RunState run;
+    driver::SessionHolder session;
+    driver::TemporaryOutlines files{milliseconds(100)};
+    driver::RunServices services{session, files, nullptr};
+    driver::Main(run,
+                 {{"-1", "srv:Sales.Plan", "-2", "srv:Sales.Next", "-u", kUser, "-p", kPassword,
+                   "-o", Report()},
+                  std::nullopt},
+                 services);
+    EXPECT_NE(run.failure_message.find(sandbox_.PrivateFolder() + "/" + c.failure),
+              std::string::npos)
+        << run.failure_message;
+  }
+}
+
 }  // namespace
