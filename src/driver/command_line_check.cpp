@@ -145,4 +145,10 @@ std::optional<std::string> CheckCommandLine(
   return JsonTargetProblem(options);
 }
 
+bool LacksOnlyAPassword(const ParsedCommandLine& command_line,
+                        const std::optional<std::string>& environment_password) {
+  return CheckCommandLine(command_line, environment_password) &&
+         !CheckCommandLine(command_line, std::string("any password"));
+}
+
 }  // namespace driver

@@ -27,11 +27,6 @@ bool HasDisplay() {
   return false;
 }
 
-std::optional<std::string> EnvironmentPassword() {
-  const char* value = std::getenv(kPasswordVariable);
-  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-}
-
 // A command line that cannot be run: what is wrong with it, then how the
 // program is used.
 int Refuse(const std::string& why, std::ostream& err) {
@@ -55,8 +50,14 @@ void WriteBesideTheReport(const run::ReportRows& rows, const CommandLineOptions&
 
 }  // namespace
 
+std::optional<std::string> EnvironmentPassword() {
+  const char* value = std::getenv(kPasswordVariable);
+  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
 int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-               const InteractiveModeStart& start_interactive, int progress_terminal) {
+               const InteractiveModeStart& start_interactive, int progress_terminal,
+               const PasswordPrompt& ask_password) {
   const std::string name = desktop::kExecutableName;
   const ParsedCommandLine command_line = ParseCommandLine(arguments);
   if (command_line.refusal) return Refuse(*command_line.refusal, err);
@@ -83,7 +84,10 @@ int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std
     return kExitUnusableCommandLine;
   }
 
-  const std::optional<std::string> environment_password = EnvironmentPassword();
+  std::optional<std::string> environment_password = EnvironmentPassword();
+  if (ask_password && LacksOnlyAPassword(command_line, environment_password)) {
+    environment_password = ask_password(*command_line.options.UserName);
+  }
   if (const std::optional<std::string> unusable =
           CheckCommandLine(command_line, environment_password)) {
     return Refuse(*unusable, err);

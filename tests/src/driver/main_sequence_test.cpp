@@ -128,7 +128,6 @@ TEST_F(MainTest, ErrorDuringTheAcquisitionIsTheRunsFailure) {
     EXPECT_FALSE(run_.report_finished);
   }
   {
-    desktop::PreparePrivateFolder(sandbox_.PrivateFolder());
     desktop::FolderLock other = desktop::FolderLock::Acquire(
         desktop::PreparePrivateFolder(sandbox_.PrivateFolder()), milliseconds(0));
     run::RunState second;

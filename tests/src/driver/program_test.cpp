@@ -8,9 +8,12 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 #include "platform/desktop/private_folder.h"
+#include "src/driver/program.h"
+#include "tests/platform/desktop/test_environment.h"
 #include "tests/src/driver/driver_sandbox.h"
 #include "tests/src/driver/program_runner.h"
 #include "tests/support/terminal.h"
@@ -61,7 +64,6 @@ class ProgramTest : public testing::Test {
 
   // The lock of the temporary outlines, as another run holds it.
   std::unique_ptr<desktop::FolderLock> HoldTheTemporaryOutlines() {
-    desktop::PreparePrivateFolder(sandbox_.PrivateFolder());
     return std::make_unique<desktop::FolderLock>(desktop::FolderLock::Acquire(
         desktop::PreparePrivateFolder(sandbox_.PrivateFolder()), std::chrono::milliseconds(0)));
   }
@@ -276,6 +278,7 @@ const RefusedCase kRefused[] = {
     {"NoOutputPath",
      {kOriginal, kModified},
      "the command line does not give the report's path (-o)"},
+    // Without a terminal to ask it on.
     {"ServerWithoutPassword",
      {"-1", "srv:Sales.Plan", kModified, "-u", kUser, "-o", kReport},
      "the command line does not give a password for the server login (-p or "
@@ -307,7 +310,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedCommandLineTest, testing::ValuesIn(kRefus
 // them; by then its password must already be gone from its argument list.
 TEST_F(ProgramTest, PasswordLeavesTheArgumentListAtOnce) {
   sandbox_.MakeServer();
-  desktop::PreparePrivateFolder(sandbox_.PrivateFolder());
   auto other_run = HoldTheTemporaryOutlines();
 
   RunningProgram waiting(sandbox_.Dir(), kProgram,
@@ -329,7 +331,6 @@ TEST_F(ProgramTest, PasswordLeavesTheArgumentListAtOnce) {
 // Where the report may not go: the folder of the run's temporary outlines
 // and its lock file.
 TEST_F(ProgramTest, RefusesAReportInTheFolderOfItsTemporaryFiles) {
-  desktop::PreparePrivateFolder(sandbox_.PrivateFolder());
   {
     desktop::FolderLock::Acquire(desktop::PreparePrivateFolder(sandbox_.PrivateFolder()),
                                  std::chrono::milliseconds(0));
@@ -490,6 +491,87 @@ TEST_F(ProgramTest, OnATerminalALongRunSaysOnceThatItWaits) {
       EXPECT_EQ(transcript.find(kWaiting, said + 1), std::string::npos) << "said once";
     }
     EXPECT_TRUE(Exists(Report()));
+  }
+}
+
+TEST_F(ProgramTest, OnATerminalAMissingPasswordIsAskedWithoutEcho) {
+  sandbox_.MakeServer();
+  test_support::Terminal terminal;
+  ASSERT_TRUE(terminal.ok());
+  const pid_t run = terminal.Start({kProgram, "-1", "srv:Sales.Plan", "-2", "srv:Sales.Next", "-u",
+                                    kUser, "-o", Report(), "-q"});
+  ASSERT_TRUE(terminal.WaitFor("Password for admin: ")) << terminal.transcript();
+  terminal.Type(kPassword);
+  EXPECT_EQ(test_support::ExitStatus(run), 0) << terminal.transcript();
+  terminal.Drain();
+  EXPECT_EQ(terminal.transcript().find(kPassword), std::string::npos) << terminal.transcript();
+  EXPECT_TRUE(Exists(Report()));
+}
+
+// The prompt is asked only for a command line that lacks the password alone,
+// and what it answers is the password of the logins.
+TEST_F(ProgramTest, ThePasswordIsAskedOnlyWhenNothingElseGivesIt) {
+  sandbox_.MakeServer();
+  const std::vector<std::string> without_password = {
+      "-1", "srv:Sales.Plan", "-2", "srv:Sales.Next", "-u", kUser, "-o", Report(), "-q"};
+  const struct {
+    std::vector<std::string> arguments;
+    std::optional<std::string> environment_password;
+    std::optional<std::string> answer;
+    bool asked;
+    int status;
+  } cases[] = {
+      {without_password, std::nullopt, kPassword, true, 0},
+      {without_password, std::nullopt, "wrong", true, 1},
+      {without_password, std::nullopt, std::nullopt, true, 2},  // no terminal, or nothing typed
+      {without_password, kPassword, "wrong", false, 0},
+      {{"-1", "srv:Sales.Plan", "-2", "srv:Sales.Next", "-o", Report()},
+       std::nullopt,
+       kPassword,
+       false,
+       2},
+  };
+  for (const auto& c : cases) {
+    ScopedEnvironmentVariable environment("OUTLINE_DELTA_PASSWORD", c.environment_password);
+    bool asked = false;
+    std::ostringstream out, err;
+    const int status =
+        driver::RunProgram(c.arguments, out, err, nullptr, -1, [&](const std::string& user) {
+          asked = true;
+          EXPECT_EQ(user, kUser);
+          return c.answer;
+        });
+    EXPECT_EQ(asked, c.asked) << err.str();
+    EXPECT_EQ(status, c.status) << err.str();
+  }
+}
+
+// A password that begins with "-" is a password like any other: blanked in
+// the argument list at once, never named in a message; and a run that holds
+// one writes no core, with all the memory a core would show.
+TEST_F(ProgramTest, APasswordIsInNoArgumentNoMessageAndNoCore) {
+  sandbox_.MakeServer();
+  const ProgramResult wrong = Run(
+      {"-1", "srv:Sales.Plan", "-2", "srv:Sales.Next", "-u", kUser, "-p", "-Sec9", "-o", Report()});
+  EXPECT_EQ(wrong.status, 1) << wrong.err;
+  EXPECT_EQ(wrong.err.find("Sec9"), std::string::npos) << wrong.err;
+
+  auto other_run = HoldTheTemporaryOutlines();
+  // Where the system writes a core, in the program's folder, it may.
+  RunningProgram waiting(sandbox_.Dir(), "/bin/sh",
+                         {"-c", "cd \"$0\" && exec /usr/bin/prlimit --core=unlimited \"$@\"",
+                          sandbox_.Dir().Path().string(), kProgram, "-1", "srv:Sales.Plan", "-2",
+                          "srv:Sales.Next", "-u", kUser, "-p", "-Sec9", "-o", Report()});
+  ASSERT_TRUE(WaitsForTheLock(waiting.Pid()));
+  EXPECT_EQ(
+      test_support::FileContent("/proc/" + std::to_string(waiting.Pid()) + "/cmdline").find("Sec9"),
+      std::string::npos);
+  kill(waiting.Pid(), SIGQUIT);
+  const ProgramResult quit = waiting.Wait();
+  EXPECT_EQ(quit.signal, SIGQUIT);
+  EXPECT_FALSE(quit.core_dumped);
+  for (const auto& entry : std::filesystem::directory_iterator(sandbox_.Dir().Path())) {
+    EXPECT_NE(entry.path().filename().string().rfind("core", 0), 0u) << entry.path();
   }
 }
 
