@@ -264,6 +264,12 @@ int RunCatalogCommand(const std::vector<std::string>& arguments, std::ostream& o
     return Unusable(
         err, "usage: " + std::string(kProgram) + " " + command + " " + std::string(form->usage));
   }
+  // An edit that waits for the catalog's lock says so, and for what.
+  CatalogLockWait wait = CurrentCatalogLockWait();
+  wait.notice = [&err](const std::string& waiting) {
+    err << kProgram << ": " << waiting << std::endl;
+  };
+  const ScopedCatalogLockWait waiting(std::move(wait));
   return form->run({operands, out, err, read_password});
 }
 

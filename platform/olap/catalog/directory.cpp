@@ -8,11 +8,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
+#include <utility>
 
 #include "platform/olap/catalog/names.h"
 
 namespace olap {
 namespace {
+
+constexpr std::chrono::seconds kLockWaitNotice{1};
+constexpr std::chrono::milliseconds kLockPoll{50};
+
+CatalogLockWait lock_wait;
 
 std::string Describe(int error_number) {
   return std::strerror(error_number);
@@ -78,12 +85,42 @@ OlapStatus CatalogDirectory::Open(const std::string& path, std::string& message)
   return OLAP_OK;
 }
 
+const CatalogLockWait& CurrentCatalogLockWait() {
+  return lock_wait;
+}
+
+ScopedCatalogLockWait::ScopedCatalogLockWait(CatalogLockWait wait)
+    : previous_(std::exchange(lock_wait, std::move(wait))) {}
+
+ScopedCatalogLockWait::~ScopedCatalogLockWait() {
+  lock_wait = std::move(previous_);
+}
+
 OlapStatus CatalogDirectory::LockForUpdate(std::string& message) {
-  while (flock(folder_.get(), LOCK_EX) != 0) {
+  const auto start = std::chrono::steady_clock::now();
+  bool told = false;
+  while (flock(folder_.get(), LOCK_EX | LOCK_NB) != 0) {
     const int error_number = errno;
     if (error_number == EINTR) continue;
-    message = "cannot lock the catalog " + path_ + ": " + Describe(error_number);
-    return OLAP_STATUS_CATALOG_ERROR;
+    if (error_number != EWOULDBLOCK) {
+      message = "cannot lock the catalog " + path_ + ": " + Describe(error_number);
+      return OLAP_STATUS_CATALOG_ERROR;
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (waited >= lock_wait.limit) {
+      message = "the catalog " + path_ + " stayed locked by another process for " +
+                std::to_string(std::chrono::ceil<std::chrono::seconds>(waited).count()) +
+                " seconds; nothing was changed, try again later";
+      return OLAP_STATUS_CATALOG_ERROR;
+    }
+    if (!told && waited >= kLockWaitNotice && lock_wait.notice) {
+      lock_wait.notice(
+          "waiting for the lock of the catalog " + path_ + ", which another process holds (up to " +
+          std::to_string(std::chrono::ceil<std::chrono::seconds>(lock_wait.limit).count()) +
+          " seconds)");
+      told = true;
+    }
+    std::this_thread::sleep_for(kLockPoll);
   }
   return OLAP_OK;
 }

@@ -2,7 +2,9 @@
 // scripted password source; tool_test runs the built program.
 #include "platform/olap/catalog/command.h"
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,8 +15,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/desktop/file_descriptor.h"
+#include "platform/olap/catalog/directory.h"
 #include "platform/olap/catalog/password_hash.h"
 #include "platform/olap/catalog/settings.h"
 #include "platform/olap/catalog/users.h"
@@ -25,6 +30,7 @@ namespace olap {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::AllOf;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -535,6 +541,45 @@ TEST_F(CatalogCommandTest, InitWithAGroupMakesACatalogTheGroupMayRead) {
     EXPECT_EQ(status.st_mode & 07777, e.mode) << e.path;
     EXPECT_EQ(status.st_gid, group_id) << e.path;
   }
+}
+
+// Anyone who may read a catalog (a read-only member of a group catalog) may
+// hold the lock its edits take: an edit waits for it at most a bounded time,
+// says after a second that it waits and for what, and fails after that.
+class HeldCatalogLockTest : public CatalogCommandTest {
+ protected:
+  void SetUp() override {
+    CatalogCommandTest::SetUp();
+    MakeCatalog();
+    holder_ = desktop::FileDescriptor(open(catalog().c_str(), O_RDONLY | O_DIRECTORY));
+    ASSERT_EQ(flock(holder_.get(), LOCK_EX), 0);
+  }
+
+  desktop::FileDescriptor holder_;
+};
+
+TEST_F(HeldCatalogLockTest, AnEditSaysThatItWaitsAndGoesOnOnceTheLockIsFree) {
+  std::thread release([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    holder_.Reset();
+  });
+  const Outcome run = Run({"connections", "CAT", "disabled"});
+  release.join();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "outline-delta-catalog: waiting for the lock of the catalog " +
+                         catalog().string() + ", which another process holds (up to 30 seconds)\n");
+  EXPECT_THAT(test_support::FileContent(catalog() / "catalog.ini"), HasSubstr("disabled"));
+}
+
+TEST_F(HeldCatalogLockTest, AnEditFailsOnceItWaitedItsTime) {
+  const std::string before = test_support::FileContent(catalog() / "users.ini");
+  const ScopedCatalogLockWait short_wait({std::chrono::milliseconds(300), nullptr});
+  const Outcome run = Run({"grant", "CAT", "ann", "*"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.err, AllOf(StartsWith("outline-delta-catalog: the catalog " + catalog().string() +
+                                        " stayed locked by another process"),
+                             EndsWith("nothing was changed, try again later\n")));
+  EXPECT_EQ(test_support::FileContent(catalog() / "users.ini"), before);
 }
 
 }  // namespace
