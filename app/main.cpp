@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/desktop/core_dumps.h"
+#include "platform/desktop/descriptor_stream.h"
 #include "platform/desktop/process_signals.h"
+#include "platform/desktop/product_identity.h"
 #include "src/dialogs/qt/interactive_mode.h"
 #include "src/driver/password_blanking.h"
 #include "src/driver/password_prompt.h"
@@ -19,8 +21,10 @@ int main(int argc, char** argv) {
     desktop::ForbidCoreDumps();
   }
   desktop::PrepareProcessSignals();
-  return driver::RunProgram(
-      arguments, std::cout, std::cerr,
+  desktop::DescriptorStream out(STDOUT_FILENO);
+  const int status = driver::RunProgram(
+      arguments, out, std::cerr,
       [&argc, argv] { return dialogs::StartInteractiveMode(argc, argv); },
       isatty(STDERR_FILENO) ? STDERR_FILENO : -1, driver::AskPasswordOnTerminal);
+  return desktop::CloseStandardOutput(out, status, desktop::kExecutableName, std::cerr);
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/desktop/atomic_file.h"
+#include "platform/desktop/descriptor_stream.h"
 #include "platform/desktop/file_descriptor.h"
 #include "src/common/text.h"
 #include "src/report/json_rows.h"
@@ -80,8 +81,9 @@ std::optional<std::string> WriteJsonOutput(const run::ReportRows& rows, const st
     for (const run::ReportRows::Row* row : rows.RowsInWorkbookOrder()) {
       out << report::JsonRowLine(rows, *row);
     }
-    out.flush();
-    if (!out) return "cannot write the JSON rows to standard output";
+    if (const std::optional<std::string> failure = desktop::OutputFailure(out)) {
+      return "cannot write the JSON rows to standard output: " + *failure;
+    }
     return std::nullopt;
   }
   std::string failure;

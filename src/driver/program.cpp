@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/desktop/descriptor_stream.h"
 #include "platform/desktop/product_identity.h"
 #include "src/driver/batch_outcome.h"
 #include "src/driver/command_line.h"
@@ -35,8 +36,8 @@ int Refuse(const std::string& why, std::ostream& err) {
   return kExitUnusableCommandLine;
 }
 
-// The JSON rows, then the summary. Rows that cannot be written fail the run:
-// a script must not take a missing file for a report without changes.
+// The JSON rows, then the summary. Rows or a summary that cannot be written
+// fail the run: a script must not take what is missing for no changes.
 void WriteBesideTheReport(const run::ReportRows& rows, const CommandLineOptions& options,
                           BatchOutcome& outcome, std::ostream& out) {
   if (options.json) {
@@ -45,7 +46,22 @@ void WriteBesideTheReport(const run::ReportRows& rows, const CommandLineOptions&
       return;
     }
   }
-  if (options.summary) report::WriteChangeSummary(rows, out);
+  if (options.summary) {
+    report::WriteChangeSummary(rows, out);
+    if (std::optional<std::string> failure = desktop::OutputFailure(out)) {
+      outcome = {kExitRunFailed, "cannot write the summary to standard output: " + *failure};
+    }
+  }
+}
+
+// The status of a run that only writes `text`, the help or the version.
+int WriteOnly(const std::string& text, std::ostream& out, std::ostream& err) {
+  out << text;
+  if (const std::optional<std::string> failure = desktop::OutputFailure(out)) {
+    err << desktop::kExecutableName << ": cannot write to standard output: " << *failure << "\n";
+    return kExitRunFailed;
+  }
+  return kExitReportSaved;
 }
 
 }  // namespace
@@ -61,13 +77,9 @@ int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std
   const std::string name = desktop::kExecutableName;
   const ParsedCommandLine command_line = ParseCommandLine(arguments);
   if (command_line.refusal) return Refuse(*command_line.refusal, err);
-  if (command_line.options.help) {
-    out << HelpText();
-    return kExitReportSaved;
-  }
+  if (command_line.options.help) return WriteOnly(HelpText(), out, err);
   if (command_line.options.version) {
-    out << name << " " << desktop::ProductVersion() << "\n";
-    return kExitReportSaved;
+    return WriteOnly(name + " " + desktop::ProductVersion() + "\n", out, err);
   }
 
   if (arguments.empty()) {

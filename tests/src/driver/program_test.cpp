@@ -575,4 +575,50 @@ TEST_F(ProgramTest, APasswordIsInNoArgumentNoMessageAndNoCore) {
   }
 }
 
+// What a program writes on standard output is checked to its end: a write
+// that fails, into a full disk or a closed stream, is one line on standard
+// error and status 1, never status 0 with the output lost.
+TEST_F(ProgramTest, AFailedWriteOfStandardOutputFailsTheProgram) {
+  MakeServerWithTheCatalogTool();
+  const std::string catalog = sandbox_.Dir() / "catalog";
+  const std::string full = ">/dev/full";
+  const std::string closed = ">&-";
+  const std::vector<std::string> compare = {
+      "-1", DataFile("original.otl"), "-2", DataFile("modified.otl"), "-o", Report()};
+  const auto with = [](std::vector<std::string> arguments, std::vector<std::string> more) {
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+  };
+  const struct {
+    std::string program;
+    std::vector<std::string> arguments;
+    std::string redirection;
+    int status;
+    std::string failure;  // empty: none
+  } cases[] = {
+      {kProgram, {"--help"}, full, 1, "cannot write to standard output: No space left on device"},
+      {kProgram, {"--version"}, closed, 1, "cannot write to standard output: Bad file descriptor"},
+      {kProgram, with(compare, {"--summary"}), full, 1,
+       "cannot write the summary to standard output: No space left on device"},
+      {kProgram, with(compare, {"--json", "-"}), full, 1,
+       "cannot write the JSON rows to standard output: No space left on device"},
+      {kProgram, compare, closed, 0, ""},  // nothing to write, nothing lost
+      {kCatalogTool,
+       {"list", catalog},
+       full,
+       1,
+       "cannot write to standard output: No space left on device"},
+      {kCatalogTool, {"--help"}, closed, 1, "cannot write to standard output: Bad file descriptor"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"-c", "exec \"$0\" \"$@\" " + c.redirection, c.program};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ProgramResult result = RunProgram(sandbox_.Dir(), "/bin/sh", arguments);
+    const std::string name = std::filesystem::path(c.program).filename();
+    EXPECT_EQ(result.status, c.status) << name << " " << c.arguments[0] << ": " << result.err;
+    EXPECT_EQ(result.err, c.failure.empty() ? "" : name + ": " + c.failure + "\n")
+        << c.arguments[0];
+  }
+}
+
 }  // namespace
