@@ -75,35 +75,6 @@ SaveTarget InspectSaveTarget(const std::string& path) {
   return target;
 }
 
-bool IsSameFile(const SaveTarget& target, const std::string& other_path) {
-  struct stat other_file {};
-  if (target.exists && ::stat(other_path.c_str(), &other_file) == 0 &&
-      other_file.st_dev == target.existing.st_dev && other_file.st_ino == target.existing.st_ino) {
-    return true;
-  }
-  std::error_code error;
-  const fs::path target_path = fs::weakly_canonical(fs::absolute(target.file, error), error);
-  if (error) return false;
-  const fs::path other = fs::weakly_canonical(fs::absolute(other_path, error), error);
-  return !error && target_path == other;
-}
-
-bool IsInFolder(const SaveTarget& target, const std::string& folder) {
-  struct stat protected_folder {};
-  if (folder.empty() || ::stat(folder.c_str(), &protected_folder) != 0) return false;
-  std::error_code error;
-  fs::path ancestor = fs::canonical(FolderOf(target.file), error);
-  if (error) return false;
-  for (;; ancestor = ancestor.parent_path()) {
-    struct stat status {};
-    if (::stat(ancestor.c_str(), &status) == 0 && status.st_dev == protected_folder.st_dev &&
-        status.st_ino == protected_folder.st_ino) {
-      return true;
-    }
-    if (ancestor == ancestor.root_path()) return false;
-  }
-}
-
 void ReplaceThroughPrivateFolder(
     const SaveTarget& target,
     const std::function<void(const desktop::AtomicFileWriter& staged)>& write_file) {

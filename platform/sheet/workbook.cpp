@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "platform/desktop/file_identity.h"
 #include "platform/sheet/save_file.h"
 #include "platform/sheet/spreadsheet.h"
 #include "platform/sheet/unicode_text.h"
@@ -147,14 +148,9 @@ void Workbook::SaveAs(const std::string& path, int access_mode, bool add_to_rece
 void Workbook::Save(const std::string& path, bool replace_agreed) {
   RequireOpen();
   const SaveTarget target = InspectSaveTarget(path);
-  for (const std::string& protected_file : application_->protected_files_) {
-    if (IsSameFile(target, protected_file)) {
-      throw SaveFailure(path, "it is one of the files this run reads, which are never replaced");
-    }
-  }
-  if (IsInFolder(target, application_->protected_folder_)) {
-    throw SaveFailure(path, "it is in the folder of this program's temporary files (" +
-                                application_->protected_folder_ + "), where nothing is saved");
+  if (const std::optional<std::string> problem =
+          desktop::ProtectedPathProblem(target.file, application_->protected_paths_)) {
+    throw SaveFailure(path, *problem);
   }
   if (target.exists && !replace_agreed && application_->display_alerts_ &&
       !application_->window_->ConfirmReplace(path)) {

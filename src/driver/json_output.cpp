@@ -76,7 +76,8 @@ std::optional<JsonTarget> Inspect(const std::string& path, std::string& failure)
 }  // namespace
 
 std::optional<std::string> WriteJsonOutput(const run::ReportRows& rows, const std::string& path,
-                                           std::ostream& out) {
+                                           std::ostream& out,
+                                           const desktop::ProtectedPaths& protected_paths) {
   if (path == "-") {
     for (const run::ReportRows::Row* row : rows.RowsInWorkbookOrder()) {
       out << report::JsonRowLine(rows, *row);
@@ -89,6 +90,10 @@ std::optional<std::string> WriteJsonOutput(const run::ReportRows& rows, const st
   std::string failure;
   const std::optional<JsonTarget> target = Inspect(path, failure);
   if (!target) return failure;
+  if (const std::optional<std::string> problem =
+          desktop::ProtectedPathProblem(target->file, protected_paths)) {
+    return Failure(path, *problem);
+  }
   const fs::path folder_path = target->file.has_parent_path() ? target->file.parent_path() : ".";
   const desktop::FileDescriptor folder(
       ::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -11,6 +11,7 @@
 #include "src/driver/acquire_outlines.h"
 #include "src/driver/api_failure.h"
 #include "src/driver/outline_descriptor.h"
+#include "src/driver/protected_outputs.h"
 #include "src/report/dimension_sheet_writer.h"
 #include "src/report/report_workbook.h"
 
@@ -166,14 +167,10 @@ void RunSequence(run::RunState& run, const Invocation& invocation, RunServices& 
         run, services.desktop != nullptr ? services.desktop->MakeSpreadsheetWindow() : nullptr);
   });
   TryStep(run, "cannot protect the input outlines", [&] {
-    std::vector<std::string> inputs;
-    for (const std::string& file : {run.OriginalFile, run.ModifiedFile}) {
-      if (!file.empty()) inputs.push_back(file);
-    }
-    if (run.SpreadsheetApp) {
-      run.SpreadsheetApp->ProtectFiles(std::move(inputs));
-      run.SpreadsheetApp->ProtectFolder(desktop::PrivateFolderPath());
-    }
+    if (!run.SpreadsheetApp) return;
+    desktop::ProtectedPaths protected_paths = OutputsProtected(run);
+    run.SpreadsheetApp->ProtectFiles(std::move(protected_paths.files));
+    run.SpreadsheetApp->ProtectFolder(std::move(protected_paths.folder));
   });
 
   bool compared = false;

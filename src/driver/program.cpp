@@ -10,6 +10,7 @@
 #include "src/driver/interactive_run.h"
 #include "src/driver/json_output.h"
 #include "src/driver/main_sequence.h"
+#include "src/driver/protected_outputs.h"
 #include "src/driver/run_services.h"
 #include "src/driver/terminal_progress.h"
 #include "src/driver/usage_text.h"
@@ -38,10 +39,12 @@ int Refuse(const std::string& why, std::ostream& err) {
 
 // The JSON rows, then the summary. Rows or a summary that cannot be written
 // fail the run: a script must not take what is missing for no changes.
-void WriteBesideTheReport(const run::ReportRows& rows, const CommandLineOptions& options,
+void WriteBesideTheReport(const run::RunState& run, const CommandLineOptions& options,
                           BatchOutcome& outcome, std::ostream& out) {
+  const run::ReportRows& rows = run.report_rows;
   if (options.json) {
-    if (std::optional<std::string> failure = WriteJsonOutput(rows, *options.json, out)) {
+    if (std::optional<std::string> failure =
+            WriteJsonOutput(rows, *options.json, out, OutputsProtected(run))) {
       outcome = {kExitRunFailed, *failure};
       return;
     }
@@ -123,7 +126,7 @@ int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std
   // The line goes before anything else is written.
   progress.reset();
   BatchOutcome outcome = DecideBatchOutcome(run);
-  if (ReportSaved(outcome)) WriteBesideTheReport(run.report_rows, options, outcome, out);
+  if (ReportSaved(outcome)) WriteBesideTheReport(run, options, outcome, out);
   if (!outcome.error_line.empty()) err << name << ": " << outcome.error_line << "\n";
   return options.exit_code ? DiffStyleStatus(outcome, run.report_rows.ChangeCount())
                            : outcome.status;

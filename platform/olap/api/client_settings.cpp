@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "platform/desktop/ini_file.h"
 #include "platform/desktop/settings_files.h"
@@ -13,8 +14,10 @@ namespace {
 
 enum class Lookup { kFound, kAbsent, kBroken };
 
-Lookup LookUp(const std::string& file, std::string_view server, std::string& catalog_path,
-              std::string& message) {
+// The section [Servers] of the settings file `file`: none when the file is
+// absent; kBroken, with `message`, when it cannot be read.
+Lookup ReadServers(const std::string& file, std::optional<desktop::IniDocument>& settings,
+                   const desktop::IniSection*& servers, std::string& message) {
   std::string content;
   if (const int error_number = desktop::ReadWholeFile(file, content)) {
     if (error_number == ENOENT || error_number == ENOTDIR) return Lookup::kAbsent;
@@ -22,27 +25,42 @@ Lookup LookUp(const std::string& file, std::string_view server, std::string& cat
     return Lookup::kBroken;
   }
   std::string error;
-  std::optional<desktop::IniDocument> settings = desktop::ParseIni(content, error);
+  settings = desktop::ParseIni(content, error);
   if (!settings) {
     message = "the client settings file " + file + " cannot be read: " + error;
     return Lookup::kBroken;
   }
-  const desktop::IniSection* servers = settings->Find("Servers");
-  const desktop::IniEntry* entry = servers ? servers->Find(server) : nullptr;
-  if (entry == nullptr) return Lookup::kAbsent;
-  if (entry->value.empty()) {
-    message = "the client settings file " + file + " names no catalog folder for the server \"" +
-              std::string(server) + "\" (line " + std::to_string(entry->line) + ")";
-    return Lookup::kBroken;
-  }
-  std::filesystem::path path = entry->value;
+  servers = settings->Find("Servers");
+  return servers != nullptr ? Lookup::kFound : Lookup::kAbsent;
+}
+
+// The catalog folder that a value of [Servers] in `file` names.
+std::string CatalogPath(const std::string& file, const std::string& value) {
+  std::filesystem::path path = value;
   if (path.is_relative()) {
     std::error_code ignored;
     std::filesystem::path settings_file = std::filesystem::canonical(file, ignored);
     if (settings_file.empty()) settings_file = file;
     path = settings_file.parent_path() / path;
   }
-  catalog_path = path.lexically_normal().string();
+  return path.lexically_normal().string();
+}
+
+Lookup LookUp(const std::string& file, std::string_view server, std::string& catalog_path,
+              std::string& message) {
+  std::optional<desktop::IniDocument> settings;
+  const desktop::IniSection* servers = nullptr;
+  if (const Lookup read = ReadServers(file, settings, servers, message); read != Lookup::kFound) {
+    return read;
+  }
+  const desktop::IniEntry* entry = servers->Find(server);
+  if (entry == nullptr) return Lookup::kAbsent;
+  if (entry->value.empty()) {
+    message = "the client settings file " + file + " names no catalog folder for the server \"" +
+              std::string(server) + "\" (line " + std::to_string(entry->line) + ")";
+    return Lookup::kBroken;
+  }
+  catalog_path = CatalogPath(file, entry->value);
   return Lookup::kFound;
 }
 
@@ -67,6 +85,20 @@ bool FindServerCatalog(std::string_view server, std::string& catalog_path, std::
   message = "no server named \"" + std::string(server) + "\" in the section [Servers] of " +
             files[0] + " or " + files[1];
   return false;
+}
+
+std::vector<std::string> NamedServerCatalogs() {
+  std::vector<std::string> catalogs;
+  for (const std::string& file : desktop::ClientSettingsFiles()) {
+    std::optional<desktop::IniDocument> settings;
+    const desktop::IniSection* servers = nullptr;
+    std::string ignored;
+    if (ReadServers(file, settings, servers, ignored) != Lookup::kFound) continue;
+    for (const desktop::IniEntry& entry : servers->entries) {
+      if (!entry.value.empty()) catalogs.push_back(CatalogPath(file, entry.value));
+    }
+  }
+  return catalogs;
 }
 
 }  // namespace olap

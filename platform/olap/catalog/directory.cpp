@@ -247,4 +247,25 @@ OlapStatus CatalogDirectory::ListFolders(int folder, std::string_view label,
   return OLAP_OK;
 }
 
+std::vector<std::string> CatalogFiles(const std::string& path) {
+  CatalogDirectory directory;
+  std::string ignored;
+  if (directory.Open(path, ignored) != OLAP_OK) return {};
+  std::vector<std::string> files = {path + "/catalog.ini", path + "/users.ini"};
+  std::vector<std::string> applications;
+  CatalogDirectory::ListFolders(directory.fd(), path, applications, ignored);
+  for (const std::string& application : applications) {
+    desktop::FileDescriptor folder;
+    std::vector<std::string> databases;
+    if (directory.OpenApplication(application, folder, ignored) != OLAP_OK ||
+        CatalogDirectory::ListFolders(folder.get(), path, databases, ignored) != OLAP_OK) {
+      continue;
+    }
+    for (const std::string& database : databases) {
+      files.push_back(path + "/" + application + "/" + database + "/" + database + ".otl");
+    }
+  }
+  return files;
+}
+
 }  // namespace olap

@@ -98,4 +98,10 @@ class CatalogDirectory {
   bool shared_with_group_ = false;
 };
 
+// The files a catalog keeps, which no output of a run may replace: its
+// settings, catalog.ini and users.ini, and the stored outline of each of its
+// databases (APPLICATION/DATABASE/DATABASE.otl, there yet or not). None when
+// `path` is no catalog that can be opened.
+std::vector<std::string> CatalogFiles(const std::string& path);
+
 }  // namespace olap

@@ -330,26 +330,49 @@ TEST_F(ProgramTest, PasswordLeavesTheArgumentListAtOnce) {
 
 // Where the report may not go: the folder of the run's temporary outlines
 // and its lock file.
-TEST_F(ProgramTest, RefusesAReportInTheFolderOfItsTemporaryFiles) {
+// Neither the report nor the JSON rows replace what the run reads or keeps:
+// anything in the folder of its temporary outlines, the lock among them, or
+// a file of the catalog of a server that the client settings name.
+TEST_F(ProgramTest, RefusesOutputsOverWhatTheRunReadsOrKeeps) {
+  sandbox_.MakeServer();
   {
     desktop::FolderLock::Acquire(desktop::PreparePrivateFolder(sandbox_.PrivateFolder()),
                                  std::chrono::milliseconds(0));
   }
   const std::string lock_file = desktop::FolderLock::LockFilePath(sandbox_.PrivateFolder());
-  const std::string lock_contents = test_support::FileContent(lock_file);
-  for (const std::string& report : {sandbox_.PrivateFolder() + "/report.xlsx", lock_file,
-                                    sandbox_.Dir() / "cache/../cache/outline-delta/Outline1.otl"}) {
-    const ProgramResult result = Run({kOriginal, kModified, "-o", report});
-    EXPECT_EQ(result.status, 1) << report;
-    EXPECT_EQ(LineCount(result.err), 1u) << result.err;
-    EXPECT_NE(result.err.find("folder of this program's temporary files"), std::string::npos)
-        << result.err;
+  const std::string temporary = "folder of this program's temporary files";
+  const std::string catalog = "a server's catalog keeps";
+  const struct {
+    std::string target;
+    std::string cause;
+  } targets[] = {
+      {sandbox_.PrivateFolder() + "/report.xlsx", temporary},
+      {lock_file, temporary},
+      {sandbox_.Dir() / "cache/../cache/outline-delta/Outline2.otl", temporary},
+      {sandbox_.Dir() / "catalog/Sales/Plan/Plan.otl", catalog},
+      {sandbox_.Dir() / "catalog/catalog.ini", catalog},
+      {sandbox_.Dir() / "catalog/users.ini", catalog},
+  };
+  std::map<std::string, std::string> before;
+  for (const auto& target : targets)
+    before[target.target] = test_support::FileContent(target.target);
+  for (const char* output : {"-o", "--json"}) {
+    for (const auto& target : targets) {
+      std::vector<std::string> arguments = {kOriginal, kModified, output, target.target};
+      if (std::string(output) == "--json") arguments.insert(arguments.end(), {"-o", Report()});
+      const ProgramResult result = Run(arguments);
+      EXPECT_EQ(result.status, 1) << output << " " << target.target;
+      EXPECT_EQ(LineCount(result.err), 1u) << result.err;
+      EXPECT_NE(result.err.find(target.cause), std::string::npos) << result.err;
+    }
+  }
+  for (const auto& [file, content] : before) {
+    EXPECT_EQ(test_support::FileContent(file), content) << file;
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sandbox_.PrivateFolder()),
                           std::filesystem::directory_iterator()),
             1)
       << "only the lock file";
-  EXPECT_EQ(test_support::FileContent(lock_file), lock_contents);
 }
 
 // Under a limit on the size of the files it writes, the run fails as on a
