@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,6 +26,7 @@
 #include "platform/olap/catalog/users.h"
 #include "platform/olap/outline/loader.h"
 #include "tests/platform/olap/outline_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace olap {
 namespace {
@@ -286,6 +288,29 @@ TEST_F(CatalogCommandTest, AddDatabaseCopiesTheOutlineAndReplacesItLater) {
     entries.push_back(entry.path().filename());
   }
   EXPECT_EQ(entries, std::vector<std::string>{"Basic.otl"});
+}
+
+// An outline that cannot be written (on a full disk; here past a limit on the
+// size of files) leaves no folder behind that a listing would take for a
+// database, and what was there before stays.
+TEST_F(CatalogCommandTest, AFailedAddDatabaseUndoesWhatItMade) {
+  MakeCatalog();
+  const std::string listing = Run({"list", "CAT"}).out;
+  std::vector<Outcome> runs;
+  {
+    const test_support::FileSizeLimit limit(16);
+    runs.push_back(Run({"add-database", "CAT", "New", "Db", "GOOD"}));
+    runs.push_back(Run({"add-database", "CAT", "Sample", "Other", "GOOD"}));
+    runs.push_back(Run({"add-database", "CAT", "Sample", "Basic", other_}));
+  }
+  for (const Outcome& run : runs) {
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr(std::strerror(EFBIG)));
+  }
+  EXPECT_FALSE(fs::exists(catalog() / "New"));
+  EXPECT_FALSE(fs::exists(catalog() / "Sample" / "Other"));
+  EXPECT_EQ(test_support::FileContent(catalog() / "Sample" / "Basic" / "Basic.otl"), kOutline);
+  EXPECT_EQ(Run({"list", "CAT"}).out, listing);
 }
 
 TEST_F(CatalogCommandTest, AddUserStoresOnlyAHashAndReplacesAnEarlierPassword) {
