@@ -1,6 +1,7 @@
 #include "src/driver/main_sequence.h"
 
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ bool TryStep(run::RunState& run, const char* what, Step&& step) {
   try {
     step();
     return true;
+  } catch (const std::bad_alloc&) {
+    message = "not enough memory";
   } catch (const std::exception& error) {
     message = error.what();
   } catch (...) {
@@ -182,9 +185,10 @@ void RunSequence(run::RunState& run, const Invocation& invocation, RunServices& 
     compared = CompareOutlines(run);
   }
   if (!compared) return;
-  // An interactive report that lacks what a failure kept out of it is not
-  // offered: the user is told what failed instead.
-  if (run.Interactive && !run.failure_message.empty()) return;
+  // A report that lacks what a failure kept out of it is neither saved nor
+  // offered: a saved report is always whole. The run says what failed
+  // instead, and an earlier report stays as it was.
+  if (!run.failure_message.empty()) return;
   run.report_finished =
       TryStep(run, "cannot finish the report", [&] { report::FinishReport(run); });
 }

@@ -1,6 +1,7 @@
 #include "src/driver/program.h"
 
 #include <cstdlib>
+#include <new>
 
 #include "platform/desktop/descriptor_stream.h"
 #include "platform/desktop/product_identity.h"
@@ -43,17 +44,27 @@ void WriteBesideTheReport(const run::RunState& run, const CommandLineOptions& op
                           BatchOutcome& outcome, std::ostream& out) {
   const run::ReportRows& rows = run.report_rows;
   if (options.json) {
-    if (std::optional<std::string> failure =
-            WriteJsonOutput(rows, *options.json, out, OutputsProtected(run))) {
+    std::optional<std::string> failure;
+    try {
+      failure = WriteJsonOutput(rows, *options.json, out, OutputsProtected(run));
+    } catch (const std::bad_alloc&) {
+      failure = "cannot write the JSON rows: not enough memory";
+    }
+    if (failure) {
       outcome = {kExitRunFailed, *failure};
       return;
     }
   }
   if (options.summary) {
-    report::WriteChangeSummary(rows, out);
-    if (std::optional<std::string> failure = desktop::OutputFailure(out)) {
-      outcome = {kExitRunFailed, "cannot write the summary to standard output: " + *failure};
+    std::optional<std::string> failure;
+    try {
+      report::WriteChangeSummary(rows, out);
+      failure = desktop::OutputFailure(out);
+      if (failure) failure = "cannot write the summary to standard output: " + *failure;
+    } catch (const std::bad_alloc&) {
+      failure = "cannot write the summary: not enough memory";
     }
+    if (failure) outcome = {kExitRunFailed, *failure};
   }
 }
 
@@ -67,16 +78,9 @@ int WriteOnly(const std::string& text, std::ostream& out, std::ostream& err) {
   return kExitReportSaved;
 }
 
-}  // namespace
-
-std::optional<std::string> EnvironmentPassword() {
-  const char* value = std::getenv(kPasswordVariable);
-  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-}
-
-int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-               const InteractiveModeStart& start_interactive, int progress_terminal,
-               const PasswordPrompt& ask_password) {
+int RunUnguarded(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                 const InteractiveModeStart& start_interactive, int progress_terminal,
+                 const PasswordPrompt& ask_password) {
   const std::string name = desktop::kExecutableName;
   const ParsedCommandLine command_line = ParseCommandLine(arguments);
   if (command_line.refusal) return Refuse(*command_line.refusal, err);
@@ -130,6 +134,26 @@ int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std
   if (!outcome.error_line.empty()) err << name << ": " << outcome.error_line << "\n";
   return options.exit_code ? DiffStyleStatus(outcome, run.report_rows.ChangeCount())
                            : outcome.status;
+}
+
+}  // namespace
+
+std::optional<std::string> EnvironmentPassword() {
+  const char* value = std::getenv(kPasswordVariable);
+  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
+int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+               const InteractiveModeStart& start_interactive, int progress_terminal,
+               const PasswordPrompt& ask_password) {
+  try {
+    return RunUnguarded(arguments, out, err, start_interactive, progress_terminal, ask_password);
+  } catch (const std::bad_alloc&) {
+    // Short of memory outside the steps of the run, each of which says
+    // itself that it failed; written without taking more memory.
+    err << desktop::kExecutableName << ": not enough memory\n";
+    return kExitRunFailed;
+  }
 }
 
 }  // namespace driver

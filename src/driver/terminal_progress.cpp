@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 
 #include "platform/desktop/product_identity.h"
 #include "src/common/text.h"
@@ -49,7 +50,13 @@ std::string ProgressLine(common::RunPhase phase, uint64_t members_compared,
 
 TerminalProgress::TerminalProgress(int terminal, const common::RunProgress& progress, Timing timing)
     : terminal_(terminal), progress_(progress), timing_(timing) {
-  drawer_ = std::thread([this] { Draw(); });
+  drawer_ = std::thread([this] {
+    try {
+      Draw();
+    } catch (const std::bad_alloc&) {
+      // Short of memory, the run shows no more progress: it goes on.
+    }
+  });
 }
 
 TerminalProgress::~TerminalProgress() {

@@ -5,9 +5,17 @@
 namespace run {
 
 size_t ReportRows::SheetPosition(const sheet::Worksheet& sheet) {
-  const auto [found, added] = positions_.emplace(&sheet, sheets_.size());
-  if (added) sheets_.push_back({sheet.Name(), {}});
-  return found->second;
+  if (const auto found = positions_.find(&sheet); found != positions_.end()) return found->second;
+  // The sheet, then its position: short of memory, neither stays without
+  // the other.
+  sheets_.push_back({sheet.Name(), {}});
+  try {
+    positions_.emplace(&sheet, sheets_.size() - 1);
+  } catch (...) {
+    sheets_.pop_back();
+    throw;
+  }
+  return sheets_.size() - 1;
 }
 
 void ReportRows::NameSheet(const sheet::Worksheet& sheet) {
@@ -28,8 +36,8 @@ void ReportRows::Add(const sheet::Cell& label_cell, const ChangeEntry& entry) {
     }
   }
   if (!keep_rows_) return;
-  rows_.push_back({position, label_cell.Row(), label_cell.Text(), label_cell.Offset(0, 1).Text(), entry.kind,
-                   entry.property, entry.old_value, entry.new_value});
+  rows_.push_back({position, label_cell.Row(), label_cell.Text(), label_cell.Offset(0, 1).Text(),
+                   entry.kind, entry.property, entry.old_value, entry.new_value});
 }
 
 std::vector<const ReportRows::Row*> ReportRows::RowsInWorkbookOrder() const {

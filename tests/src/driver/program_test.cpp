@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -16,6 +17,8 @@
 #include "tests/platform/desktop/test_environment.h"
 #include "tests/src/driver/driver_sandbox.h"
 #include "tests/src/driver/program_runner.h"
+#include "tests/support/failing_allocation.h"
+#include "tests/support/report_contents.h"
 #include "tests/support/terminal.h"
 
 namespace {
@@ -643,5 +646,52 @@ TEST_F(ProgramTest, AFailedWriteOfStandardOutputFailsTheProgram) {
         << c.arguments[0];
   }
 }
+
+// Short of memory at any allocation, a run either saves the whole report or
+// says what failed in one line of its own, naming the step; it never ends
+// otherwise, and never leaves less than the whole report in place of the
+// earlier one.
+class OutOfMemoryTest : public ProgramTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(OutOfMemoryTest, NeverLeavesLessThanTheWholeReport) {
+  const std::string examples = EXAMPLES_DIR;
+  std::vector<std::string> arguments = {"-1", examples + "/Bicycles-original.otl",
+                                        "-2", examples + "/Bicycles-modified.otl",
+                                        "-o", Report()};
+  if (GetParam()) {
+    arguments.insert(arguments.end(), {"--json", sandbox_.Dir() / "rows.jsonl", "--summary"});
+  }
+  std::ostringstream out, err;
+  const std::uint64_t before = test_support::AllocationsSoFar();
+  ASSERT_EQ(driver::RunProgram(arguments, out, err), 0) << err.str();
+  const std::uint64_t allocations = test_support::AllocationsSoFar() - before;
+  const std::vector<test_support::ReportSheet> whole = test_support::ReadSavedWorkbook(Report());
+  const std::string earlier = "the earlier report";
+  const std::uint64_t step = std::max<std::uint64_t>(1, allocations / 250);
+  for (std::uint64_t nth = 1; nth <= allocations; nth += step) {
+    sandbox_.Dir().Write("report.xlsx", earlier);
+    std::ostringstream run_out, run_err;
+    int status = -1;
+    bool ran_out = false;
+    {
+      const test_support::FailingAllocation failing(nth);
+      status = driver::RunProgram(arguments, run_out, run_err);
+      ran_out = failing.Happened();
+    }
+    if (!ran_out) continue;
+    if (status != 0) {
+      EXPECT_EQ(status, 1) << "allocation " << nth << ": " << run_err.str();
+      EXPECT_EQ(LineCount(run_err.str()), 1u) << "allocation " << nth << ": " << run_err.str();
+      EXPECT_NE(run_err.str().find("not enough memory"), std::string::npos)
+          << "allocation " << nth << ": " << run_err.str();
+    }
+    if (status != 0 && test_support::FileContent(Report()) == earlier) continue;
+    EXPECT_EQ(test_support::ReadSavedWorkbook(Report()), whole) << "allocation " << nth;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, OutOfMemoryTest, testing::Bool(), [](const auto& info) {
+  return info.param ? "ReportJsonAndSummary" : "ReportAlone";
+});
 
 }  // namespace
