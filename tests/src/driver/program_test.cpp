@@ -394,23 +394,6 @@ TEST_F(ProgramTest, AFileSizeLimitFailsTheRunLikeAFullDisk) {
   EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
-// A pair of outlines whose report takes long enough to save for a signal to
-// come in the middle: every member renamed.
-void WriteLargePair(const test_support::TemporaryFolder& dir) {
-  for (const char* side : {"original", "modified"}) {
-    std::string outline = "<outline>\n";
-    for (int dimension = 0; dimension < 8; ++dimension) {
-      outline += "<dimension name=\"D" + std::to_string(dimension) + "\">\n";
-      for (int member = 0; member < 6000; ++member) {
-        outline += "<member name=\"" + std::string(side) + std::to_string(dimension) + "_" +
-                   std::to_string(member) + "\"/>\n";
-      }
-      outline += "</dimension>\n";
-    }
-    dir.Write(std::string(side) + ".otl", outline + "</outline>\n");
-  }
-}
-
 // Whether a run saving into `folder` has begun its save, once it does.
 bool SaveStarts(const std::string& folder) {
   for (int attempt = 0; attempt < 20000; ++attempt) {
@@ -422,6 +405,10 @@ bool SaveStarts(const std::string& folder) {
 
 class SavingIntoAFolderTest : public ProgramTest {
  protected:
+  // Every member renamed: a report that takes long enough to save for a
+  // signal to come in the middle.
+  void SetUp() override { sandbox_.WriteRenamedPair(8, 6000); }
+
   std::vector<std::string> SaveInto(const std::string& folder) {
     return {"-1", sandbox_.Dir() / "original.otl", "-2", sandbox_.Dir() / "modified.otl",
             "-o", folder + "/report.xlsx"};
@@ -432,7 +419,6 @@ class SignalDuringASaveTest : public SavingIntoAFolderTest,
                               public testing::WithParamInterface<int> {};
 
 TEST_P(SignalDuringASaveTest, LeavesNothingAndEndsTheRunAsTheSignalAsks) {
-  WriteLargePair(sandbox_.Dir());
   const std::string folder = sandbox_.Dir() / "out";
   std::filesystem::create_directory(folder);
   RunningProgram run(sandbox_.Dir(), kProgram, SaveInto(folder));
@@ -451,7 +437,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringASaveTest, testing::Values(SIGINT,
 // SIGKILL cannot be answered: the killed save leaves its private folder
 // beside the report, and the next save into that folder removes it.
 TEST_F(SavingIntoAFolderTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
-  WriteLargePair(sandbox_.Dir());
   const std::string folder = sandbox_.Dir() / "out";
   std::filesystem::create_directory(folder);
   {
