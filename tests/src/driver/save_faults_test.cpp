@@ -21,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,10 +55,10 @@ std::vector<uint64_t> Sweep(uint64_t first, uint64_t last, size_t count) {
 
 class SaveFaultSweep : public testing::Test {
  protected:
-  // Two sheets of 6,000 rows, 1.2 MB of sheet XML that compresses to a
-  // tenth of it: a full disk, a size limit or a failed write can cut the
-  // library's temporary files, while the file that replaces the report
-  // would still fit.
+  // Two sheets of 6,000 rows, 2.2 MB of sheet XML that compresses to 142 kB:
+  // a full disk, a size limit or a failed write can cut the library's
+  // temporary files, while the file that replaces the report would still
+  // fit.
   void SetUp() override {
     sandbox_.WriteRenamedPair(2, 3000);
     const ProgramResult clean = RunProgram(sandbox_.Dir(), kProgram, Arguments(Reference()));
@@ -92,7 +93,12 @@ class SaveFaultSweep : public testing::Test {
     const bool nothing_beside = left == std::vector<std::string>{"report.xlsx"};
     EXPECT_TRUE(nothing_beside) << point << ": left beside the report: " << left.size() - 1;
     if (result.status == 0) {
-      const bool whole = test_support::ReadSavedWorkbook(report) == whole_;
+      bool whole = false;
+      try {
+        whole = test_support::ReadSavedWorkbook(report) == whole_;
+      } catch (const std::runtime_error&) {
+        // Not even a workbook that can be read.
+      }
       EXPECT_TRUE(whole) << point << ": saved less than the whole report";
       if (whole && nothing_beside) ++whole_reports_;
       return;
