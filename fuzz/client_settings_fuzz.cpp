@@ -60,11 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string error;
   const std::optional<desktop::IniDocument> document = desktop::ParseIni(text, error);
-  const desktop::IniSection* servers = document ? document->Find("Servers") : nullptr;
-  if (servers != nullptr) {
-    for (const desktop::IniEntry& entry : servers->entries) CheckServer(entry.key, true);
+  // Servers listed in any section of that name, which may come more than once.
+  if (document) {
+    for (const desktop::IniSection& section : document->sections) {
+      if (!desktop::SameIniName(section.name, "Servers")) continue;
+      for (const desktop::IniEntry& entry : section.entries) CheckServer(entry.key, true);
+    }
   }
-  CheckServer("srv", servers != nullptr && servers->Find("srv") != nullptr);
+  CheckServer("srv", document && document->FindEntry("Servers", "srv") != nullptr);
   // The settings that are looked up by name, letter case ignored: found only
   // in a file that reads, and then as the first entry of that name.
   for (const auto& [section, key] : {std::pair{"Servers", "srv"}, std::pair{"Olap", "OlapPath"}}) {

@@ -29,25 +29,25 @@ size_t FindOutsideComment(std::string_view text, std::string_view stops) {
   return text.size();
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
 std::string AtLine(int line, std::string_view problem) {
   return "line " + std::to_string(line) + " " + std::string(problem);
 }
 
 }  // namespace
 
+bool SameIniName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
 const IniEntry* IniSection::Find(std::string_view key) const {
   auto found = std::find_if(entries.begin(), entries.end(),
-                            [&](const IniEntry& entry) { return entry.key == key; });
+                            [&](const IniEntry& entry) { return SameIniName(entry.key, key); });
   return found == entries.end() ? nullptr : &*found;
 }
 
 void IniSection::Set(std::string_view key, std::string_view value) {
   for (IniEntry& entry : entries) {
-    if (entry.key == key) {
+    if (SameIniName(entry.key, key)) {
       entry.value = value;
       return;
     }
@@ -56,17 +56,26 @@ void IniSection::Set(std::string_view key, std::string_view value) {
 }
 
 void IniSection::Remove(std::string_view key) {
-  std::erase_if(entries, [&](const IniEntry& entry) { return entry.key == key; });
+  std::erase_if(entries, [&](const IniEntry& entry) { return SameIniName(entry.key, key); });
 }
 
 const IniSection* IniDocument::Find(std::string_view name) const {
-  auto found = std::find_if(sections.begin(), sections.end(),
-                            [&](const IniSection& section) { return section.name == name; });
+  auto found = std::find_if(sections.begin(), sections.end(), [&](const IniSection& section) {
+    return SameIniName(section.name, name);
+  });
   return found == sections.end() ? nullptr : &*found;
 }
 
 IniSection* IniDocument::Find(std::string_view name) {
   return const_cast<IniSection*>(std::as_const(*this).Find(name));
+}
+
+const IniEntry* IniDocument::FindEntry(std::string_view section, std::string_view key) const {
+  for (const IniSection& candidate : sections) {
+    if (!SameIniName(candidate.name, section)) continue;
+    if (const IniEntry* entry = candidate.Find(key)) return entry;
+  }
+  return nullptr;
 }
 
 IniSection& IniDocument::Section(std::string_view name) {
@@ -158,13 +167,8 @@ std::optional<std::string> ReadIniValue(const std::string& path, std::string_vie
   std::string error;
   const std::optional<IniDocument> document = ParseIni(content, error);
   if (!document) return std::nullopt;
-  for (const IniSection& candidate : document->sections) {
-    if (!EqualNoCase(candidate.name, section)) continue;
-    for (const IniEntry& entry : candidate.entries) {
-      if (EqualNoCase(entry.key, key)) return entry.value;
-    }
-  }
-  return std::nullopt;
+  const IniEntry* entry = document->FindEntry(section, key);
+  return entry != nullptr ? std::optional<std::string>(entry->value) : std::nullopt;
 }
 
 }  // namespace desktop

@@ -96,10 +96,16 @@ class Worksheet {
   // Width in characters, 0 to kMaxColumnWidth.
   void SetColumnWidth(int column, double width);
   // Widths from the longest line of each column, heights from the number of
-  // lines of each row, within the format's limits. A column without text
-  // keeps the width it had; a row without text has the default height.
+  // lines each row's texts take once wrapped (WrapsText), within the format's
+  // limits. A column without text keeps the width it had; a row without text
+  // has the default height.
   void AutoFitColumns();
   void AutoFitRows();
+  // Whether the cell's text wraps: it holds a line feed, or a line wider than
+  // its column's width lets show (a column whose width is not set wraps
+  // nothing by width). After AutoFitColumns only a line wider than the
+  // widest column does.
+  bool WrapsText(int row, int column) const;
 
   // What the sheet holds, for saving and for inspection.
   int LastUsedRow() const;                                 // 0 when empty
@@ -174,6 +180,12 @@ class Workbook {
   // Access modes 1 to 3 are accepted and mean the same for a workbook in
   // memory.
   void SaveAs(const std::string& path, int access_mode, bool add_to_recent_files);
+  // Writes the workbook as .xlsx to the open stream `stream` (standard
+  // output, a pipe) once it is complete: first to a file in a private folder
+  // of the temporary folder ($TMPDIR, else /tmp), which is gone before the
+  // copy starts, so that a reader that goes away leaves nothing behind. A
+  // failure throws SheetError naming `stream_label` and the cause.
+  void SaveToStream(int stream, const std::string& stream_label);
   void Close();
   bool IsClosed() const { return closed_; }
   // The absolute path of the last successful save; empty before.

@@ -183,6 +183,9 @@ WrittenSheet WriteWorksheet(const Worksheet& sheet, lxw_worksheet* target, CellF
   const auto check = [](lxw_error error) {
     if (error != LXW_NO_ERROR) throw WriterFailure(error);
   };
+  // Printed, a sheet's columns stay side by side: as many pages down as its
+  // rows take, one across.
+  worksheet_fit_to_pages(target, 1, 0);
   for (int column = 1; column <= sheet.LastColumnWithWidth(); ++column) {
     if (const auto width = sheet.ColumnWidth(column)) {
       check(worksheet_set_column(target, column - 1, column - 1, *width, nullptr));
@@ -200,8 +203,7 @@ WrittenSheet WriteWorksheet(const Worksheet& sheet, lxw_worksheet* target, CellF
     for (int column = 1; column <= last_column; ++column) {
       const std::string* text = sheet.CellText(row, column);
       if (!text) continue;
-      lxw_format* format =
-          formats.For(sheet.VerticalAlignment(), text->find('\n') != std::string::npos);
+      lxw_format* format = formats.For(sheet.VerticalAlignment(), sheet.WrapsText(row, column));
       check(worksheet_write_string(target, row - 1, static_cast<lxw_col_t>(column - 1),
                                    ProtectLiteralEscapes(*text, escaped), format));
       ++written.cells;

@@ -2,6 +2,7 @@
 
 #include "src/common/text.h"
 #include "src/driver/row_limit_text.h"
+#include "src/report/standard_output.h"
 
 namespace driver {
 
@@ -9,9 +10,12 @@ BatchOutcome DecideBatchOutcome(const run::RunState& run) {
   if (!run.failure_message.empty()) return {kExitRunFailed, run.failure_message};
   if (!run.report_finished) return {kExitRunFailed, "no report was saved"};
   if (!run.truncated_sheet) return {kExitReportSaved, std::string()};
+  const std::string report = report::NamesStandardOutput(run.OutputPath)
+                                 ? "the report on standard output"
+                                 : "the report " + run.OutputPath;
   return {kExitReportTruncated,
-          "the report " + run.OutputPath + " is cut short: sheet " +
-              common::Quoted(*run.truncated_sheet) + " reached the row limit (" + RowLimitText() +
+          report + " is cut short: sheet " + common::Quoted(*run.truncated_sheet) +
+              " reached the row limit (" + RowLimitText() +
               "), and what the comparison found after it, later dimensions included, is missing"};
 }
 

@@ -1,34 +1,39 @@
 #include "src/driver/command_line.h"
 
+#include <algorithm>
+
 #include "src/common/text.h"
 
 namespace driver {
 namespace {
 
 constexpr OptionDefinition kOptions[] = {
-    {'1', "", &CommandLineOptions::OriginalSpec, nullptr, false, "SPEC", "the original outline"},
-    {'2', "", &CommandLineOptions::ModifiedSpec, nullptr, false, "SPEC",
+    {'1', "", &CommandLineOptions::OriginalSpec, nullptr, false, true, "ORIGINAL",
+     "the original outline"},
+    {'2', "", &CommandLineOptions::ModifiedSpec, nullptr, false, true, "MODIFIED",
      "the modified outline; a server spec that names only the server\n"
      "(demo:) takes the application and database of -1"},
-    {'o', "", &CommandLineOptions::OutputPath, nullptr, false, "PATH",
-     "where the report is saved (an .xlsx workbook)"},
-    {'u', "", &CommandLineOptions::UserName, nullptr, false, "USER",
+    {'o', "", &CommandLineOptions::OutputPath, nullptr, false, true, "REPORT",
+     "where the report is saved (an .xlsx workbook; - for standard\n"
+     "output)"},
+    {'u', "", &CommandLineOptions::UserName, nullptr, false, false, "USER",
      "user name for the server logins"},
-    {'p', "", &CommandLineOptions::UserPassword, nullptr, false, "PASSWORD",
+    {'p', "", &CommandLineOptions::UserPassword, nullptr, false, false, "PASSWORD",
      "password for the server logins; without -p it is taken from\n"
      "the environment variable OUTLINE_DELTA_PASSWORD"},
-    {'\0', "json", &CommandLineOptions::json, nullptr, false, "FILE",
+    {'\0', "json", &CommandLineOptions::json, nullptr, false, false, "FILE",
      "also write every report row to FILE as one JSON object a line\n"
      "(- for standard output)"},
-    {'\0', "summary", nullptr, &CommandLineOptions::summary, false, "",
+    {'\0', "summary", nullptr, &CommandLineOptions::summary, false, false, "",
      "once the report is saved, print the count of each kind of\n"
-     "change on each sheet, then the total"},
-    {'\0', "exit-code", nullptr, &CommandLineOptions::exit_code, false, "",
+     "change on each sheet, then the total (on standard error when\n"
+     "standard output carries the JSON rows or the workbook)"},
+    {'\0', "exit-code", nullptr, &CommandLineOptions::exit_code, false, false, "",
      "exit status as diff gives it (see Exit status below)"},
-    {'q', "quiet", nullptr, &CommandLineOptions::quiet, false, "",
+    {'q', "quiet", nullptr, &CommandLineOptions::quiet, false, false, "",
      "show no progress line on the terminal"},
-    {'h', "help", nullptr, &CommandLineOptions::help, true, "", "show this help"},
-    {'\0', "version", nullptr, &CommandLineOptions::version, true, "", "show the version"},
+    {'h', "help", nullptr, &CommandLineOptions::help, true, false, "", "show this help"},
+    {'\0', "version", nullptr, &CommandLineOptions::version, true, false, "", "show the version"},
 };
 
 char AsciiLower(char c) {
@@ -54,21 +59,58 @@ enum class ArgumentKind { kOption, kGluedOption, kNoOption, kText };
 struct ReadArgument {
   ArgumentKind Kind;
   const OptionDefinition* Option;
+  // The glued form: what names the option, and the value after it.
+  std::string_view written;
+  std::string_view value;
 };
 
 ReadArgument Read(std::string_view argument) {
   if (argument.starts_with("--")) {
-    const OptionDefinition* option = WithLongName(argument.substr(2));
-    return {option != nullptr ? ArgumentKind::kOption : ArgumentKind::kNoOption, option};
+    const size_t equals = argument.find('=');
+    const std::string_view written = argument.substr(0, equals);
+    const OptionDefinition* option = WithLongName(written.substr(2));
+    if (option == nullptr) return {ArgumentKind::kNoOption, nullptr, {}, {}};
+    if (equals == std::string_view::npos) return {ArgumentKind::kOption, option, {}, {}};
+    return {ArgumentKind::kGluedOption, option, written, argument.substr(equals + 1)};
   }
   const bool dash = argument.starts_with('-');
-  if (!dash && !argument.starts_with('/')) return {ArgumentKind::kText, nullptr};
+  if (!dash && !argument.starts_with('/')) return {ArgumentKind::kText, nullptr, {}, {}};
   const OptionDefinition* option = argument.size() >= 2 ? WithLetter(argument[1]) : nullptr;
-  if (option != nullptr && argument.size() == 2) return {ArgumentKind::kOption, option};
+  if (option != nullptr && argument.size() == 2) return {ArgumentKind::kOption, option, {}, {}};
   // "/" and more than a letter is a path; only "-" has a glued form.
-  if (!dash) return {ArgumentKind::kText, nullptr};
-  if (option != nullptr && option->value != nullptr) return {ArgumentKind::kGluedOption, option};
-  return {ArgumentKind::kNoOption, nullptr};
+  if (!dash) return {ArgumentKind::kText, nullptr, {}, {}};
+  if (option != nullptr && option->value != nullptr) {
+    return {ArgumentKind::kGluedOption, option, argument.substr(0, 2), argument.substr(2)};
+  }
+  return {ArgumentKind::kNoOption, nullptr, {}, {}};
+}
+
+// Edits that turn one name into the other: a character added, removed,
+// replaced, or two neighbours swapped.
+size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<size_t>> distance(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) distance[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) distance[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t replace = distance[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+      distance[i][j] = std::min({distance[i - 1][j] + 1, distance[i][j - 1] + 1, replace});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        distance[i][j] = std::min(distance[i][j], distance[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return distance[a.size()][b.size()];
+}
+
+std::string NoOption(std::string_view argument) {
+  if (const std::optional<std::string> meant = ClosestOption(argument)) {
+    return common::Quoted(argument) + " is no option; did you mean " + *meant + "?";
+  }
+  if (argument.starts_with("--")) return common::Quoted(argument) + " is no option";
+  // Named before the option it cuts short: it is most likely a value.
+  return common::Quoted(argument) +
+         " is no option; quote a value that holds \" -\", as in -o \"a -b.xlsx\"";
 }
 
 class Reader {
@@ -93,13 +135,13 @@ class Reader {
     const ReadArgument read = Read(argument);
     switch (read.Kind) {
       case ArgumentKind::kOption:
+        StartOption(index, argument, *read.Option);
+        break;
       case ArgumentKind::kGluedOption:
-        StartOption(index, argument, *read.Option, read.Kind == ArgumentKind::kGluedOption);
+        StartGluedOption(index, read);
         break;
       case ArgumentKind::kNoOption:
-        // Named before the option it cuts short: it is most likely a value.
-        Refuse(common::Quoted(argument) +
-               " is no option; quote a value that holds \" -\", as in -o \"a -b.xlsx\"");
+        Refuse(NoOption(argument));
         EndOption();
         break;
       case ArgumentKind::kText:
@@ -122,16 +164,33 @@ class Reader {
   }
 
  private:
-  void StartOption(size_t index, std::string_view argument, const OptionDefinition& option,
-                   bool glued) {
+  void StartOption(size_t index, std::string_view argument, const OptionDefinition& option) {
     EndOption();
-    const std::string written(glued ? argument.substr(0, 2) : argument);
-    parsed_.given.push_back({&option, written, index, index + 1, glued,
-                             glued ? std::string(argument.substr(2)) : std::string()});
+    parsed_.given.push_back({&option, std::string(argument), index, index + 1, false, ""});
     open_ = option.value != nullptr;
     if (option.stands_alone && argument_count_ != 1) {
-      Refuse(written + " takes no other arguments");
+      Refuse(std::string(argument) + " takes no other arguments");
     }
+  }
+
+  void StartGluedOption(size_t index, const ReadArgument& read) {
+    EndOption();
+    const OptionDefinition& option = *read.Option;
+    if (option.value == nullptr) {
+      Refuse(std::string(read.written) + " takes no value; write " + std::string(read.written) +
+             " alone");
+      return;
+    }
+    if (read.value.empty()) {
+      Refuse(std::string(read.written) + " is given without a value; write " +
+             std::string(read.written) + (read.written.starts_with("--") ? "=" : "") +
+             std::string(option.value_name));
+      return;
+    }
+    parsed_.given.push_back(
+        {&option, std::string(read.written), index, index + 1, true, std::string(read.value)});
+    // "-" is standard output only as a whole value.
+    open_ = read.value != "-";
   }
 
   void AddText(size_t index, std::string_view argument) {
@@ -175,6 +234,31 @@ class Reader {
 
 std::span<const OptionDefinition> KnownOptions() {
   return kOptions;
+}
+
+std::optional<std::string> ClosestOption(std::string_view argument) {
+  std::string name(argument.substr(0, argument.find('=')));
+  name.erase(0, name.find_first_not_of('-'));
+  for (char& c : name) c = AsciiLower(c);
+  // A letter alone is one edit away from every other letter.
+  if (name.size() < 2) return std::nullopt;
+  const OptionDefinition* closest = nullptr;
+  size_t closest_distance = name.size() < 5 ? 2 : 3;
+  for (const OptionDefinition& option : kOptions) {
+    // Each character more than the name has is an edit: a far longer
+    // argument is not measured at all.
+    if (option.long_name.empty() || name.size() >= option.long_name.size() + closest_distance) {
+      continue;
+    }
+    const size_t distance =
+        option.long_name.starts_with(name) ? 0 : EditDistance(name, option.long_name);
+    if (distance < closest_distance) {
+      closest = &option;
+      closest_distance = distance;
+    }
+  }
+  if (closest == nullptr) return std::nullopt;
+  return "--" + std::string(closest->long_name);
 }
 
 std::string ParsedCommandLine::WrittenAs(char letter) const {

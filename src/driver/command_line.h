@@ -5,10 +5,11 @@
 // starts that option, and the arguments up to the next option, joined by
 // single blanks, are its value. "-", a letter and more is the glued form: the
 // rest of the argument begins the value (-o/tmp/report.xlsx). A long option
-// is "--" and its name. Any other argument is part of a value, never split:
+// is "--" and its name; its glued form is "--", the name, "=" and the value
+// (--json=rows.jsonl). Any other argument is part of a value, never split:
 // one that the shell kept whole may hold blanks, dashes and slashes, and "/"
 // followed by more than a letter is a path. "-" alone is a value only as the
-// whole value of an option (standard output: --json -).
+// whole value of an option (standard output: --json -, -o -).
 #pragma once
 
 #include <cstddef>
@@ -46,6 +47,8 @@ struct OptionDefinition {
   bool CommandLineOptions::*flag;
   // Given only as the command line's one argument.
   bool stands_alone;
+  // A batch run needs it.
+  bool required;
   // For the refusals and the usage text.
   std::string_view value_name;
   std::string_view description;
@@ -57,8 +60,8 @@ std::span<const OptionDefinition> KnownOptions();
 // One option as the command line gives it.
 struct GivenOption {
   const OptionDefinition* definition;
-  // As the user wrote it: "-o", "/O", "--help"; for the glued form, its
-  // first two characters.
+  // As the user wrote it: "-o", "/O", "--help"; for the glued form, what
+  // comes before the value ("-o", "--json").
   std::string written_as;
   // The argument that names the option, and one past the last argument of
   // its value.
@@ -81,6 +84,11 @@ struct ParsedCommandLine {
   // letter: the last one given, or "-" and the letter when none was.
   std::string WrittenAs(char letter) const;
 };
+
+// The option that an unknown argument most likely meant ("--exit-code" for
+// "--exitcode", "--version" for "-version"), as it is written; none when no
+// long option is close.
+std::optional<std::string> ClosestOption(std::string_view argument);
 
 // Reads every argument, also past a refusal, so that the password's
 // arguments are found whatever else the command line holds.

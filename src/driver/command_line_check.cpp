@@ -6,6 +6,7 @@
 #include "platform/desktop/file_identity.h"
 #include "src/common/text.h"
 #include "src/driver/outline_spec.h"
+#include "src/report/standard_output.h"
 
 namespace driver {
 namespace {
@@ -98,8 +99,15 @@ std::optional<std::string> MissingParts(const CommandLineOptions& options,
 // The JSON rows replace their file: never the report just saved, nor an
 // outline being compared.
 std::optional<std::string> JsonTargetProblem(const CommandLineOptions& options) {
-  if (!Given(options.json) || *options.json == "-") return std::nullopt;
+  if (!Given(options.json)) return std::nullopt;
   const std::string& json = *options.json;
+  if (report::NamesStandardOutput(json)) {
+    if (Given(options.OutputPath) && report::NamesStandardOutput(*options.OutputPath)) {
+      return "--json " + common::Quoted(json) + " and -o " + common::Quoted(*options.OutputPath) +
+             " both name standard output; write one of them to a file";
+    }
+    return std::nullopt;
+  }
   if (Given(options.OutputPath) && desktop::IsSameFile(json, *options.OutputPath)) {
     return "--json " + common::Quoted(json) + " names the report's own file (-o)";
   }

@@ -13,6 +13,7 @@
 #include "platform/desktop/file_descriptor.h"
 #include "src/common/text.h"
 #include "src/report/json_rows.h"
+#include "src/report/standard_output.h"
 
 namespace driver {
 namespace {
@@ -78,7 +79,7 @@ std::optional<JsonTarget> Inspect(const std::string& path, std::string& failure)
 std::optional<std::string> WriteJsonOutput(const run::ReportRows& rows, const std::string& path,
                                            std::ostream& out,
                                            const desktop::ProtectedPaths& protected_paths) {
-  if (path == "-") {
+  if (report::NamesStandardOutput(path)) {
     for (const run::ReportRows::Row* row : rows.RowsInWorkbookOrder()) {
       out << report::JsonRowLine(rows, *row);
     }

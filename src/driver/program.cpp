@@ -1,5 +1,7 @@
 #include "src/driver/program.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <new>
 
@@ -16,6 +18,7 @@
 #include "src/driver/terminal_progress.h"
 #include "src/driver/usage_text.h"
 #include "src/report/change_summary.h"
+#include "src/report/standard_output.h"
 
 namespace driver {
 namespace {
@@ -38,10 +41,17 @@ int Refuse(const std::string& why, std::ostream& err) {
   return kExitUnusableCommandLine;
 }
 
+// Whether the workbook or the JSON rows take standard output, which then
+// carries nothing else.
+bool StandardOutputCarriesData(const CommandLineOptions& options) {
+  return report::NamesStandardOutput(options.OutputPath.value_or("")) ||
+         (options.json && report::NamesStandardOutput(*options.json));
+}
+
 // The JSON rows, then the summary. Rows or a summary that cannot be written
 // fail the run: a script must not take what is missing for no changes.
 void WriteBesideTheReport(const run::RunState& run, const CommandLineOptions& options,
-                          BatchOutcome& outcome, std::ostream& out) {
+                          BatchOutcome& outcome, std::ostream& out, std::ostream& err) {
   const run::ReportRows& rows = run.report_rows;
   if (options.json) {
     std::optional<std::string> failure;
@@ -56,11 +66,16 @@ void WriteBesideTheReport(const run::RunState& run, const CommandLineOptions& op
     }
   }
   if (options.summary) {
+    const bool on_standard_error = StandardOutputCarriesData(options);
+    std::ostream& summary = on_standard_error ? err : out;
     std::optional<std::string> failure;
     try {
-      report::WriteChangeSummary(rows, out);
-      failure = desktop::OutputFailure(out);
-      if (failure) failure = "cannot write the summary to standard output: " + *failure;
+      report::WriteChangeSummary(rows, summary);
+      failure = desktop::OutputFailure(summary);
+      if (failure) {
+        failure = std::string("cannot write the summary to ") +
+                  (on_standard_error ? "standard error: " : "standard output: ") + *failure;
+      }
     } catch (const std::bad_alloc&) {
       failure = "cannot write the summary: not enough memory";
     }
@@ -111,6 +126,14 @@ int RunUnguarded(const std::vector<std::string>& arguments, std::ostream& out, s
           CheckCommandLine(command_line, environment_password)) {
     return Refuse(*unusable, err);
   }
+  // As gzip does: a workbook's bytes would garble the terminal.
+  if (report::NamesStandardOutput(command_line.options.OutputPath.value_or("")) &&
+      isatty(STDOUT_FILENO)) {
+    return Refuse(command_line.WrittenAs('o') +
+                      " names standard output, which is a terminal; the workbook is not written "
+                      "there: redirect standard output to a file or a pipe",
+                  err);
+  }
 
   const CommandLineOptions& options = command_line.options;
   run::RunState run;
@@ -121,7 +144,8 @@ int RunUnguarded(const std::vector<std::string>& arguments, std::ostream& out, s
   TemporaryOutlines temporary_files;
   RunServices services{session, temporary_files, nullptr};
   if (progress_terminal >= 0 && !options.quiet) {
-    progress.emplace(progress_terminal, run.progress, TerminalProgress::Timing{});
+    progress.emplace(progress_terminal, run.progress, TerminalProgress::Timing{},
+                     LineRewritingOf(progress_terminal));
     temporary_files.OnLockWait([&progress, name] {
       progress->SayOnce(name + ": waiting for another run to finish with the temporary outlines");
     });
@@ -130,7 +154,7 @@ int RunUnguarded(const std::vector<std::string>& arguments, std::ostream& out, s
   // The line goes before anything else is written.
   progress.reset();
   BatchOutcome outcome = DecideBatchOutcome(run);
-  if (ReportSaved(outcome)) WriteBesideTheReport(run, options, outcome, out);
+  if (ReportSaved(outcome)) WriteBesideTheReport(run, options, outcome, out, err);
   if (!outcome.error_line.empty()) err << name << ": " << outcome.error_line << "\n";
   return options.exit_code ? DiffStyleStatus(outcome, run.report_rows.ChangeCount())
                            : outcome.status;

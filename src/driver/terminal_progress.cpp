@@ -5,15 +5,13 @@
 
 #include <cerrno>
 #include <new>
+#include <utility>
 
 #include "platform/desktop/product_identity.h"
 #include "src/common/text.h"
 
 namespace driver {
 namespace {
-
-// Back to the start of the line, and the line cleared from there.
-constexpr std::string_view kEraseLine = "\r\x1b[K";
 
 // A line as wide as the terminal would wrap, and the next redraw would then
 // leave its first part behind.
@@ -48,8 +46,9 @@ std::string ProgressLine(common::RunPhase phase, uint64_t members_compared,
   return std::string();
 }
 
-TerminalProgress::TerminalProgress(int terminal, const common::RunProgress& progress, Timing timing)
-    : terminal_(terminal), progress_(progress), timing_(timing) {
+TerminalProgress::TerminalProgress(int terminal, const common::RunProgress& progress, Timing timing,
+                                   LineRewriting rewriting)
+    : terminal_(terminal), progress_(progress), timing_(timing), rewriting_(std::move(rewriting)) {
   drawer_ = std::thread([this] {
     try {
       Draw();
@@ -66,32 +65,62 @@ TerminalProgress::~TerminalProgress() {
   }
   wake_.notify_one();
   drawer_.join();
-  if (!shown_.empty()) Write(std::string(kEraseLine));
+  if (!shown_.empty()) Write(ReplacingShown(""));
 }
 
 void TerminalProgress::SayOnce(const std::string& message) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (said_) return;
   said_ = true;
-  Write(std::string(kEraseLine) + message + "\n" + shown_);
+  if (rewriting_.kind == LineRewriting::Kind::kNewLines) {
+    Write(message + "\n");
+    return;
+  }
+  Write(ReplacingShown(message) + message + "\n" + shown_);
 }
 
 void TerminalProgress::Draw() {
   std::unique_lock<std::mutex> lock(mutex_);
   if (wake_.wait_for(lock, timing_.show_after, [this] { return stopping_; })) return;
   do {
-    Show(ProgressLine(progress_.phase.load(std::memory_order_relaxed),
-                      progress_.members_compared.load(std::memory_order_relaxed),
-                      progress_.members_total.load(std::memory_order_relaxed)));
+    const common::RunPhase phase = progress_.phase.load(std::memory_order_relaxed);
+    Show(phase, ProgressLine(phase, progress_.members_compared.load(std::memory_order_relaxed),
+                             progress_.members_total.load(std::memory_order_relaxed)));
   } while (!wake_.wait_for(lock, timing_.redraw_every, [this] { return stopping_; }));
 }
 
 // Called with the mutex held.
-void TerminalProgress::Show(const std::string& line) {
+void TerminalProgress::Show(common::RunPhase phase, const std::string& line) {
   const std::string fitted = line.substr(0, TerminalWidth(terminal_));
   if (fitted == shown_) return;
-  Write(std::string(kEraseLine) + fitted);
+  if (rewriting_.kind == LineRewriting::Kind::kNewLines) {
+    // Lines that stay: one per phase, and one now and then within it.
+    const auto now = std::chrono::steady_clock::now();
+    if (fitted.empty() || (phase == written_phase_ && now - written_at_ < timing_.new_line_every)) {
+      return;
+    }
+    Write(fitted + "\n");
+    written_phase_ = phase;
+    written_at_ = now;
+    return;
+  }
+  Write(ReplacingShown(fitted) + fitted);
   shown_ = fitted;
+}
+
+std::string TerminalProgress::ReplacingShown(const std::string& next) const {
+  switch (rewriting_.kind) {
+    case LineRewriting::Kind::kClear:
+      return "\r" + rewriting_.clear;
+    case LineRewriting::Kind::kOverwrite:
+      // The blanks go over the old line where the next one falls short, and
+      // the cursor comes back for it.
+      if (next.size() >= shown_.size()) return "\r";
+      return "\r" + std::string(shown_.size(), ' ') + "\r";
+    case LineRewriting::Kind::kNewLines:
+      break;
+  }
+  return std::string();
 }
 
 void TerminalProgress::Write(const std::string& text) const {

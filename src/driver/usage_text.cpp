@@ -10,6 +10,8 @@ namespace driver {
 namespace {
 
 constexpr size_t kDescriptionColumn = 16;
+// The usage line wraps before a terminal of 80 columns would.
+constexpr size_t kUsageWidth = 79;
 
 // "-1 SPEC", "-h, --help", "--version".
 std::string OptionHeading(const OptionDefinition& option) {
@@ -41,26 +43,47 @@ std::string OptionList() {
 }  // namespace
 
 std::string UsageLine() {
-  return "Usage: " + std::string(desktop::kExecutableName) +
-         " -1 ORIGINAL -2 MODIFIED -o REPORT [-u USER] [-p PASSWORD]\n";
+  const std::string name = desktop::kExecutableName;
+  const std::string start = "Usage: " + name;
+  std::string usage = start;
+  size_t line_start = 0;
+  std::string alone;
+  for (const OptionDefinition& option : KnownOptions()) {
+    if (option.stands_alone) {
+      alone += (alone.empty() ? " --" : " | --") + std::string(option.long_name);
+      continue;
+    }
+    std::string item = option.letter != '\0' ? std::string("-") + option.letter
+                                             : "--" + std::string(option.long_name);
+    if (!option.value_name.empty()) item += " " + std::string(option.value_name);
+    if (!option.required) item = "[" + item + "]";
+    if (usage.size() - line_start + 1 + item.size() > kUsageWidth) {
+      usage += "\n";
+      line_start = usage.size();
+      usage += std::string(start.size(), ' ');
+    }
+    usage += " " + item;
+  }
+  return usage + "\n" + std::string(start.size() - name.size(), ' ') + name + alone + "\n";
 }
 
 std::string HelpText() {
   const std::string name = desktop::kExecutableName;
-  return UsageLine() + "       " + name +
-         " --help | --version\n"
+  return UsageLine() +
          "\n"
          "Compares two database outlines member by member and saves every difference\n"
          "in a workbook, one worksheet per dimension.\n"
          "\n" +
          OptionList() +
          "\n"
-         "A SPEC is an outline file, a name that ends in .otl (/data/plan.otl), or a\n"
-         "server outline, server:application.database (demo:Sample.Basic).\n"
-         "Options may also be written with \"/\" (/o) and in upper case (-O). A value\n"
-         "is every argument up to the next option, joined by single blanks; quote a\n"
-         "value that holds \" -\", and write one that begins with \"-\" right after its\n"
-         "option: -o-draft.xlsx. For example:\n"
+         "ORIGINAL and MODIFIED are each an outline file, a name that ends in .otl\n"
+         "(/data/plan.otl), or a server outline, server:application.database\n"
+         "(demo:Sample.Basic).\n"
+         "Options may also be written with \"/\" (/o) and in upper case (-O), long ones\n"
+         "with their value after \"=\" (--json=rows.jsonl). A value is every argument\n"
+         "up to the next option, joined by single blanks; quote a value that holds\n"
+         "\" -\", and write one that begins with \"-\" right after its option:\n"
+         "-o-draft.xlsx. For example:\n"
          "  " +
          name +
          " -1 /data/plan.otl -2 ~/plan-new.otl -o ~/changes.xlsx\n"

@@ -1,5 +1,7 @@
 #include "src/report/report_workbook.h"
 
+#include <unistd.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +11,7 @@
 #include "src/common/screen.h"
 #include "src/report/running_spreadsheet.h"
 #include "src/report/save_proposal.h"
+#include "src/report/standard_output.h"
 
 namespace report {
 namespace {
@@ -29,8 +32,10 @@ void SkipOnSheetError(Step&& step) {
 // The spreadsheet's message names the path too; the run's message names it
 // once.
 std::string FailureCause(std::string_view message, const std::string& path) {
-  const std::string named_path = "Cannot save the workbook as \"" + path + "\": ";
-  if (message.starts_with(named_path)) message.remove_prefix(named_path.size());
+  for (const std::string& named : {"Cannot save the workbook as \"" + path + "\": ",
+                                   "Cannot write the workbook to " + path + ": "}) {
+    if (message.starts_with(named)) message.remove_prefix(named.size());
+  }
   return std::string(message);
 }
 
@@ -52,6 +57,13 @@ void SaveAndQuit(run::RunState& run) {
   SkipOnSheetError([&] { RunningApplication(run).SetDisplayAlerts(false); });
   if (run.OutputPath.empty()) {
     run::RecordFailure(run, "cannot save the report: no output path was given (option -o)");
+  } else if (NamesStandardOutput(run.OutputPath)) {
+    try {
+      OpenReportWorkbook(run).SaveToStream(STDOUT_FILENO, "standard output");
+    } catch (const sheet::SheetError& error) {
+      run::RecordFailure(run, "cannot write the report to standard output: " +
+                                  FailureCause(error.what(), "standard output"));
+    }
   } else {
     try {
       OpenReportWorkbook(run).SaveAs(run.OutputPath, kAccessModeUnchanged, true);

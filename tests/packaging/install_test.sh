@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
 # `cmake --install` puts exactly the files of installed_files.txt below the
-# prefix, and the programs it installs run. install_test.sh BUILD_DIR SOURCE_DIR
+# prefix; the programs it installs are stripped and run, and the title line of
+# each manual page names the release that --version names.
+# install_test.sh BUILD_DIR SOURCE_DIR
 set -u
 build_dir=$1 source_dir=$2
 prefix=$(mktemp -d) || exit 1
 trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build_dir" --prefix "$prefix" >/dev/null || exit 1
+# Straight into place, as an administrator installs, not staged for a package.
+env -u DESTDIR cmake --install "$build_dir" --prefix "$prefix" >/dev/null || exit 1
 expected=$(grep -v '^#' "$source_dir/tests/packaging/installed_files.txt" | LC_ALL=C sort)
 installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 if [[ $installed != "$expected" ]]; then
     diff <(echo "$expected") <(echo "$installed")
     exit 1
 fi
+# The date of the changelog's latest entry.
+release_date=$(date -u +%F -d "$(sed -n 's/^ -- .*>  //p' "$source_dir/packaging/debian/changelog" |
+    head -n 1)") || exit 1
 for program in outline-delta outline-delta-catalog; do
     version=$("$prefix/bin/$program" --version) || exit 1
     [[ $version == "$program "[0-9]* ]] || { echo "$program --version: $version"; exit 1; }
-done
-# The page of each program is the one of its source, compressed.
-for page in outline-delta outline-delta-catalog; do
-    cmp <(gzip -dc "$prefix/share/man/man1/$page.1.gz") "$source_dir/docs/man/$page.1" || exit 1
+    if readelf -S "$prefix/bin/$program" | grep -q '\.debug_info'; then
+        echo "$program is installed with its debug information"
+        exit 1
+    fi
+    title=$(gzip -dc "$prefix/share/man/man1/$program.1.gz" | head -n 1)
+    expected_title=".TH $(tr a-z A-Z <<<"${program//-/\\-}") 1 $release_date \"Outline Delta ${version#"$program "}\" \"User Commands\""
+    [[ $title == "$expected_title" ]] || { echo "$program.1: $title, not $expected_title"; exit 1; }
 done

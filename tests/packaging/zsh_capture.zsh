@@ -1,9 +1,9 @@
-# Sourced by the interactive zsh of zsh_complete.zsh: completion from
-# $COMPLETION_DIR, and every match that a completion function adds printed
-# after "<cand>".
+# Sourced by the interactive zsh of zsh_complete.zsh: completion functions
+# from $COMPLETION_FPATH alone, and every match that a completion function
+# adds printed after "<cand>".
 PS1='' PROMPT='' RPROMPT=''
 unsetopt zle_bracketed_paste 2>/dev/null
-fpath=($COMPLETION_DIR $fpath)
+fpath=(${(s.:.)COMPLETION_FPATH})
 autoload -Uz compinit && compinit -u -D
 compadd() {
   # -O, -A and -D only ask which matches there would be.
@@ -21,6 +21,8 @@ compadd() {
 _done() { print -r -- '<done>' }
 zle -N _done
 bindkey '^X' _done
+# ^X begins longer key sequences too: zsh would wait 0.4 s for the rest.
+KEYTIMEOUT=1
 bindkey '^I' complete-word
 zstyle ':completion:*' list-prompt ''
 zstyle ':completion:*' menu no

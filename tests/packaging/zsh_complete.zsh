@@ -1,10 +1,10 @@
-# zsh -f zsh_complete.zsh FUNCTIONS_DIR < command lines
-# Types each command line and a tab into one interactive zsh whose
-# completion functions come from FUNCTIONS_DIR, and prints, for each, one
-# line: the candidates the functions added, sorted, separated by blanks.
+# zsh -f zsh_complete.zsh FPATH < command lines
+# Types each command line and a tab into one interactive zsh whose fpath is
+# FPATH (folders separated by colons), and prints, for each, one line: the
+# candidates the completion functions added, sorted, separated by blanks.
 zmodload zsh/zpty || exit 2
 zpty shell zsh -f -i
-zpty -w shell "COMPLETION_DIR=${(q)1}; source ${(q)${0:A:h}}/zsh_capture.zsh"
+zpty -w shell "COMPLETION_FPATH=${(q)1}; source ${(q)${0:A:h}}/zsh_capture.zsh"
 zpty -r shell line '*<ready>*'
 while IFS= read -r typed; do
   # Tab completes; ^X then marks the end of what the completion printed.

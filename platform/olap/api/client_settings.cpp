@@ -14,10 +14,12 @@ namespace {
 
 enum class Lookup { kFound, kAbsent, kBroken };
 
-// The section [Servers] of the settings file `file`: none when the file is
-// absent; kBroken, with `message`, when it cannot be read.
-Lookup ReadServers(const std::string& file, std::optional<desktop::IniDocument>& settings,
-                   const desktop::IniSection*& servers, std::string& message) {
+constexpr std::string_view kServersSection = "Servers";
+
+// The settings file `file`, read: kAbsent when it is not there, kBroken with
+// `message` when it cannot be read.
+Lookup ReadSettings(const std::string& file, std::optional<desktop::IniDocument>& settings,
+                    std::string& message) {
   std::string content;
   if (const int error_number = desktop::ReadWholeFile(file, content)) {
     if (error_number == ENOENT || error_number == ENOTDIR) return Lookup::kAbsent;
@@ -30,8 +32,7 @@ Lookup ReadServers(const std::string& file, std::optional<desktop::IniDocument>&
     message = "the client settings file " + file + " cannot be read: " + error;
     return Lookup::kBroken;
   }
-  servers = settings->Find("Servers");
-  return servers != nullptr ? Lookup::kFound : Lookup::kAbsent;
+  return Lookup::kFound;
 }
 
 // The catalog folder that a value of [Servers] in `file` names.
@@ -49,11 +50,11 @@ std::string CatalogPath(const std::string& file, const std::string& value) {
 Lookup LookUp(const std::string& file, std::string_view server, std::string& catalog_path,
               std::string& message) {
   std::optional<desktop::IniDocument> settings;
-  const desktop::IniSection* servers = nullptr;
-  if (const Lookup read = ReadServers(file, settings, servers, message); read != Lookup::kFound) {
+  if (const Lookup read = ReadSettings(file, settings, message); read != Lookup::kFound) {
     return read;
   }
-  const desktop::IniEntry* entry = servers->Find(server);
+  // Server names are host names, whose letter case does not count either.
+  const desktop::IniEntry* entry = settings->FindEntry(kServersSection, server);
   if (entry == nullptr) return Lookup::kAbsent;
   if (entry->value.empty()) {
     message = "the client settings file " + file + " names no catalog folder for the server \"" +
@@ -91,11 +92,13 @@ std::vector<std::string> NamedServerCatalogs() {
   std::vector<std::string> catalogs;
   for (const std::string& file : desktop::ClientSettingsFiles()) {
     std::optional<desktop::IniDocument> settings;
-    const desktop::IniSection* servers = nullptr;
     std::string ignored;
-    if (ReadServers(file, settings, servers, ignored) != Lookup::kFound) continue;
-    for (const desktop::IniEntry& entry : servers->entries) {
-      if (!entry.value.empty()) catalogs.push_back(CatalogPath(file, entry.value));
+    if (ReadSettings(file, settings, ignored) != Lookup::kFound) continue;
+    for (const desktop::IniSection& section : settings->sections) {
+      if (!desktop::SameIniName(section.name, kServersSection)) continue;
+      for (const desktop::IniEntry& entry : section.entries) {
+        if (!entry.value.empty()) catalogs.push_back(CatalogPath(file, entry.value));
+      }
     }
   }
   return catalogs;

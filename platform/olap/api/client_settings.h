@@ -1,5 +1,6 @@
 // Where a server's catalog is. The client settings name each server under the
-// section [Servers], key = server name (letter case counts), value = the path
+// section [Servers], key = server name (letter case aside, as for host
+// names), value = the path
 // of its catalog folder. A relative path is taken from the folder of the
 // settings file that holds it, after following links to that file, so that a
 // settings file linked into the settings folder may name a catalog beside

@@ -20,6 +20,8 @@ constexpr std::string_view kProgram = "outline-delta-catalog";
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kUnusable = 2;
+// As useradd has one of its own: a script can tell that the user is there.
+constexpr int kUserExists = 3;
 
 constexpr std::string_view kHelp = R"(Usage:
   outline-delta-catalog init [--group GROUP] DIR
@@ -48,9 +50,10 @@ database's outline as <database>.otl.
   add-database     copies the outline FILE in as database DB of application
                    APP, after checking it; an outline already there is replaced
   remove-database  removes database DB, and APP once it holds no database
-  add-user         adds USER, or gives an existing USER a new password; the
-                   password is asked twice on the terminal without echo, or
-                   read as one line from standard input when that is not one
+  add-user         adds USER, who must not be in the catalog yet (passwd gives
+                   an existing user a new password); the password is asked
+                   twice on the terminal without echo, or read as one line
+                   from standard input when that is not one
   passwd           gives USER, who must exist, a new password (read as by
                    add-user), which USER need not change at the next login
   remove-user      removes USER
@@ -62,11 +65,13 @@ database's outline as <database>.otl.
   revoke           takes the applications APPS away from USER (*: all of them)
   connections      lets logins in (enabled) or refuses them all (disabled)
 
-Names of users, applications and databases: letter case counts; 1 to 119
-bytes; not ".", ".." or "*"; none of / \ , ; or control characters; no blank
-at either end; user names hold no [ or ] either.
+Names: 1 to 119 bytes; not ".", ".." or "*"; none of / \ , ; or control
+characters; no blank at either end; user names hold no [ or ] either. Letter
+case counts in the names of applications and databases, not in user names
+("Ann" and "ann" are one user).
 
-Exit status: 0 done (warnings aside), 1 failed, 2 the command line is unusable.
+Exit status: 0 done (warnings aside), 1 failed, 2 the command line is unusable,
+3 add-user: the user is in the catalog already.
 )";
 
 struct Invocation {
@@ -84,7 +89,7 @@ int Unusable(std::ostream& err, const std::string& why) {
 int Outcome(std::ostream& err, OlapStatus status, const std::string& message) {
   if (status == OLAP_OK) return kDone;
   err << kProgram << ": " << message << "\n";
-  return kFailed;
+  return status == OLAP_STATUS_ALREADY_EXISTS ? kUserExists : kFailed;
 }
 
 int OutcomeWithWarnings(std::ostream& err, OlapStatus status, const std::string& message,
@@ -143,20 +148,13 @@ int RemoveDatabaseCommand(const Invocation& call) {
   return Outcome(call.err, RemoveDatabase(o[0], o[1], o[2], message), message);
 }
 
-int AddUser(const Invocation& call) {
+int AddUserCommand(const Invocation& call) {
   const std::string& catalog = call.operands[0];
   const std::string& user = call.operands[1];
   return WithNewPassword(
-      call,
-      [&](std::string& message) -> OlapStatus {
-        if (auto refused = CheckUserName(user)) {
-          message = *refused;
-          return OLAP_STATUS_INVALID_ARGUMENT;
-        }
-        return CatalogDirectory().Open(catalog, message);
-      },
+      call, [&](std::string& message) { return CheckUserIsNew(catalog, user, message); },
       [&](const std::string& password, std::string& message) {
-        return SetUserPassword(catalog, user, password, message);
+        return AddUser(catalog, user, password, message);
       });
 }
 
@@ -231,7 +229,7 @@ constexpr Form kForms[] = {
     {"list", 1, 1, "DIR", List},
     {"add-database", 4, 4, "DIR APP DB FILE", AddDatabaseCommand},
     {"remove-database", 3, 3, "DIR APP DB", RemoveDatabaseCommand},
-    {"add-user", 2, 2, "DIR USER", AddUser},
+    {"add-user", 2, 2, "DIR USER", AddUserCommand},
     {"passwd", 2, 2, "DIR USER", Passwd},
     {"remove-user", 2, 2, "DIR USER", RemoveUserCommand},
     {"must-change", 3, 3, "DIR USER expired|first-login|no", MustChangeCommand},

@@ -16,7 +16,7 @@ std::optional<CatalogSettingsFile> CatalogSettingsFile::Parse(std::string_view t
   if (const desktop::IniSection* settings = document->Find("")) {
     int seen_at = 0;
     for (const desktop::IniEntry& entry : settings->entries) {
-      if (entry.key != kConnectionsKey) continue;
+      if (!desktop::SameIniName(entry.key, kConnectionsKey)) continue;
       const std::string at = "line " + std::to_string(entry.line) + ": ";
       if (seen_at != 0) {
         error = at + "connections appears twice (first at line " + std::to_string(seen_at) + ")";

@@ -102,21 +102,35 @@ OlapStatus EditGrants(CatalogDirectory& directory, const std::string& catalog,
       message);
 }
 
+// Named as users.ini has it, which may differ in letter case from the name
+// asked for.
+std::string ExistsAlready(const CatalogUser& found, const std::string& catalog) {
+  return "the user " + Quoted(found.name) + " exists in the catalog " + catalog +
+         " already; give it a new password with outline-delta-catalog passwd " + catalog + " " +
+         found.name;
+}
+
 bool Holds(const std::vector<std::string>& names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 }  // namespace
 
-OlapStatus SetUserPassword(const std::string& catalog, std::string_view user,
-                           std::string_view password, std::string& message) {
+OlapStatus AddUser(const std::string& catalog, std::string_view user, std::string_view password,
+                   std::string& message) {
   CatalogDirectory directory;
   if (OlapStatus status = OpenForUser(directory, catalog, user, message)) return status;
   std::string hash;
   if (OlapStatus status = HashNewPassword(password, hash, message)) return status;
   return UpdateUsers(
       directory,
-      [&](UsersFile& users, std::string&) {
+      [&](UsersFile& users, std::string& why) -> OlapStatus {
+        // Looked at again under the lock: another administrator may have
+        // added the user since the check.
+        if (const std::optional<CatalogUser> found = users.Find(user)) {
+          why = ExistsAlready(*found, catalog);
+          return OLAP_STATUS_ALREADY_EXISTS;
+        }
         users.SetPasswordHash(user, hash);
         return OLAP_OK;
       },
@@ -132,6 +146,16 @@ OlapStatus CheckUserExists(const std::string& catalog, std::string_view user,
   if (users->Find(user)) return OLAP_OK;
   return Refuse(OLAP_STATUS_NOT_FOUND,
                 "there is no user " + Quoted(user) + " in the catalog " + catalog, message);
+}
+
+OlapStatus CheckUserIsNew(const std::string& catalog, std::string_view user, std::string& message) {
+  CatalogDirectory directory;
+  if (OlapStatus status = OpenForUser(directory, catalog, user, message)) return status;
+  std::optional<UsersFile> users;
+  if (OlapStatus status = ReadUsers(directory, users, message)) return status;
+  const std::optional<CatalogUser> found = users->Find(user);
+  if (!found) return OLAP_OK;
+  return Refuse(OLAP_STATUS_ALREADY_EXISTS, ExistsAlready(*found, catalog), message);
 }
 
 OlapStatus ChangeUserPassword(const std::string& catalog, std::string_view user,

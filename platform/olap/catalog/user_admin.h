@@ -13,14 +13,21 @@
 
 namespace olap {
 
-// Stores the hash of the password; a new user is added, an existing one gets
-// the new password. An empty password is refused.
-OlapStatus SetUserPassword(const std::string& catalog, std::string_view user,
-                           std::string_view password, std::string& message);
+// Adds the user with the hash of the password. A user of that name (letter
+// case aside) is refused with OLAP_STATUS_ALREADY_EXISTS, and keeps the
+// password: a new one is given with ChangeUserPassword. An empty password
+// is refused.
+OlapStatus AddUser(const std::string& catalog, std::string_view user, std::string_view password,
+                   std::string& message);
 
 // Whether the user is in the catalog, so that a password is never asked for
 // a user who is not.
 OlapStatus CheckUserExists(const std::string& catalog, std::string_view user, std::string& message);
+
+// Whether the user is not in the catalog yet (OLAP_STATUS_ALREADY_EXISTS
+// when it is), so that a password is never asked for a user who cannot be
+// added.
+OlapStatus CheckUserIsNew(const std::string& catalog, std::string_view user, std::string& message);
 
 // A new password for an existing user, who then need not change it at the
 // next login.

@@ -1,6 +1,7 @@
 #include "platform/olap/catalog/users.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 #include "platform/olap/catalog/names.h"
@@ -26,15 +27,26 @@ std::string AtLine(int line, std::string_view what) {
   return "line " + std::to_string(line) + ": " + std::string(what);
 }
 
+// Section and key names of users.ini are one name in any letter case.
+struct NameOrder {
+  bool operator()(std::string_view a, std::string_view b) const {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return std::tolower(static_cast<unsigned char>(x)) <
+             std::tolower(static_cast<unsigned char>(y));
+    });
+  }
+};
+using FirstLines = std::map<std::string_view, int, NameOrder>;
+
 CatalogUser DecodeUser(const desktop::IniSection& section) {
   CatalogUser user;
   user.name = section.name;
   for (const desktop::IniEntry& entry : section.entries) {
-    if (entry.key == kPasswordKey) {
+    if (desktop::SameIniName(entry.key, kPasswordKey)) {
       user.password_hash = entry.value;
-    } else if (entry.key == kMustChangeKey) {
+    } else if (desktop::SameIniName(entry.key, kMustChangeKey)) {
       user.must_change = ParseMustChange(entry.value).value_or(MustChange::kNo);
-    } else if (entry.key == kApplicationsKey) {
+    } else if (desktop::SameIniName(entry.key, kApplicationsKey)) {
       for (std::string& name : SplitApplicationList(entry.value)) {
         if (name == "*") {
           user.all_applications = true;
@@ -52,16 +64,16 @@ std::optional<std::string> CheckSection(const desktop::IniSection& section) {
     return AtLine(section.entries.front().line, "a key outside any user section");
   }
   if (auto refused = CheckUserName(section.name)) return AtLine(section.line, *refused);
-  std::map<std::string_view, int> first_line;
+  FirstLines first_line;
   for (const desktop::IniEntry& entry : section.entries) {
-    if (entry.key == kApplicationsKey) continue;
+    if (desktop::SameIniName(entry.key, kApplicationsKey)) continue;
     auto [where, added] = first_line.emplace(entry.key, entry.line);
     if (!added) {
       return AtLine(entry.line, "the key \"" + entry.key + "\" of user \"" + section.name +
                                     "\" appears twice (first at line " +
                                     std::to_string(where->second) + ")");
     }
-    if (entry.key == kMustChangeKey && !ParseMustChange(entry.value)) {
+    if (desktop::SameIniName(entry.key, kMustChangeKey) && !ParseMustChange(entry.value)) {
       return AtLine(entry.line,
                     "must-change is \"" + entry.value + "\"; it can be expired, first-login or no");
     }
@@ -116,7 +128,7 @@ std::string JoinApplicationList(const std::vector<std::string>& names) {
 std::optional<UsersFile> UsersFile::Parse(std::string_view text, std::string& error) {
   std::optional<desktop::IniDocument> document = desktop::ParseIni(text, error);
   if (!document) return std::nullopt;
-  std::map<std::string_view, int> first_line;
+  FirstLines first_line;
   for (const desktop::IniSection& section : document->sections) {
     if (auto broken = CheckSection(section)) {
       error = *broken;
@@ -150,8 +162,9 @@ std::vector<CatalogUser> UsersFile::Users() const {
 
 bool UsersFile::Remove(std::string_view user) {
   std::vector<desktop::IniSection>& sections = document_.sections;
-  const auto found = std::find_if(sections.begin(), sections.end(),
-                                  [&](const desktop::IniSection& s) { return s.name == user; });
+  const auto found = std::find_if(
+      sections.begin(), sections.end(),
+      [&](const desktop::IniSection& s) { return desktop::SameIniName(s.name, user); });
   if (user.empty() || found == sections.end()) return false;
   sections.erase(found);
   return true;

@@ -1,5 +1,5 @@
 // users.ini of a catalog: a section per user, headed by the user's name
-// (letter case counts), with the keys
+// (letter case aside: "Ann" and "ann" name one user), with the keys
 //   password     = the salted Argon2id hash string of the password
 //   must-change  = expired | first-login | no (absent: no)
 //   applications = * or a comma-separated list; the key may be repeated and

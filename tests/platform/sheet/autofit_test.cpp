@@ -84,6 +84,57 @@ TEST_F(AutoFit, RowHeightsFollowTheMostLinesWithinTheLimit) {
   EXPECT_EQ(sheet.RowHeight(5), std::nullopt);
 }
 
+// A line wider than its column wraps, at blanks where it has them, and its
+// row grows to show every line.
+TEST_F(AutoFit, ALineWiderThanItsColumnWrapsAndItsRowGrows) {
+  const std::string formula_1264 = [] {
+    std::string formula;
+    while (formula.size() < 1264) formula += "IF(@ISMBR(\"Jan\"), 1, 0) + ";
+    return formula.substr(0, 1264);
+  }();
+  const struct {
+    const char* label;
+    std::string text;
+    double width;
+    bool wraps;
+    double lines;
+  } cases[] = {
+      {"Fits", std::string(99, 'x'), 100, false, 1},
+      {"OneCharacterTooMany", std::string(100, 'x'), 100, true, 2},
+      {"LineFeed", "a\nb", 100, true, 2},
+      {"WordsWrapAtBlanks", "aaaa bbbb cccc", 10, true, 2},
+      {"AWordWiderThanTheLineIsCut", std::string(25, 'x'), 11, true, 3},
+      {"WideCharactersTakeTwoColumns", "\xE5\x90\x8D\xE5\x90\x8D\xE5\x90\x8D", 6, true, 2},
+      // A long formula in the widest column.
+      {"LongFormula", formula_1264, sheet::kMaxColumnWidth, true, 6},
+      {"TallerThanTheFormatAllows", std::string(40 * 254, 'x'), sheet::kMaxColumnWidth, true,
+       sheet::kMaxRowHeight / sheet::kPointsPerLine},
+  };
+  for (const auto& c : cases) {
+    sheet::Application fresh;
+    sheet::Worksheet& s = fresh.AddWorkbook().ActiveSheet();
+    s.Cells(1, 2).SetValue(c.text);
+    s.SetColumnWidth(2, c.width);
+    s.AutoFitRows();
+    EXPECT_EQ(s.WrapsText(1, 2), c.wraps) << c.label;
+    EXPECT_EQ(s.RowHeight(1), c.lines * sheet::kPointsPerLine) << c.label;
+  }
+}
+
+// Without a width of its own a column wraps only at line feeds; after
+// AutoFit only a line wider than the widest column wraps.
+TEST_F(AutoFit, WrapsByWidthOnlyWhereTheColumnHasOne) {
+  sheet.Cells(1, 1).SetValue(std::string(300, 'x'));
+  sheet.Cells(2, 1).SetValue("short");
+  sheet.Cells(3, 1).SetValue(std::string(254, 'x'));
+  EXPECT_FALSE(sheet.WrapsText(1, 1));
+  sheet.AutoFitColumns();
+  EXPECT_TRUE(sheet.WrapsText(1, 1));
+  EXPECT_FALSE(sheet.WrapsText(2, 1));
+  EXPECT_FALSE(sheet.WrapsText(3, 1));
+  EXPECT_FALSE(sheet.WrapsText(4, 1)) << "no text";
+}
+
 TEST_F(AutoFit, LeavesAnEmptySheetAtItsDefaults) {
   sheet.AutoFitColumns();
   sheet.AutoFitRows();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,9 @@ struct ReadSheet {
   std::map<int, double> column_widths;            // as stored in the file
   std::map<int, double> row_heights;              // rows of the default height are not stored
   double default_row_height = 0;
+  // Printed: the pages across and down that the sheet is fitted to (0: as
+  // many as it takes); none when it prints at its own size.
+  std::optional<std::pair<int, int>> fit_to_pages;
 };
 
 struct ReadWorkbook {

@@ -150,6 +150,12 @@ ReadWorkbook ReadXlsx(const std::string& path) {
     const pugi::xml_node root = part.child("worksheet");
     sheet.default_row_height =
         root.child("sheetFormatPr").attribute("defaultRowHeight").as_double();
+    if (root.child("sheetPr").child("pageSetUpPr").attribute("fitToPage").as_bool()) {
+      // The format's defaults: one page across and one down.
+      const pugi::xml_node setup = root.child("pageSetup");
+      sheet.fit_to_pages = {setup.attribute("fitToWidth").as_int(1),
+                            setup.attribute("fitToHeight").as_int(1)};
+    }
     for (const pugi::xml_node column : root.child("cols").children("col")) {
       for (int number = column.attribute("min").as_int();
            number <= column.attribute("max").as_int(); ++number) {

@@ -36,7 +36,15 @@ const std::vector<std::string> kTexts = {
     "lone carriage\rreturn",
     "  leading and trailing blanks  ",
     "\xC3\x84pfel \xE5\x90\x8D\xE5\x89\x8D",
+    // Wider than the widest column (255): two lines of it.
+    std::string(300, 'x'),
 };
+
+// The lines a text of kTexts takes in its fitted column.
+int LinesOf(const std::string& text) {
+  if (text.size() > sheet::kMaxColumnWidth) return 2;
+  return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
 
 struct StorageCase {
   std::string label;
@@ -108,9 +116,9 @@ TEST_P(RoundTrip, KeepsEveryCellAsTextExactly) {
   EXPECT_TRUE(read.sheets.at(1).cells.empty());
 }
 
-TEST_P(RoundTrip, WrapsExactlyTheCellsWithLineBreaksAndAlignsTheTopWhereAsked) {
+TEST_P(RoundTrip, WrapsExactlyTheCellsThatNeedItAndAlignsTheTopWhereAsked) {
   for (const auto& [position, cell] : read.sheets.at(0).cells) {
-    EXPECT_EQ(cell.wraps, cell.text.find('\n') != std::string::npos) << cell.text;
+    EXPECT_EQ(cell.wraps, LinesOf(cell.text) > 1) << cell.text;
     EXPECT_EQ(cell.vertical_alignment, "top") << cell.text;
   }
   const sheet_test::ReadCell& other = read.sheets.at(2).cells.at({1, 1});
@@ -120,9 +128,8 @@ TEST_P(RoundTrip, WrapsExactlyTheCellsWithLineBreaksAndAlignsTheTopWhereAsked) {
 
 TEST_P(RoundTrip, StoresFittedWidthsAndKeptWidths) {
   const auto& widths = read.sheets.at(0).column_widths;
-  const std::size_t longest_text_line = std::string("  leading and trailing blanks  ").size();
   EXPECT_NEAR(widths.at(1), 2 + sheet::kAutoFitMargin, kStoredWidthTolerance);
-  EXPECT_NEAR(widths.at(2), longest_text_line + sheet::kAutoFitMargin, kStoredWidthTolerance);
+  EXPECT_NEAR(widths.at(2), sheet::kMaxColumnWidth, kStoredWidthTolerance);
   EXPECT_NEAR(widths.at(3), 200, kStoredWidthTolerance);
   EXPECT_EQ(widths.count(4), 0u);
   EXPECT_TRUE(read.sheets.at(2).column_widths.empty());
@@ -132,13 +139,20 @@ TEST_P(RoundTrip, StoresRowHeightsByLines) {
   const sheet_test::ReadSheet& sheet = read.sheets.at(0);
   EXPECT_EQ(sheet.default_row_height, sheet::kPointsPerLine);
   for (std::size_t row = 0; row < kTexts.size(); ++row) {
-    const auto lines = 1 + std::count(kTexts[row].begin(), kTexts[row].end(), '\n');
+    const int lines = LinesOf(kTexts[row]);
     const auto stored = sheet.row_heights.find(static_cast<int>(row) + 1);
     const double height =
         stored == sheet.row_heights.end() ? sheet.default_row_height : stored->second;
     EXPECT_EQ(height, lines * sheet::kPointsPerLine) << kTexts[row];
   }
   EXPECT_TRUE(read.sheets.at(2).row_heights.empty());
+}
+
+// Printed, the member and the change stay on one page across.
+TEST_P(RoundTrip, EverySheetPrintsOnePageWide) {
+  for (const sheet_test::ReadSheet& sheet : read.sheets) {
+    EXPECT_EQ(sheet.fit_to_pages, std::make_optional(std::pair{1, 0})) << sheet.name;
+  }
 }
 
 TEST_P(RoundTrip, StoresTheFourDocumentProperties) {

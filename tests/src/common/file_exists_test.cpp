@@ -34,9 +34,9 @@ TEST_F(FileExistsTest, TrueOnlyForVisibleRegularFiles) {
   mkdir((dir_ + "/folder").c_str(), 0700);
   mkdir((dir_ + "/.cache").c_str(), 0700);
   std::ofstream(dir_ + "/.cache/inside.otl") << "x";
-  symlink(plain.c_str(), (dir_ + "/link.otl").c_str());
-  symlink((dir_ + "/folder").c_str(), (dir_ + "/link-to-folder").c_str());
-  symlink((dir_ + "/missing").c_str(), (dir_ + "/dangling").c_str());
+  ASSERT_EQ(symlink(plain.c_str(), (dir_ + "/link.otl").c_str()), 0);
+  ASSERT_EQ(symlink((dir_ + "/folder").c_str(), (dir_ + "/link-to-folder").c_str()), 0);
+  ASSERT_EQ(symlink((dir_ + "/missing").c_str(), (dir_ + "/dangling").c_str()), 0);
   mkfifo((dir_ + "/pipe").c_str(), 0600);
 
   const struct {

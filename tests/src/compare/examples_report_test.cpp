@@ -153,6 +153,16 @@ TEST_F(ExamplesReport, SummaryCountsTheReviewedReport) {
   EXPECT_EQ(run.out, expected + "Total\t\t55\n");
 }
 
+// jq reads standard output to its end: the summary keeps out of the rows.
+TEST_F(ExamplesReport, SummaryGoesToStandardErrorBesideJsonRowsOnStandardOutput) {
+  const Run rows = Compare(kOriginal, kModified, {"--json", "-"});
+  const Run summary = Compare(kOriginal, kModified, {"--summary"});
+  const Run both = Compare(kOriginal, kModified, {"--json", "-", "--summary"});
+  ASSERT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(both.out, rows.out);
+  EXPECT_EQ(both.err, summary.out);
+}
+
 // As diff: 0 no change, 1 changes, 2 trouble; without the option, 0 for a
 // saved report and 1 for a failed run.
 TEST_F(ExamplesReport, ExitCodeTellsNoChangeFromChangesFromTrouble) {

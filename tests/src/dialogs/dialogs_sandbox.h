@@ -37,7 +37,7 @@ class DialogsSandbox : public DriverSandbox {
                 OLAP_OK)
           << message;
     }
-    EXPECT_EQ(olap::SetUserPassword(catalog, kUser, kPassword, message), OLAP_OK) << message;
+    EXPECT_EQ(olap::AddUser(catalog, kUser, kPassword, message), OLAP_OK) << message;
     std::vector<std::string> warnings;
     EXPECT_EQ(olap::GrantApplications(catalog, kUser, "*", warnings, message), OLAP_OK) << message;
     servers_[server] = catalog;

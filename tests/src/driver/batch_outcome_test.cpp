@@ -11,11 +11,17 @@ TEST(DecideBatchOutcomeTest, SavedReportsOnlySucceedWithoutFailures) {
     std::optional<std::string> truncated_sheet;
     int status;
     const char* line;
+    std::string output_path = "r.xlsx";
   } cases[] = {
       {"", true, std::nullopt, 0, ""},
       {"", true, "Year", 3,
        "the report r.xlsx is cut short: sheet \"Year\" reached the row limit (1,048,570 rows), "
        "and what the comparison found after it, later dimensions included, is missing"},
+      {"", true, "Year", 3,
+       "the report on standard output is cut short: sheet \"Year\" reached the row limit "
+       "(1,048,570 rows), and what the comparison found after it, later dimensions included, is "
+       "missing",
+       "-"},
       {"cannot save the report", true, std::nullopt, 1, "cannot save the report"},
       {"the comparison stopped", true, "Year", 1, "the comparison stopped"},
       {"cannot log in", false, std::nullopt, 1, "cannot log in"},
@@ -25,7 +31,7 @@ TEST(DecideBatchOutcomeTest, SavedReportsOnlySucceedWithoutFailures) {
     run::RunState run;
     run.failure_message = c.failure;
     run.report_finished = c.finished;
-    run.OutputPath = "r.xlsx";
+    run.OutputPath = c.output_path;
     run.truncated_sheet = c.truncated_sheet;
     const driver::BatchOutcome outcome = driver::DecideBatchOutcome(run);
     EXPECT_EQ(outcome.status, c.status) << c.failure << " " << c.finished;

@@ -80,6 +80,7 @@ const ReadCase kReadCases[] = {
     {"ShortHelp", {"-h"}, {{'h', ""}}},
     {"Version", {"--version"}, {{'v', ""}}},
     {"Nothing", {}, {}},
+    {"WorkbookToStandardOutput", {"-o", "-", "-1", "a.otl"}, {{'1', "a.otl"}, {'o', "-"}}},
 };
 
 const std::string kQuoteAdvice = "; quote a value that holds \" -\", as in -o \"a -b.xlsx\"";
@@ -96,19 +97,33 @@ const RefusalCase kRefusalCases[] = {
      {"-o", "a", "-b.xlsx"},
      "\"-b.xlsx\" is no option" + kQuoteAdvice},
     {"ValueThatIsADashArgument", {"-o", "-b.xlsx"}, "\"-b.xlsx\" is no option" + kQuoteAdvice},
-    {"UnknownLongOption", {"--output", "r.xlsx"}, "\"--output\" is no option" + kQuoteAdvice},
+    {"UnknownLongOption", {"--output", "r.xlsx"}, "\"--output\" is no option"},
+    {"LongOptionOneLetterAway",
+     {"--exitcode"},
+     "\"--exitcode\" is no option; did you mean --exit-code?"},
+    {"LongOptionLettersSwapped",
+     {"--sumamry"},
+     "\"--sumamry\" is no option; did you mean --summary?"},
+    {"LongOptionWithOneDash", {"-json", "rows"}, "\"-json\" is no option; did you mean --json?"},
+    {"LongOptionCutShort", {"--vers"}, "\"--vers\" is no option; did you mean --version?"},
+    {"CloseLongOptionWithAValue",
+     {"--jsno=rows"},
+     "\"--jsno=rows\" is no option; did you mean --json?"},
+    {"GluedLongValueEmpty", {"--json="}, "--json is given without a value; write --json=FILE"},
+    {"GluedLongValueOfAFlag", {"--summary=yes"}, "--summary takes no value; write --summary alone"},
+    {"TextAfterAGluedDash", {"--json=-", "rows"}, "\"rows\"" + kFollowsNoOption},
     {"DashAlone", {"-1", "a.otl", "-"}, "\"-\" is no option" + kQuoteAdvice},
-    {"DoubleDash", {"--", "-1", "a.otl"}, "\"--\" is no option" + kQuoteAdvice},
+    {"DoubleDash", {"--", "-1", "a.otl"}, "\"--\" is no option"},
     {"GluedFormOfAnOptionWithoutValue", {"-hx"}, "\"-hx\" is no option" + kQuoteAdvice},
     {"OptionWithoutValueAtTheEnd",
      {"-1", "a.otl", "-p"},
      "-p is given without a value; write -p PASSWORD"},
     {"OptionWithoutValueBeforeTheNext",
      {"-o", "-1", "a.otl"},
-     "-o is given without a value; write -o PATH"},
+     "-o is given without a value; write -o REPORT"},
     {"SlashOptionWithoutValue",
      {"-1", "a.otl", "/O"},
-     "/O is given without a value; write /O PATH"},
+     "/O is given without a value; write /O REPORT"},
     {"EmptyQuotedValue", {"-u", ""}, "-u is given without a value; write -u USER"},
     {"HelpAmongOtherArguments", {"--help", "-o", "x.xlsx"}, "--help takes no other arguments"},
     {"VersionAmongOtherArguments",
@@ -198,6 +213,19 @@ INSTANTIATE_TEST_SUITE_P(
                           false,
                           false,
                           true},
+        ScriptOptionsCase{"GluedLongValue",
+                          {"--json=rows.jsonl", "-o", "r.xlsx", "--exit-code"},
+                          "rows.jsonl",
+                          false,
+                          true,
+                          false},
+        ScriptOptionsCase{"GluedLongValueGoesOnWithTheNextArguments",
+                          {"--json=my", "rows.jsonl", "-o", "r.xlsx"},
+                          "my rows.jsonl",
+                          false,
+                          false,
+                          false},
+        ScriptOptionsCase{"GluedLongDash", {"--json=-", "-o", "r.xlsx"}, "-", false, false, false},
         ScriptOptionsCase{"QuietInUpperCaseAndWithASlash",
                           {"/Q", "-o", "r.xlsx", "-Q"},
                           nullopt,
@@ -224,6 +252,18 @@ TEST(ParseCommandLineTest, TellsHowEachOptionWasWrittenAndWhereItsValueLies) {
   EXPECT_EQ(parsed.WrittenAs('o'), "-o");
   EXPECT_EQ(parsed.WrittenAs('u'), "-u") << "not given";
   EXPECT_EQ(driver::ParseCommandLine({"/O", "r"}).WrittenAs('o'), "/O");
+}
+
+// Only names a user could have meant are offered: a single letter is one
+// edit away from every other, and a far name from none.
+TEST(ClosestOptionTest, OffersOnlyCloseLongOptions) {
+  EXPECT_EQ(driver::ClosestOption("--exitcode"), "--exit-code");
+  EXPECT_EQ(driver::ClosestOption("--QUIET"), "--quiet");
+  EXPECT_EQ(driver::ClosestOption("--verison"), "--version");
+  EXPECT_EQ(driver::ClosestOption("-x"), nullopt);
+  EXPECT_EQ(driver::ClosestOption("--x"), nullopt);
+  EXPECT_EQ(driver::ClosestOption("--output"), nullopt);
+  EXPECT_EQ(driver::ClosestOption("--password"), nullopt);
 }
 
 }  // namespace

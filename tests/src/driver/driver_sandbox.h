@@ -57,7 +57,7 @@ class DriverSandbox {
     ASSERT_EQ(olap::AddDatabase(catalog, "Sales", "Next", DataFile("modified.otl"), message),
               OLAP_OK)
         << message;
-    ASSERT_EQ(olap::SetUserPassword(catalog, kUser, kPassword, message), OLAP_OK) << message;
+    ASSERT_EQ(olap::AddUser(catalog, kUser, kPassword, message), OLAP_OK) << message;
     std::vector<std::string> warnings;
     ASSERT_EQ(olap::GrantApplications(catalog, kUser, "*", warnings, message), OLAP_OK) << message;
     dir_.Write("config/olap/client.ini", "[Servers]\nsrv = " + catalog + "\n");

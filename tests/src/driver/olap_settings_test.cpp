@@ -38,6 +38,8 @@ const SettingsCase kCases[] = {
      std::string(254, 's')},
     {"SystemValueNotCutInsideACharacter", std::nullopt,
      "[Login]\nServer = " + std::string(253, 's') + "é\n", std::string(253, 's')},
+    {"SectionAndKeyInAnyLetterCase", "[LOGIN]\nserver = mine\n", std::nullopt, "mine"},
+    {"SystemSectionAndKeyInAnyLetterCase", std::nullopt, "[login]\nSERVER = machine\n", "machine"},
     {"NothingAnywhere", std::nullopt, std::nullopt, ""},
     {"EmptySystemValue", std::nullopt, "[Login]\nServer =\n", ""},
 };

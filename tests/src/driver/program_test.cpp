@@ -272,12 +272,13 @@ const RefusedCase kRefused[] = {
     {"UnquotedBlankBeforeADash",
      {kOriginal, kModified, "-o", "a", "-b.xlsx"},
      "\"-b.xlsx\" is no option; quote a value that holds \" -\", as in -o \"a -b.xlsx\""},
-    {"LongOption",
-     {kOriginal, kModified, "--output", kReport},
-     "\"--output\" is no option; quote a value that holds \" -\", as in -o \"a -b.xlsx\""},
+    {"LongOption", {kOriginal, kModified, "--output", kReport}, "\"--output\" is no option"},
+    {"MisspelledLongOption",
+     {kOriginal, kModified, "-o", kReport, "--exitcode"},
+     "\"--exitcode\" is no option; did you mean --exit-code?"},
     {"OptionWithoutValue",
      {kOriginal, kModified, "-o"},
-     "-o is given without a value; write -o PATH"},
+     "-o is given without a value; write -o REPORT"},
     {"NoOutputPath",
      {kOriginal, kModified},
      "the command line does not give the report's path (-o)"},
@@ -300,7 +301,9 @@ TEST_P(RefusedCommandLineTest, SaysWhyAndHowTheProgramIsUsed) {
   EXPECT_EQ(result.err, "outline-delta: " + c.refusal +
                             " (see outline-delta --help)\n"
                             "Usage: outline-delta -1 ORIGINAL -2 MODIFIED -o REPORT [-u USER] "
-                            "[-p PASSWORD]\n");
+                            "[-p PASSWORD]\n"
+                            "                     [--json FILE] [--summary] [--exit-code] [-q]\n"
+                            "       outline-delta --help | --version\n");
   EXPECT_EQ(result.out, "");
   EXPECT_FALSE(Exists(Report())) << "a report was saved";
   EXPECT_FALSE(Exists(sandbox_.PrivateFolder())) << "the run started";
@@ -394,6 +397,67 @@ TEST_F(ProgramTest, AFileSizeLimitFailsTheRunLikeAFullDisk) {
   EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
+// -o - and /dev/stdout: the workbook a file would hold, on standard output,
+// whether that is a file, a pipe or (refused) a terminal; its temporary file
+// is gone once the run is done.
+class StandardOutputTest : public ProgramTest {
+ protected:
+  void SetUp() override { std::filesystem::create_directory(TemporaryFolder()); }
+  std::string TemporaryFolder() const { return sandbox_.Dir() / "tmp"; }
+  std::map<std::string, std::optional<std::string>> Environment() const {
+    return {{"TMPDIR", TemporaryFolder()}};
+  }
+  // The report as a file holds it.
+  std::vector<test_support::ReportSheet> SavedReport() {
+    const ProgramResult saved = Run({kOriginal, kModified, "-o", Report()});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    return test_support::ReadSavedWorkbook(Report());
+  }
+};
+
+TEST_F(StandardOutputTest, ADashWritesTheWorkbookThere) {
+  const ProgramResult result = Run({kOriginal, kModified, "-o", "-"}, Environment());
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_FALSE(Exists(sandbox_.Dir() / "-"));
+  const std::string copy = sandbox_.Dir().Write("copy.xlsx", result.out);
+  EXPECT_EQ(test_support::ReadSavedWorkbook(copy), SavedReport());
+  EXPECT_TRUE(std::filesystem::is_empty(TemporaryFolder()));
+}
+
+TEST_F(StandardOutputTest, DevStdoutIntoAPipeWritesTheWorkbookThere) {
+  const std::string copy = sandbox_.Dir() / "copy.xlsx";
+  const ProgramResult result = RunProgram(
+      sandbox_.Dir(), "/bin/sh",
+      {"-c", "\"$0\" \"$@\" | cat > " + copy, kProgram, kOriginal, kModified, "-o", "/dev/stdout"},
+      Environment());
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(test_support::ReadSavedWorkbook(copy), SavedReport());
+  EXPECT_TRUE(std::filesystem::is_empty(TemporaryFolder()));
+}
+
+// As gzip refuses to: a workbook's bytes are no use on a terminal.
+TEST_F(StandardOutputTest, ATerminalIsRefused) {
+  test_support::Terminal terminal;
+  ASSERT_TRUE(terminal.ok());
+  const pid_t run = terminal.Start({kProgram, kOriginal, kModified, "-o", "-"});
+  EXPECT_EQ(test_support::ExitStatus(run), 2);
+  terminal.WaitFor("Usage:");
+  EXPECT_NE(terminal.transcript().find("-o names standard output, which is a terminal"),
+            std::string::npos)
+      << terminal.transcript();
+  EXPECT_FALSE(Exists(sandbox_.PrivateFolder())) << "the run started";
+}
+
+// The summary keeps out of the stream that a program reads.
+TEST_F(StandardOutputTest, TheSummaryGoesToStandardErrorBesideTheWorkbook) {
+  const ProgramResult result = Run({kOriginal, kModified, "-o", "-", "--summary"}, Environment());
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out.rfind("PK", 0), 0u) << "a workbook is a zip archive";
+  EXPECT_NE(result.err.find("\nTotal\t\t"), std::string::npos) << result.err;
+}
+
 // Whether a run saving into `folder` has begun its save, once it does.
 bool SaveStarts(const std::string& folder) {
   for (int attempt = 0; attempt < 20000; ++attempt) {
@@ -472,6 +536,36 @@ TEST_F(ProgramTest, WithoutATerminalALongRunWritesNoProgress) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out, "");
+}
+
+// TERM=dumb (an editor's shell window) declares no way to clear a line: the
+// progress comes without escape sequences, where an xterm gets its own.
+TEST_F(ProgramTest, OnATerminalTheProgressUsesWhatTheTerminalDeclares) {
+  sandbox_.MakeServer();
+  const char* saved = std::getenv("TERM");
+  const std::string saved_term = saved != nullptr ? saved : "";
+  for (const bool dumb : {true, false}) {
+    setenv("TERM", dumb ? "dumb" : "xterm", 1);
+    std::filesystem::remove(Report());
+    auto other_run = HoldTheTemporaryOutlines();
+    test_support::Terminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    std::vector<std::string> arguments = ServerRun();
+    arguments.insert(arguments.begin(), kProgram);
+    const pid_t run = terminal.Start(arguments);
+    ASSERT_TRUE(WaitsForTheLock(run));
+    EXPECT_TRUE(terminal.WaitFor(kWaiting)) << terminal.transcript();
+    other_run.reset();
+    EXPECT_EQ(test_support::ExitStatus(run), 0) << terminal.transcript();
+    terminal.Drain();
+    EXPECT_EQ(terminal.transcript().find('\x1b') == std::string::npos, dumb)
+        << (dumb ? "dumb: " : "xterm: ") << terminal.transcript();
+  }
+  if (saved != nullptr) {
+    setenv("TERM", saved_term.c_str(), 1);
+  } else {
+    unsetenv("TERM");
+  }
 }
 
 TEST_F(ProgramTest, OnATerminalALongRunSaysOnceThatItWaits) {

@@ -47,9 +47,14 @@ class TerminalProgressTest : public testing::Test {
     close(ends_[1]);
   }
 
-  void Start(std::chrono::milliseconds show_after) {
-    display_.emplace(ends_[1], progress_,
-                     TerminalProgress::Timing{show_after, std::chrono::milliseconds(5)});
+  // By default as on a terminal that can clear a line (an xterm's sequence).
+  void Start(std::chrono::milliseconds show_after,
+             LineRewriting rewriting = {LineRewriting::Kind::kClear, "\x1b[K"},
+             std::chrono::milliseconds new_line_every = std::chrono::hours(1)) {
+    display_.emplace(
+        ends_[1], progress_,
+        TerminalProgress::Timing{show_after, std::chrono::milliseconds(5), new_line_every},
+        std::move(rewriting));
   }
 
   // What was written so far.
@@ -112,6 +117,58 @@ TEST_F(TerminalProgressTest, SaysAMessageOnceAboveTheLine) {
             "\r\x1b[Koutline-delta: saving the report"
             "\r\x1b[Kwaiting\noutline-delta: saving the report"
             "\r\x1b[K");
+}
+
+// A terminal that cannot clear a line (TERM=dumb) gets no escape sequence:
+// blanks go over what a shorter line leaves of a longer one.
+TEST_F(TerminalProgressTest, OverwritesTheLineWithBlanksWhereItCannotBeCleared) {
+  progress_.members_total = 200;
+  progress_.members_compared = 50;
+  progress_.phase = RunPhase::kComparing;
+  Start(std::chrono::milliseconds(0), {LineRewriting::Kind::kOverwrite, ""});
+  ASSERT_TRUE(WaitFor("compared 50 of 200 members (25%)")) << Written();
+  progress_.phase = RunPhase::kSaving;
+  ASSERT_TRUE(WaitFor("saving the report")) << Written();
+  display_->SayOnce("waiting");
+  display_.reset();
+  const std::string blanks(std::string("outline-delta: compared 50 of 200 members (25%)").size(),
+                           ' ');
+  const std::string saving = "outline-delta: saving the report";
+  EXPECT_EQ(Written(),
+            "\routline-delta: compared 50 of 200 members (25%)"
+            "\r" +
+                blanks + "\r" + saving + "\r" + std::string(saving.size(), ' ') + "\rwaiting\n" +
+                saving + "\r" + std::string(saving.size(), ' ') + "\r");
+  EXPECT_EQ(Written().find('\x1b'), std::string::npos);
+}
+
+// A terminal that cannot go back to the start of a line gets lines that stay:
+// one when the phase changes, one now and then within a phase.
+TEST_F(TerminalProgressTest, WritesLinesOfTheirOwnWhereTheLineCannotBeRewritten) {
+  progress_.members_total = 200;
+  progress_.phase = RunPhase::kComparing;
+  Start(std::chrono::milliseconds(0), {LineRewriting::Kind::kNewLines, ""});
+  ASSERT_TRUE(WaitFor("compared 0 of 200 members (0%)\n")) << Written();
+  progress_.members_compared = 50;
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  progress_.phase = RunPhase::kSaving;
+  ASSERT_TRUE(WaitFor("saving the report\n")) << Written();
+  display_->SayOnce("waiting");
+  display_.reset();
+  EXPECT_EQ(Written(),
+            "outline-delta: compared 0 of 200 members (0%)\n"
+            "outline-delta: saving the report\n"
+            "waiting\n");
+}
+
+TEST_F(TerminalProgressTest, WritesANewLineNowAndThenWithinAPhase) {
+  progress_.members_total = 200;
+  progress_.phase = RunPhase::kComparing;
+  Start(std::chrono::milliseconds(0), {LineRewriting::Kind::kNewLines, ""},
+        std::chrono::milliseconds(0));
+  ASSERT_TRUE(WaitFor("(0%)\n")) << Written();
+  progress_.members_compared = 100;
+  EXPECT_TRUE(WaitFor("outline-delta: compared 100 of 200 members (50%)\n")) << Written();
 }
 
 }  // namespace

@@ -33,4 +33,23 @@ TEST(UsageTextTest, HelpListsEveryOption) {
   }
 }
 
+// The usage line, which every refusal shows too, names every option.
+TEST(UsageTextTest, UsageLineNamesEveryOption) {
+  const std::string usage = driver::UsageLine();
+  for (const driver::OptionDefinition& option : driver::KnownOptions()) {
+    const std::string named = option.letter != '\0' && !option.stands_alone
+                                  ? std::string("-") + option.letter
+                                  : "--" + std::string(option.long_name);
+    std::string item = named;
+    if (!option.value_name.empty() && !option.stands_alone) {
+      item += " " + std::string(option.value_name);
+    }
+    // Required ones and the ones that stand alone bare, the others in brackets.
+    const std::string shown =
+        option.required || option.stands_alone ? " " + item : "[" + item + "]";
+    EXPECT_NE(usage.find(shown), std::string::npos) << shown;
+  }
+  for (const std::string& line : Lines(usage)) EXPECT_LE(line.size(), 80u) << line;
+}
+
 }  // namespace

@@ -49,12 +49,24 @@ TEST_F(ClientSettingsTest, UserSettingsComeBeforeTheMachineSettings) {
 
 TEST_F(ClientSettingsTest, AnUnknownServerIsNamedWithTheFilesLookedIn) {
   WriteUserSettings("[Servers]\ndemo = /somewhere\n[Login]\nServer = other\n");
-  for (const char* server : {"other", "Demo", "nowhere"}) {
+  for (const char* server : {"other", "nowhere"}) {
     std::string path, message;
     EXPECT_FALSE(FindServerCatalog(server, path, message)) << server;
     EXPECT_EQ(message, "no server named \"" + std::string(server) +
                            "\" in the section [Servers] of " + user_file() + " or " +
                            machine_file());
+  }
+}
+
+// As host names, and as the settings of the platform they stand for: the
+// section, and the server names, in any letter case.
+TEST_F(ClientSettingsTest, FindsTheServerWithoutRegardToLetterCase) {
+  WriteUserSettings("[servers]\nDemo = /somewhere\n[SERVERS]\nTest = /elsewhere\n");
+  for (const auto& [server, catalog] :
+       {std::pair{"demo", "/somewhere"}, {"DEMO", "/somewhere"}, {"test", "/elsewhere"}}) {
+    std::string path, message;
+    EXPECT_TRUE(FindServerCatalog(server, path, message)) << server << ": " << message;
+    EXPECT_EQ(path, catalog) << server;
   }
 }
 

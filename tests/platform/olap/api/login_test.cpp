@@ -161,7 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
         LoginCase{"EmptyPassword", "alice", "", OLAP_STATUS_INVALID_LOGIN},
         LoginCase{"UnknownUser", "zoe", "alice-password", OLAP_STATUS_INVALID_LOGIN},
         LoginCase{"EmptyUser", "", "", OLAP_STATUS_INVALID_LOGIN},
-        LoginCase{"LetterCaseCounts", "Alice", "alice-password", OLAP_STATUS_INVALID_LOGIN},
+        // User names are matched as users.ini's section names are: letter case aside.
+        LoginCase{"UserNameInAnyLetterCase", "ALICE", "alice-password", OLAP_OK},
+        LoginCase{"UserNameInAnyLetterCaseWrongPassword", "Alice", "Alice-password",
+                  OLAP_STATUS_INVALID_LOGIN},
         LoginCase{"UnsafeUserName", "../alice", "alice-password", OLAP_STATUS_INVALID_LOGIN},
         LoginCase{"Expired", "carol", "carol-password", OLAP_STATUS_PASSWORD_EXPIRED},
         // The password is checked before the user learns it must change.

@@ -313,19 +313,34 @@ TEST_F(CatalogCommandTest, AFailedAddDatabaseUndoesWhatItMade) {
   EXPECT_EQ(Run({"list", "CAT"}).out, listing);
 }
 
-TEST_F(CatalogCommandTest, AddUserStoresOnlyAHashAndReplacesAnEarlierPassword) {
+TEST_F(CatalogCommandTest, AddUserStoresOnlyAHash) {
   MakeCatalog();
   const std::string users_text = test_support::FileContent(catalog() / "users.ini");
   EXPECT_THAT(users_text, Not(HasSubstr("ann-pw")));
-  const std::string first_hash = Users().Find("ann")->password_hash;
-  EXPECT_TRUE(PasswordMatches(first_hash, "ann-pw"));
+  EXPECT_TRUE(PasswordMatches(Users().Find("ann")->password_hash, "ann-pw"));
+}
 
-  ASSERT_EQ(Run({"must-change", "CAT", "ann", "first-login"}).status, 0);
-  ASSERT_EQ(Run({"add-user", "CAT", "ann"}).status, 0);
-  const CatalogUser ann = *Users().Find("ann");
-  EXPECT_NE(ann.password_hash, first_hash) << "a new salt for the new password";
-  EXPECT_TRUE(PasswordMatches(ann.password_hash, "ann-pw"));
-  EXPECT_EQ(ann.must_change, MustChange::kFirstLogin) << "add-user leaves must-change alone";
+// As useradd refuses: the password of a user who is there already stays, and
+// is not asked for; passwd is the way to a new one. Its own status tells a
+// script that the user is there.
+TEST_F(CatalogCommandTest, AddUserRefusesAUserWhoIsThereAlready) {
+  MakeCatalog();
+  const std::string before = test_support::FileContent(catalog() / "users.ini");
+  for (const char* name : {"ann", "ANN"}) {
+    bool asked = false;
+    std::ostringstream out, err;
+    const int status = RunCatalogCommand(
+        {"add-user", catalog().string(), name}, out, err,
+        [&](std::string_view, std::string&, std::string&) { return asked = true; });
+    EXPECT_EQ(status, 3) << name;
+    EXPECT_EQ(err.str(), "outline-delta-catalog: the user \"ann\" exists in the catalog " +
+                             catalog().string() +
+                             " already; give it a new password with outline-delta-catalog passwd " +
+                             catalog().string() + " ann\n")
+        << name;
+    EXPECT_FALSE(asked) << name;
+  }
+  EXPECT_EQ(test_support::FileContent(catalog() / "users.ini"), before);
 }
 
 TEST_F(CatalogCommandTest, MustChangeGrantAndConnectionsChangeTheirFiles) {

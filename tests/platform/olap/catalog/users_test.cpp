@@ -23,7 +23,7 @@ TEST(CatalogUsersTest, DecodesAUser) {
   UsersFile users = Parsed(
       "[ann]\npassword = $argon2id$hash\nmust-change = first-login\n"
       "applications = Sample, Demo\napplications = ,Finance,\nnote = kept\n"
-      "[Ann]\npassword = other\n");
+      "[Bob]\nPassword = other\nMust-Change = expired\nApplications = *\n");
   std::optional<CatalogUser> ann = users.Find("ann");
   ASSERT_TRUE(ann);
   EXPECT_EQ(ann->password_hash, "$argon2id$hash");
@@ -32,9 +32,25 @@ TEST(CatalogUsersTest, DecodesAUser) {
   EXPECT_THAT(ann->applications, ElementsAre("Sample", "Demo", "Finance"));
   EXPECT_TRUE(ann->MaySee("Demo"));
   EXPECT_FALSE(ann->MaySee("demo"));
-  // Letter case counts in user names.
-  EXPECT_EQ(users.Find("Ann")->password_hash, "other");
-  EXPECT_FALSE(users.Find("ANN"));
+  // Letter case counts in application names, not in user names or keys.
+  EXPECT_EQ(users.Find("ANN")->password_hash, "$argon2id$hash");
+  const std::optional<CatalogUser> bob = users.Find("bob");
+  ASSERT_TRUE(bob);
+  EXPECT_EQ(bob->name, "Bob") << "as the file writes it";
+  EXPECT_EQ(bob->password_hash, "other");
+  EXPECT_EQ(bob->must_change, MustChange::kExpired);
+  EXPECT_TRUE(bob->all_applications);
+}
+
+// A change finds the user and the key in whatever letter case the file has
+// them, and keeps that spelling.
+TEST(CatalogUsersTest, ChangesTheUserAndKeysAsTheFileSpellsThem) {
+  UsersFile users = Parsed("[Ann]\nPassword = old\nMust-Change = expired\n");
+  users.SetPasswordHash("ann", "new");
+  ASSERT_TRUE(users.SetMustChange("ANN", MustChange::kNo));
+  EXPECT_EQ(users.Format(), "[Ann]\nPassword = new\n");
+  ASSERT_TRUE(users.Remove("aNN"));
+  EXPECT_FALSE(users.Find("Ann"));
 }
 
 TEST(CatalogUsersTest, StarGrantsEveryApplicationAndNoKeyGrantsNone) {
@@ -68,6 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "line 5: user \"a\" appears twice (first at line 1)"},
         BrokenUsers{"PasswordTwice", "[a]\npassword = x\npassword = y\n",
                     "line 3: the key \"password\" of user \"a\" appears twice (first at line 2)"},
+        BrokenUsers{"UserTwiceInAnotherLetterCase", "[ann]\npassword = x\n[Ann]\npassword = y\n",
+                    "line 3: user \"Ann\" appears twice (first at line 1)"},
+        BrokenUsers{"KeyTwiceInAnotherLetterCase", "[a]\npassword = x\nPASSWORD = y\n",
+                    "line 3: the key \"PASSWORD\" of user \"a\" appears twice (first at line 2)"},
         BrokenUsers{"UnknownMustChange", "[a]\nmust-change = yes\n",
                     "line 2: must-change is \"yes\"; it can be expired, first-login or no"},
         BrokenUsers{"BadUserName", "[a/b]\npassword = x\n",
@@ -136,6 +156,8 @@ INSTANTIATE_TEST_SUITE_P(Files, CatalogSettingsTest,
                                            // Only the keys before any section count.
                                            SettingsCase{"[other]\nconnections = disabled\n", true,
                                                         true},
+                                           SettingsCase{"Connections = Disabled\n", false, true},
+                                           SettingsCase{"CONNECTIONS = disabled\n", true, false},
                                            SettingsCase{"connections = off\n", false, true},
                                            SettingsCase{"connections = enabled\nconnections = "
                                                         "disabled\n",
