@@ -12,45 +12,22 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "platform/olap/olap_api.h"
+#include "src/common/run_progress.h"
+#include "src/compare/comparison.h"
 #include "src/compare/outline_walk.h"
-#include "src/driver/outline_descriptor.h"
 #include "src/report/dimension_sheet_writer.h"
-#include "src/run/run_state.h"
+#include "src/report/workbook_output.h"
+#include "tests/support/client_api.h"
 
 namespace {
 
 constexpr int kGeneratedMembers = 100000;
-
-OlapHandle LocalContext() {
-  static const OlapHandle context = [] {
-    OlapInitRecord init{};
-    init.Version = OLAP_API_VERSION;
-    OlapHandle instance = 0;
-    OlapHandle local = 0;
-    if (OlapInit(&init, &instance) != 0 || OlapCreateLocalContext(instance, "", "", &local) != 0) {
-      throw std::runtime_error(OlapGetLastMessage());
-    }
-    return local;
-  }();
-  return context;
-}
-
-OlapHandle OpenOutline(const std::filesystem::path& path) {
-  const OlapObjectDescriptor descriptor =
-      driver::FillObjectDescriptor(LocalContext(), path.string());
-  OlapHandle outline = 0;
-  if (OlapOtlOpenOutline(LocalContext(), &descriptor, 0, 0, &outline) != 0) {
-    throw std::runtime_error(OlapGetLastMessage());
-  }
-  return outline;
-}
 
 std::filesystem::path PairFolder() {
   if (const char* folder = std::getenv("OUTLINE_DELTA_BENCH_PAIR")) return folder;
@@ -70,7 +47,8 @@ struct OpenPair {
 const OpenPair& Pair() {
   static const OpenPair pair = [] {
     const std::filesystem::path folder = PairFolder();
-    return OpenPair{OpenOutline(folder / "original.otl"), OpenOutline(folder / "modified.otl")};
+    return OpenPair{test_support::OpenOutlineFile(folder / "original.otl"),
+                    test_support::OpenOutlineFile(folder / "modified.otl")};
   }();
   return pair;
 }
@@ -87,19 +65,28 @@ void BM_BothPasses(benchmark::State& state) {
   const OpenPair& pair = Pair();
   int64_t members = 0;
   for (auto _ : state) {
-    run::RunState run;
-    run.hLocalCtx = LocalContext();
-    run.hOriginalOutline = pair.original;
-    run.hModifiedOutline = pair.modified;
-    run.SpreadsheetApp = std::make_unique<sheet::Application>();
-    run.SpreadsheetApp->SetSheetsInNewWorkbook(1);
-    run.ReportWorkbook = &run.SpreadsheetApp->AddWorkbook();
-    run.MatchedMembers = std::make_unique<run::MatchedMembers>();
-    compare::WalkOriginal(run, FirstMember(pair.original));
-    compare::WalkModified(run, FirstMember(pair.modified));
-    report::WriteDimensionSheet(run, "", true);
-    members = static_cast<int64_t>(run.MatchedMembers->Count());
-    benchmark::DoNotOptimize(run.ReportWorkbook);
+    sheet::Application application;
+    application.SetSheetsInNewWorkbook(1);
+    sheet::Workbook& workbook = application.AddWorkbook();
+    report::WorkbookOutput output(&application, &workbook);
+    report::DimensionSheetWriter writer({&output});
+    OlapStatus last_status = 0;
+    compare::MatchedMembers matched;
+    compare::SharedOccurrenceChains shared_chains;
+    common::RunProgress progress;
+    const compare::Comparison comparison{
+        {pair.original, pair.modified, test_support::LocalContext()},
+        last_status,
+        matched,
+        shared_chains,
+        writer,
+        progress,
+        {}};
+    compare::WalkOriginal(comparison, FirstMember(pair.original));
+    compare::WalkModified(comparison, FirstMember(pair.modified));
+    writer.EndSheet();
+    members = static_cast<int64_t>(matched.Count());
+    benchmark::DoNotOptimize(workbook);
   }
   state.counters["matched"] = static_cast<double>(members);
   state.counters["members/s"] = benchmark::Counter(static_cast<double>(members) * 2,

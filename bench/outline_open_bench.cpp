@@ -13,10 +13,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/olap/olap_api.h"
+#include "tests/support/client_api.h"
 
 namespace {
 
@@ -52,31 +54,6 @@ void WriteTypicalOutline(const std::string& path, int members) {
   out << "</outline>\n";
 }
 
-struct Session {
-  OlapHandle instance = 0;
-  OlapHandle context = 0;
-  Session() {
-    OlapInitRecord init{};
-    init.Version = OLAP_API_VERSION;
-    OlapInit(&init, &instance);
-    OlapCreateLocalContext(instance, "", "", &context);
-  }
-  ~Session() { OlapTerm(instance); }
-
-  OlapHandle Open(const std::string& path) const {
-    OlapObjectDescriptor descriptor;
-    std::memset(&descriptor, ' ', sizeof descriptor);
-    descriptor.Context = context;
-    descriptor.ObjectType = OLAP_OBJECT_OUTLINE;
-    std::memcpy(descriptor.FileName, path.data(), path.size());
-    OlapHandle outline = 0;
-    if (OlapOtlOpenOutline(context, &descriptor, 0, 0, &outline) != OLAP_OK) {
-      std::fprintf(stderr, "%s\n", OlapGetLastMessage());
-    }
-    return outline;
-  }
-};
-
 const std::string& BenchmarkOutline() {
   static const std::string path = [] {
     const std::string file = (std::filesystem::temp_directory_path() /
@@ -89,10 +66,9 @@ const std::string& BenchmarkOutline() {
 }
 
 void BM_OpenOutline(benchmark::State& state) {
-  const Session session;
   const std::string& path = BenchmarkOutline();
   for (auto _ : state) {
-    const OlapHandle outline = session.Open(path);
+    const OlapHandle outline = test_support::OpenOutlineFile(path);
     benchmark::DoNotOptimize(outline);
     OlapOtlCloseOutline(outline);
   }
@@ -104,8 +80,7 @@ BENCHMARK(BM_OpenOutline)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The engine looks up the members of one outline in the other in outline
 // order; so do these lookups, one by name and one by alias each.
 void BM_FindByNameAndAlias(benchmark::State& state) {
-  const Session session;
-  const OlapHandle outline = session.Open(BenchmarkOutline());
+  const OlapHandle outline = test_support::OpenOutlineFile(BenchmarkOutline());
   std::vector<std::string> names;
   std::vector<std::string> aliases;
   for (int product = 2; product < kDefaultMembers; product += 7) {
@@ -137,13 +112,16 @@ double ResidentMegabytes() {
 }
 
 int OpenTogether(int count, char** paths) {
-  const Session session;
   const auto start = std::chrono::steady_clock::now();
   std::vector<OlapHandle> outlines;
   for (int i = 0; i < count; ++i) {
     const auto opening = std::chrono::steady_clock::now();
-    outlines.push_back(session.Open(paths[i]));
-    if (outlines.back() == 0) return 1;
+    try {
+      outlines.push_back(test_support::OpenOutlineFile(paths[i]));
+    } catch (const std::runtime_error& error) {
+      std::fprintf(stderr, "%s\n", error.what());
+      return 1;
+    }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - opening;
     std::printf("%s opened in %.3f s, %.1f MB resident\n", paths[i], took.count(),
                 ResidentMegabytes());

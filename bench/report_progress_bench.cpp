@@ -20,7 +20,7 @@
 
 #include "src/dialogs/qt/report_desktop.h"
 #include "src/driver/main_sequence.h"
-#include "src/run/run_state.h"
+#include "src/driver/run_state.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::string pair_folder;
 // The two outlines of the pair, as if chosen in the dialogs.
 class PairOutlines : public driver::InteractiveAcquisition {
  public:
-  bool AcquireOutlines(run::RunState& run, driver::RunServices& services) override {
+  bool AcquireOutlines(driver::RunState& run, driver::RunServices& services) override {
     run.hInst = services.session.InstanceHandle();
     run.hLocalCtx = services.session.LocalContext();
     run.OriginalSpec = run.OriginalFile = pair_folder + "/original.otl";
@@ -40,7 +40,7 @@ class PairOutlines : public driver::InteractiveAcquisition {
 };
 
 void RunOnce(benchmark::State& state, driver::ReportDesktop* desktop) {
-  run::RunState run;
+  driver::RunState run;
   driver::SessionHolder session;
   driver::TemporaryOutlines temporary_files;
   PairOutlines acquisition;

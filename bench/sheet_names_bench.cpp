@@ -11,41 +11,46 @@
 #include <string>
 
 #include "src/report/dimension_sheet_writer.h"
-#include "src/report/report_row.h"
 #include "src/report/report_workbook.h"
-#include "src/run/run_state.h"
+#include "src/report/workbook_output.h"
 
 namespace {
 
 const std::string kSharedStart = "Dimension of a very long name no";
 
-std::unique_ptr<run::RunState> WriteSheets(int dimensions) {
-  auto run = std::make_unique<run::RunState>();
-  run->SpreadsheetApp = std::make_unique<sheet::Application>();
-  run->ReportWorkbook = report::CreateReportWorkbook(run->SpreadsheetApp.get(), "Bench");
+struct Report {
+  std::unique_ptr<sheet::Application> application = std::make_unique<sheet::Application>();
+  sheet::Workbook* workbook = report::CreateReportWorkbook(application.get(), "Bench");
+};
+
+std::unique_ptr<Report> WriteSheets(int dimensions) {
+  auto written = std::make_unique<Report>();
+  report::WorkbookOutput output(written->application.get(), written->workbook);
+  report::DimensionSheetWriter writer({&output});
+  const compare::ChangeEntry deleted{"Deleted", "Deleted"};
   for (int dimension = 0; dimension < dimensions; ++dimension) {
     const std::string name = kSharedStart + " " + std::to_string(dimension);
-    report::WriteDimensionSheet(*run, name, false);
-    report::WriteReportRow(*run, "Member", run::ChangeEntry{"Deleted", "Deleted"});
+    writer.BeginSheet({name, compare::Pass::kOriginal, name});
+    writer.Emit("Member", deleted);
   }
-  report::WriteDimensionSheet(*run, "", true);
-  return run;
+  writer.EndSheet();
+  return written;
 }
 
 void BM_SheetsOfClashingNames(benchmark::State& state) {
   for (auto _ : state) {
-    const auto run = WriteSheets(static_cast<int>(state.range(0)));
-    benchmark::DoNotOptimize(run->ReportWorkbook->AllSheets().size());
+    const auto written = WriteSheets(static_cast<int>(state.range(0)));
+    benchmark::DoNotOptimize(written->workbook->AllSheets().size());
   }
 }
 BENCHMARK(BM_SheetsOfClashingNames)->Arg(4000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_SaveSheetsOfClashingNames(benchmark::State& state) {
-  const auto run = WriteSheets(static_cast<int>(state.range(0)));
-  run->SpreadsheetApp->SetDisplayAlerts(false);
+  const auto written = WriteSheets(static_cast<int>(state.range(0)));
+  written->application->SetDisplayAlerts(false);
   const std::filesystem::path report = std::filesystem::temp_directory_path() /
                                        ("sheet-names-bench-" + std::to_string(getpid()) + ".xlsx");
-  for (auto _ : state) run->ReportWorkbook->SaveAs(report.string(), 1, false);
+  for (auto _ : state) written->workbook->SaveAs(report.string(), 1, false);
   std::filesystem::remove(report);
 }
 BENCHMARK(BM_SaveSheetsOfClashingNames)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);

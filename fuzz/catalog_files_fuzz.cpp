@@ -2,23 +2,18 @@
 // that is refused must say why; one that is read must be written back as a
 // file that reads the same, and writing that again changes nothing.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "fuzz/require.h"
 #include "platform/desktop/ini_file.h"
 #include "platform/olap/catalog/settings.h"
 #include "platform/olap/catalog/users.h"
 
 namespace {
 
-void Require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
+using fuzzing::Require;
 
 bool SameUser(const std::optional<olap::CatalogUser>& a,
               const std::optional<olap::CatalogUser>& b) {

@@ -12,17 +12,14 @@
 #include <string_view>
 #include <utility>
 
+#include "fuzz/require.h"
 #include "platform/desktop/ini_file.h"
 #include "platform/desktop/settings_files.h"
 #include "platform/olap/api/client_settings.h"
 
 namespace {
 
-void Require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
+using fuzzing::Require;
 
 // A settings folder of the run's own, with no machine-wide settings.
 const std::string& SettingsFile() {

@@ -5,23 +5,18 @@
 // that lie in it.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fuzz/require.h"
 #include "src/driver/command_line.h"
 #include "src/driver/command_line_check.h"
 #include "src/driver/outline_spec.h"
 
 namespace {
 
-void Require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
+using fuzzing::Require;
 
 bool Trimmed(std::string_view text) {
   return text.empty() || (text.front() != ' ' && text.back() != ' ');

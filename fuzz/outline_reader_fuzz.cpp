@@ -18,17 +18,14 @@
 #include <unordered_set>
 #include <vector>
 
+#include "fuzz/require.h"
 #include "platform/olap/olap_api.h"
 #include "src/driver/outline_descriptor.h"
 #include "src/driver/session_holder.h"
 
 namespace {
 
-void Require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
+using fuzzing::Require;
 
 // Every field the library writes ends within its width.
 bool Terminated(const char* field, size_t size) {

@@ -4,21 +4,16 @@
 // does a template without "%" when no value names a placeholder of its own.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fuzz/require.h"
 #include "src/common/placeholder_format.h"
 
 namespace {
 
-void Require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
+using fuzzing::Require;
 
 // Each value may hold placeholders that a later one fills, so the result can
 // grow as the product of the sizes: "%1%1%1" filled with "%2%2%2", then

@@ -1,10 +1,9 @@
 #include "platform/desktop/client_folder.h"
 
-#include <strings.h>
-
 #include <filesystem>
 
 #include "platform/desktop/environment.h"
+#include "platform/unicode/ascii.h"
 
 namespace desktop {
 
@@ -19,7 +18,7 @@ std::optional<std::string> ClientFolder() {
        !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
     const std::filesystem::directory_entry& entry = *it;
     const std::string name = entry.path().filename().string();
-    if (strcasecmp(name.c_str(), kName) != 0 || !entry.is_directory(error)) continue;
+    if (!unicode::EqualAsciiNoCase(name, kName) || !entry.is_directory(error)) continue;
     if (name == kName) return entry.path().string();
     if (!found || name < std::filesystem::path(*found).filename().string()) {
       found = entry.path().string();

@@ -1,12 +1,13 @@
 #include "platform/desktop/environment.h"
 
 #include <pwd.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "platform/unicode/ascii.h"
 
 extern char** environ;
 
@@ -31,7 +32,7 @@ std::optional<std::string> FindEnvironmentNoCase(std::string_view name) {
     const size_t equals = variable.find('=');
     if (equals != name.size()) continue;
     const std::string_view variable_name = variable.substr(0, equals);
-    if (strncasecmp(variable_name.data(), name.data(), name.size()) != 0) continue;
+    if (!unicode::EqualAsciiNoCase(variable_name, name)) continue;
     const std::string value(variable.substr(equals + 1));
     if (variable_name == name) return value;
     if (!first_match) first_match = value;

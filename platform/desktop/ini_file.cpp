@@ -1,11 +1,10 @@
 #include "platform/desktop/ini_file.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <utility>
 
 #include "platform/desktop/whole_file.h"
+#include "platform/unicode/ascii.h"
 
 namespace desktop {
 namespace {
@@ -36,7 +35,7 @@ std::string AtLine(int line, std::string_view problem) {
 }  // namespace
 
 bool SameIniName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+  return unicode::EqualAsciiNoCase(a, b);
 }
 
 const IniEntry* IniSection::Find(std::string_view key) const {

@@ -1,8 +1,7 @@
-#include <algorithm>
-#include <cctype>
 #include <string>
 
-#include "platform/sheet/spreadsheet.h"
+#include "platform/sheet/application.h"
+#include "platform/unicode/ascii.h"
 
 namespace sheet {
 namespace {
@@ -10,13 +9,8 @@ namespace {
 // The only format saved is .xlsx, so the older extension is not offered.
 std::string OfferedSaveName(const std::string& proposed_name) {
   constexpr std::string_view kOldExtension = ".xls";
-  if (proposed_name.size() < kOldExtension.size()) return proposed_name;
-  const std::size_t stem = proposed_name.size() - kOldExtension.size();
-  const bool old_extension =
-      std::equal(proposed_name.begin() + static_cast<std::ptrdiff_t>(stem), proposed_name.end(),
-                 kOldExtension.begin(),
-                 [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-  return old_extension ? proposed_name.substr(0, stem) + ".xlsx" : proposed_name;
+  if (!unicode::EndsWithAsciiNoCase(proposed_name, kOldExtension)) return proposed_name;
+  return proposed_name.substr(0, proposed_name.size() - kOldExtension.size()) + ".xlsx";
 }
 
 }  // namespace

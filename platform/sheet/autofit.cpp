@@ -7,8 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sheet/spreadsheet.h"
-#include "platform/sheet/unicode_text.h"
+#include "platform/sheet/workbook.h"
+#include "platform/sheet/worksheet.h"
+#include "platform/unicode/characters.h"
 
 namespace sheet {
 namespace {

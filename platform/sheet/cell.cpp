@@ -1,8 +1,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/sheet/spreadsheet.h"
-#include "platform/sheet/unicode_text.h"
+#include "platform/sheet/cell.h"
+#include "platform/sheet/worksheet.h"
+#include "platform/unicode/characters.h"
 
 namespace sheet {
 namespace {
@@ -45,7 +46,16 @@ std::string StorableText(std::string_view text) {
   return stored;
 }
 
+std::string_view WithoutTextPrefix(std::string_view value) {
+  if (!value.empty() && value.front() == '\'') value.remove_prefix(1);
+  return value;
+}
+
 }  // namespace
+
+std::string StoredCellText(std::string_view value) {
+  return StorableText(WithoutTextPrefix(value));
+}
 
 Cell::Cell(Worksheet& sheet, int row, int column) : sheet_(&sheet), row_(row), column_(column) {
   if (!IsInsideSheet(row, column)) {
@@ -58,8 +68,8 @@ Cell::Cell(Worksheet& sheet, int row, int column) : sheet_(&sheet), row_(row), c
 
 void Cell::SetValue(std::string_view value) {
   sheet_->RequireOpen();
-  if (!value.empty() && value.front() == '\'') value.remove_prefix(1);
-  const std::size_t characters = unicode::CountCodePoints(value, kMaxCellCharacters + 1);
+  value = WithoutTextPrefix(value);
+  const std::size_t characters = unicode::CountCharacters(value, kMaxCellCharacters + 1);
   if (characters > kMaxCellCharacters) {
     throw SheetError("Cannot set cell " + CellReference(row_, column_) + " of sheet \"" +
                      sheet_->name_ + "\": the text is longer than the " +

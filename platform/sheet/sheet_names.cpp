@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/sheet/spreadsheet.h"
-#include "platform/sheet/unicode_text.h"
+#include "platform/sheet/format_limits.h"
+#include "platform/sheet/sheet_error.h"
+#include "platform/unicode/case_fold.h"
+#include "platform/unicode/characters.h"
 
 namespace sheet {
 namespace {
@@ -36,7 +38,7 @@ std::string_view FirstCodePoints(std::string_view text, std::size_t count) {
 
 std::optional<std::string> SheetNameProblem(std::string_view name) {
   if (name.empty()) return "a sheet name cannot be empty";
-  if (unicode::CountCodePoints(name, kMaxSheetNameCharacters + 1) > kMaxSheetNameCharacters) {
+  if (unicode::CountCharacters(name, kMaxSheetNameCharacters + 1) > kMaxSheetNameCharacters) {
     return "a sheet name can have at most 31 characters";
   }
   for (std::size_t index = 0; index < name.size();) {
@@ -54,6 +56,10 @@ std::optional<std::string> SheetNameProblem(std::string_view name) {
 
 bool IsValidSheetName(std::string_view name) {
   return !SheetNameProblem(name).has_value();
+}
+
+std::string DefaultSheetName(int number) {
+  return "Sheet" + std::to_string(number);
 }
 
 std::string SheetNameMender::Mend(std::string_view dimension_name,

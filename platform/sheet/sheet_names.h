@@ -19,6 +19,10 @@ std::optional<std::string> SheetNameProblem(std::string_view name);
 // beginning or ending with an apostrophe, well-formed UTF-8.
 bool IsValidSheetName(std::string_view name);
 
+// The name of the `number`th new sheet: "Sheet1", "Sheet2", … A new sheet
+// gets the first of them that no sheet of its workbook has.
+std::string DefaultSheetName(int number);
+
 // Makes valid sheet names from dimension names for one workbook.
 class SheetNameMender {
  public:

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/sheet/spreadsheet.h"
-#include "platform/sheet/unicode_text.h"
+#include "platform/sheet/sheets.h"
+#include "platform/sheet/workbook.h"
 
 namespace sheet {
 

@@ -1,15 +1,18 @@
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <filesystem>
 #include <new>
 #include <string>
 
 #include "platform/desktop/file_identity.h"
+#include "platform/sheet/application.h"
 #include "platform/sheet/save_file.h"
-#include "platform/sheet/spreadsheet.h"
-#include "platform/sheet/unicode_text.h"
+#include "platform/sheet/sheet_names.h"
+#include "platform/sheet/workbook.h"
 #include "platform/sheet/xlsx_writer.h"
+#include "platform/unicode/ascii.h"
+#include "platform/unicode/case_fold.h"
+#include "platform/unicode/characters.h"
 
 namespace sheet {
 namespace {
@@ -20,12 +23,7 @@ constexpr std::array<std::string_view, 4> kBuiltinProperties = {"Title", "Author
 // The property's own spelling, for a name given in any letter case.
 std::string_view BuiltinPropertyName(std::string_view name) {
   for (const std::string_view known : kBuiltinProperties) {
-    if (std::equal(known.begin(), known.end(), name.begin(), name.end(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) ==
-                 std::tolower(static_cast<unsigned char>(b));
-        })) {
-      return known;
-    }
+    if (unicode::EqualAsciiNoCase(known, name)) return known;
   }
   throw SheetError("There is no built-in document property named \"" + std::string(name) + "\".");
 }
@@ -84,7 +82,7 @@ std::string Workbook::NextDefaultSheetName() {
   // The search only moves forward from the lowest free number, so adding
   // many sheets costs time in proportion to their number.
   for (int number = lowest_free_sheet_number_;; ++number) {
-    std::string name = "Sheet" + std::to_string(number);
+    std::string name = DefaultSheetName(number);
     if (!sheets_by_folded_name_.contains(unicode::FoldCase(name))) {
       lowest_free_sheet_number_ = number + 1;
       return name;

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "platform/sheet/sheet_names.h"
-#include "platform/sheet/spreadsheet.h"
-#include "platform/sheet/unicode_text.h"
+#include "platform/sheet/workbook.h"
+#include "platform/sheet/worksheet.h"
+#include "platform/unicode/case_fold.h"
 
 namespace sheet {
 

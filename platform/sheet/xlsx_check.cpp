@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/sheet/spreadsheet.h"
+#include "platform/sheet/sheet_error.h"
 
 namespace sheet {
 namespace {

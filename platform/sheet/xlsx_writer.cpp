@@ -15,8 +15,8 @@
 #include <xlsxwriter.h>
 
 #include "platform/sheet/library_temporary_files.h"
-#include "platform/sheet/unicode_text.h"
 #include "platform/sheet/xlsx_check.h"
+#include "platform/unicode/characters.h"
 
 namespace sheet {
 namespace {
@@ -117,7 +117,7 @@ const char* ProtectLiteralEscapes(const std::string& text, std::string& buffer) 
   }
   const std::size_t added = 6 * escapes;
   if (escapes == 0 ||
-      unicode::CountCodePoints(text, kMaxCellCharacters + 1) + added > kMaxCellCharacters) {
+      unicode::CountCharacters(text, kMaxCellCharacters + 1) + added > kMaxCellCharacters) {
     return text.c_str();
   }
   return buffer.c_str();

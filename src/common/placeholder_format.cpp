@@ -1,16 +1,17 @@
 #include "src/common/placeholder_format.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <cstdint>
+
+#include "platform/unicode/characters.h"
 
 namespace common {
 namespace {
 
-// One character of a UTF-8 text, case-folded, with where it starts. A byte
-// that starts no well-formed character stands for itself, apart from every
-// real character.
+// One character of a UTF-8 text, case-folded, with where it starts. An
+// ill-formed sequence stands for its first byte, apart from every real
+// character.
 struct FoldedCharacter {
   UChar32 folded;
   size_t offset;
@@ -19,16 +20,12 @@ struct FoldedCharacter {
 std::vector<FoldedCharacter> FoldCharacters(std::string_view text) {
   std::vector<FoldedCharacter> characters;
   characters.reserve(text.size());
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  const auto length = static_cast<int32_t>(text.size());
-  int32_t position = 0;
-  while (position < length) {
-    const int32_t start = position;
-    UChar32 character;
-    U8_NEXT(bytes, position, length, character);
-    const UChar32 folded = character < 0 ? UCHAR_MAX_VALUE + 1 + bytes[start]
+  for (size_t position = 0; position < text.size();) {
+    const size_t start = position;
+    const UChar32 character = unicode::NextCodePoint(text, position);
+    const UChar32 folded = character < 0 ? UCHAR_MAX_VALUE + 1 + static_cast<uint8_t>(text[start])
                                          : u_foldCase(character, U_FOLD_CASE_DEFAULT);
-    characters.push_back({folded, static_cast<size_t>(start)});
+    characters.push_back({folded, start});
   }
   return characters;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "src/common/text.h"
+#include "platform/unicode/grouped_digits.h"
 
 namespace common {
 namespace {
@@ -26,8 +26,8 @@ std::string ProgressText(const RunProgress& progress) {
     case RunPhase::kComparing: {
       const uint64_t total = progress.members_total.load(std::memory_order_relaxed);
       if (total == 0) return kComparing;
-      return "Compared " + GroupedDigits(ComparedOf(progress, total)) + " of " +
-             GroupedDigits(total) + " members";
+      return "Compared " + unicode::GroupedDigits(ComparedOf(progress, total)) + " of " +
+             unicode::GroupedDigits(total) + " members";
     }
     case RunPhase::kSaving:
       return "Saving the report…";

@@ -2,23 +2,14 @@
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
-#include <unicode/ucasemap.h>
 #include <unicode/unistr.h>
 
-#include <algorithm>
 #include <memory>
+
+#include "platform/unicode/case_fold.h"
 
 namespace common {
 namespace {
-
-bool IsAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
-}
-
-char AsciiLower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // The user's locale, secondary strength: accents count, letter case does not.
 // Null when the locale has no collation data.
@@ -39,40 +30,6 @@ const icu::Collator* NoCaseCollator() {
 }
 
 }  // namespace
-
-std::string FoldCase(std::string_view text) {
-  if (IsAscii(text)) {
-    std::string folded(text);
-    for (char& c : folded) c = AsciiLower(c);
-    return folded;
-  }
-  UErrorCode status = U_ZERO_ERROR;
-  static UCaseMap* const case_map = ucasemap_open("", U_FOLD_CASE_DEFAULT, &status);
-  std::string folded(text.size() * 3 + 16, '\0');
-  status = U_ZERO_ERROR;
-  int32_t length =
-      ucasemap_utf8FoldCase(case_map, folded.data(), static_cast<int32_t>(folded.size()),
-                            text.data(), static_cast<int32_t>(text.size()), &status);
-  if (status == U_BUFFER_OVERFLOW_ERROR) {
-    folded.resize(static_cast<size_t>(length));
-    status = U_ZERO_ERROR;
-    length = ucasemap_utf8FoldCase(case_map, folded.data(), static_cast<int32_t>(folded.size()),
-                                   text.data(), static_cast<int32_t>(text.size()), &status);
-  }
-  if (U_FAILURE(status)) return std::string(text);
-  folded.resize(static_cast<size_t>(length));
-  return folded;
-}
-
-std::string GroupedDigits(uint64_t number) {
-  const std::string digits = std::to_string(number);
-  std::string grouped;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
-  }
-  return grouped;
-}
 
 std::string Quoted(std::string_view text) {
   std::string quoted;
@@ -96,28 +53,10 @@ std::string_view TrimAtNulView(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  // ASCII folds byte for byte, so the texts compare in one pass while both
-  // are ASCII: a difference there decides. Only a byte beyond ASCII needs the
-  // full folding, which may fold a longer sequence into a shorter one.
-  if (a == b) return true;
-  const size_t common_length = std::min(a.size(), b.size());
-  for (size_t i = 0; i < common_length; ++i) {
-    const char x = a[i];
-    const char y = b[i];
-    if (((static_cast<unsigned char>(x) | static_cast<unsigned char>(y)) & 0x80) != 0) {
-      return a.substr(i) == b.substr(i) || FoldCase(a.substr(i)) == FoldCase(b.substr(i));
-    }
-    if (x != y && AsciiLower(x) != AsciiLower(y)) return false;
-  }
-  // What the longer text has beyond the shorter never folds into nothing.
-  return a.size() == b.size();
-}
-
 int CompareTextNoCase(std::string_view a, std::string_view b) {
   const icu::Collator* collator = NoCaseCollator();
   if (!collator) {
-    const std::string fa = FoldCase(a), fb = FoldCase(b);
+    const std::string fa = unicode::FoldCase(a), fb = unicode::FoldCase(b);
     return CompareBinary(fa, fb);
   }
   UErrorCode status = U_ZERO_ERROR;
@@ -129,15 +68,15 @@ int CompareTextNoCase(std::string_view a, std::string_view b) {
 
 std::string TextSortKey(std::string_view text) {
   const icu::Collator* collator = NoCaseCollator();
-  if (!collator) return FoldCase(text);
-  const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
+  if (!collator) return unicode::FoldCase(text);
+  const icu::UnicodeString characters = icu::UnicodeString::fromUTF8(
       icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
   std::string key(64, '\0');
-  int32_t length = collator->getSortKey(unicode, reinterpret_cast<uint8_t*>(key.data()),
+  int32_t length = collator->getSortKey(characters, reinterpret_cast<uint8_t*>(key.data()),
                                         static_cast<int32_t>(key.size()));
   if (length > static_cast<int32_t>(key.size())) {
     key.resize(static_cast<size_t>(length));
-    length = collator->getSortKey(unicode, reinterpret_cast<uint8_t*>(key.data()),
+    length = collator->getSortKey(characters, reinterpret_cast<uint8_t*>(key.data()),
                                   static_cast<int32_t>(key.size()));
   }
   // The key ends in a NUL of its own.

@@ -1,7 +1,6 @@
 // Text helpers shared by every subsystem.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,18 +15,6 @@ std::string_view TrimAtNulView(std::string_view text);
 
 // The text between double quotes, as it is: a quote inside is not escaped.
 std::string Quoted(std::string_view text);
-
-// The number's digits in groups of three, separated by commas: "1,048,570".
-std::string GroupedDigits(uint64_t number);
-
-// Whole-text equality without regard to letter case, by full Unicode case
-// folding ("Äpfel" equals "äpfel"). Texts are UTF-8; an ill-formed sequence
-// only equals the same bytes.
-bool EqualNoCase(std::string_view a, std::string_view b);
-
-// The text case-folded (full Unicode folding, ASCII without ICU): two texts
-// are EqualNoCase exactly when their foldings are equal.
-std::string FoldCase(std::string_view text);
 
 // Three-way comparison (-1, 0, +1) without regard to letter case, in the
 // collation order of the user's locale.

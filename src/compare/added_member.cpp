@@ -28,7 +28,7 @@ void CheckAddedMember(PassScope& scope, OlapHandle member) {
   scope.Store(OlapOtlGetMemberInfo(scope.handles.modified_outline, member, &info));
   const std::string_view name = NameOf(info);
 
-  if (info.Generation == 1) scope.StartDimensionSheet(name, true, {});
+  if (info.Generation == 1) scope.StartDimensionSheet({name, Pass::kModified, {}});
 
   if (scope.IsMatched(member)) return;
 

@@ -15,71 +15,64 @@ std::string Joined(std::string_view first, std::string_view second) {
   return std::string(first) + std::string(second);
 }
 
-// A change whose text is one fixed line: that line is its kind.
-run::ChangeEntry FixedEntry(std::string_view text) {
+}  // namespace
+
+ChangeEntry FixedEntry(std::string_view text) {
   return {std::string(text), std::string(text), std::nullopt, std::nullopt, std::nullopt};
 }
 
-}  // namespace
-
-run::ChangeEntry AddedValueEntry(std::string_view property_label, std::string_view new_value) {
+ChangeEntry AddedValueEntry(std::string_view property_label, std::string_view new_value) {
   return {AddedValueText(property_label, new_value), Joined("Added ", property_label),
           std::string(property_label), std::nullopt, std::string(new_value)};
 }
 
-run::ChangeEntry RemovedValueEntry(std::string_view property_label, std::string_view old_value) {
+ChangeEntry RemovedValueEntry(std::string_view property_label, std::string_view old_value) {
   return {RemovedValueText(property_label, old_value), Joined("Removed ", property_label),
           std::string(property_label), std::string(old_value), std::nullopt};
 }
 
-run::ChangeEntry ChangedValueEntry(std::string_view property_label, std::string_view old_value,
-                                   std::string_view new_value) {
+ChangeEntry ChangedValueEntry(std::string_view property_label, std::string_view old_value,
+                              std::string_view new_value) {
   return {ChangedValueText(property_label, old_value, new_value),
           Joined("Changed ", property_label), std::string(property_label), std::string(old_value),
           std::string(new_value)};
 }
 
-run::ChangeEntry MovedEntry(std::string_view old_parent_name, std::string_view new_parent_name) {
+ChangeEntry MovedEntry(std::string_view old_parent_name, std::string_view new_parent_name) {
   return {MovedText(old_parent_name, new_parent_name), "Moved", std::string(kParentProperty),
           std::string(old_parent_name), std::string(new_parent_name)};
 }
 
-run::ChangeEntry RenamedEntry(std::string_view old_member_name, std::string_view new_member_name) {
+ChangeEntry RenamedEntry(std::string_view old_member_name, std::string_view new_member_name) {
   return {RenamedText(new_member_name), "Renamed", std::string(kNameProperty),
           std::string(old_member_name), std::string(new_member_name)};
 }
 
-run::ChangeEntry NotFoundEntry() {
+ChangeEntry NotFoundEntry() {
   return FixedEntry(kNotFoundText);
 }
 
-run::ChangeEntry SharedMemberNotFoundEntry() {
+ChangeEntry SharedMemberNotFoundEntry() {
   return FixedEntry(kSharedMemberNotFoundText);
 }
 
-run::ChangeEntry UdaRemovedEntry(std::string_view uda) {
+ChangeEntry UdaRemovedEntry(std::string_view uda) {
   return {UdaRemovedText(uda), "Removed UDA", std::string(kUdaProperty), std::string(uda),
           std::nullopt};
 }
 
-run::ChangeEntry UdaAddedEntry(std::string_view uda) {
+ChangeEntry UdaAddedEntry(std::string_view uda) {
   return {UdaAddedText(uda), "Added UDA", std::string(kUdaProperty), std::nullopt,
           std::string(uda)};
 }
 
-run::ChangeEntry MemberAddedEntry() {
+ChangeEntry MemberAddedEntry() {
   return FixedEntry(kMemberAddedText);
 }
 
-run::ChangeEntry SharedMemberAddedEntry(std::string_view parent_name) {
+ChangeEntry SharedMemberAddedEntry(std::string_view parent_name) {
   return {SharedMemberAddedText(parent_name), "Added (Shared Member)", std::string(kParentProperty),
           std::nullopt, std::string(parent_name)};
-}
-
-run::ChangeEntry ReportTruncatedEntry() {
-  run::ChangeEntry entry = FixedEntry(kReportTruncatedText);
-  entry.is_change = false;
-  return entry;
 }
 
 }  // namespace compare

@@ -23,8 +23,6 @@ std::string SharedMemberAddedText(std::string_view parent_name);
 inline constexpr std::string_view kNotFoundText = "Deleted or unable to locate by name/alias.";
 inline constexpr std::string_view kSharedMemberNotFoundText = "Deleted (shared member).";
 inline constexpr std::string_view kMemberAddedText = "Added or unable to locate by name/alias.";
-// The last row of a report that the row limit cut short.
-inline constexpr std::string_view kReportTruncatedText = "Report truncated: row limit reached";
 
 // Property labels of the text properties.
 inline constexpr std::string_view kAliasLabel = "Alias";

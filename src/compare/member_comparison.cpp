@@ -6,13 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/unicode/case_fold.h"
 #include "src/common/text.h"
 #include "src/compare/change_entries.h"
-#include "src/compare/change_row.h"
 #include "src/compare/change_texts.h"
 #include "src/compare/member_info.h"
+#include "src/compare/property_comparison.h"
+#include "src/compare/same_parent.h"
+#include "src/compare/shared_occurrence_chains.h"
 #include "src/compare/uda_attribute_comparison.h"
-#include "src/run/shared_occurrence_chains.h"
 
 namespace compare {
 namespace {
@@ -129,12 +131,12 @@ OlapHandle ReadHandle(PassScope& scope, Call call) {
 struct ParentRecord {
   BlankMemberInfo info;
   AliasBuffer alias;
-  run::ParentNames Names() const { return {NameOf(info), alias.Text()}; }
+  ParentNames Names() const { return {NameOf(info), alias.Text()}; }
 };
 
 // The parent's information and alias, each read while the status is zero.
-run::ParentNames ReadParentNames(PassScope& scope, OlapHandle outline, OlapHandle parent,
-                                 ParentRecord& record) {
+ParentNames ReadParentNames(PassScope& scope, OlapHandle outline, OlapHandle parent,
+                            ParentRecord& record) {
   WhileStatusZero(scope, [&] { return OlapOtlGetMemberInfo(outline, parent, &record.info); });
   ReadAlias(scope, outline, parent, record.alias);
   return record.Names();
@@ -149,7 +151,7 @@ struct OriginalMember {
   std::string_view alias;
   std::string_view formula;
   std::string_view comment;
-  run::ParentNames parent;
+  ParentNames parent;
   std::string shared_row_label;
   std::string_view row_label;
   bool is_dimension = false;
@@ -215,7 +217,7 @@ OlapHandle FindCounterpart(PassScope& scope, const OriginalMember& original) {
 
 // The parent of one occurrence in the modified outline: the parent query is
 // made whatever the status, its information and alias while it is zero.
-run::ParentNames ReadNewParent(PassScope& scope, OlapHandle occurrence, ParentRecord& record) {
+ParentNames ReadNewParent(PassScope& scope, OlapHandle occurrence, ParentRecord& record) {
   const OlapHandle outline = scope.handles.modified_outline;
   const OlapHandle parent = ReadHandle(
       scope, [&](OlapHandle* found) { return OlapOtlGetParent(outline, occurrence, found); });
@@ -228,8 +230,8 @@ run::ParentNames ReadNewParent(PassScope& scope, OlapHandle occurrence, ParentRe
 // again: they are what the same reads would give.
 OlapHandle CheckSharedParent(PassScope& scope, const OriginalMember& original,
                              OlapHandle counterpart) {
-  run::SharedOccurrenceChains& chains = scope.shared_chains;
-  run::OccurrenceChain* chain = &chains[counterpart];
+  SharedOccurrenceChains& chains = scope.shared_chains;
+  OccurrenceChain* chain = &chains[counterpart];
   const auto forget_chain = [&] {
     chains.erase(counterpart);
     chain = nullptr;
@@ -258,10 +260,10 @@ OlapHandle CheckSharedParent(PassScope& scope, const OriginalMember& original,
   }
   while (occurrence != 0) {
     ParentRecord record;
-    const run::ParentNames parent = ReadNewParent(scope, occurrence, record);
+    const ParentNames parent = ReadNewParent(scope, occurrence, record);
     if (chain != nullptr && scope.LastStatus() == 0) chain->Append(occurrence, parent);
     if (chain != nullptr && scope.LastStatus() != 0) forget_chain();
-    if (run::SameParent(original.parent, parent)) return occurrence;
+    if (SameParent(original.parent, parent)) return occurrence;
     occurrence = read_next(occurrence);
   }
   scope.WriteRow(original.row_label, SharedMemberNotFoundEntry());
@@ -273,8 +275,8 @@ OlapHandle CheckSharedParent(PassScope& scope, const OriginalMember& original,
 OlapHandle CheckParent(PassScope& scope, const OriginalMember& original, OlapHandle counterpart) {
   if (original.shared) return CheckSharedParent(scope, original, counterpart);
   ParentRecord record;
-  const run::ParentNames parent = ReadNewParent(scope, counterpart, record);
-  if (!run::SameParent(original.parent, parent)) {
+  const ParentNames parent = ReadNewParent(scope, counterpart, record);
+  if (!SameParent(original.parent, parent)) {
     scope.WriteRow(original.row_label, MovedEntry(original.parent.name, parent.name));
   }
   return counterpart;
@@ -292,13 +294,13 @@ void CompareProperties(PassScope& scope, OlapHandle member, const OriginalMember
 
   if (original.is_dimension) {
     // The dimension's rows, and those of its members, land on its sheet.
-    scope.StartDimensionSheet(original.name, false, new_name);
+    scope.StartDimensionSheet({original.name, Pass::kOriginal, new_name});
     CompareCodedProperty(scope, label, kDimensionStorageOption, info.DimensionStorage,
                          new_info.DimensionStorage);
     CompareCodedProperty(scope, label, kDimensionCategory, info.DimensionCategory,
                          new_info.DimensionCategory);
   }
-  if (!common::EqualNoCase(new_name, original.name)) {
+  if (!unicode::EqualNoCase(new_name, original.name)) {
     scope.WriteRow(label, RenamedEntry(original.name, new_name));
   }
 
@@ -341,7 +343,7 @@ void CompareMember(PassScope& scope, OlapHandle member) {
   BlankMemberInfo new_info;
   scope.Store(OlapOtlGetMemberInfo(scope.handles.modified_outline, counterpart, &new_info));
   const std::string_view new_name = NameOf(new_info);
-  scope.RecordMatch(counterpart, new_name);
+  scope.RecordMatch(counterpart, !new_name.empty());
   // Shared members are located, not compared: their properties are their base's.
   if (original.shared) return;
 

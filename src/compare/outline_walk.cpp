@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "src/compare/added_member.h"
+#include "src/compare/direct_scope.h"
 #include "src/compare/member_comparison.h"
 #include "src/compare/row_limit.h"
-#include "src/compare/run_pass_scope.h"
 #include "src/compare/shared_walk.h"
 
 namespace compare {
@@ -20,27 +20,29 @@ constexpr uint64_t kVisitsCountedAtOnce = 4096;
 // step instead of nesting in it. What remains is a stack of the members whose
 // sibling query waits for their children's chain to end: as deep as the
 // outline, on the heap, whatever the number of siblings.
-void Walk(run::RunState& run, OlapHandle outline, OlapHandle first, Visitor visit) {
-  RunPassScope scope(run);
+void Walk(const Comparison& comparison, OlapHandle outline, OlapHandle first, Visitor visit) {
+  DirectScope scope(comparison);
+  OlapStatus& last_status = comparison.last_status;
+  common::RunProgress& progress = comparison.progress;
   uint64_t uncounted = 0;
   struct CountOnExit {
-    run::RunState& run;
+    common::RunProgress& progress;
     uint64_t& visits;
-    ~CountOnExit() { run.progress.Add(visits); }
-  } count_on_exit{run, uncounted};
+    ~CountOnExit() { progress.Add(visits); }
+  } count_on_exit{progress, uncounted};
   std::vector<OlapHandle> awaiting_sibling_query;
   OlapHandle step = first;
   for (;;) {
-    if (step != 0 && !RowLimitPassed(run)) {
+    if (step != 0 && !RowLimitPassed(comparison.sink)) {
       visit(scope, step);
       if (++uncounted == kVisitsCountedAtOnce) {
-        run.progress.Add(uncounted);
+        progress.Add(uncounted);
         uncounted = 0;
       }
       OlapHandle child = 0;
-      run.LastStatus = OlapOtlGetChild(outline, step, &child);
+      last_status = OlapOtlGetChild(outline, step, &child);
       awaiting_sibling_query.push_back(step);
-      step = (run.LastStatus == 0) ? child : 0;
+      step = (last_status == 0) ? child : 0;
       continue;
     }
     // The current chain has ended: the innermost waiting member goes on.
@@ -48,25 +50,25 @@ void Walk(run::RunState& run, OlapHandle outline, OlapHandle first, Visitor visi
     const OlapHandle member = awaiting_sibling_query.back();
     awaiting_sibling_query.pop_back();
     OlapHandle sibling = 0;
-    run.LastStatus = OlapOtlGetNextSibling(outline, member, &sibling);
-    step = (run.LastStatus == 0) ? sibling : 0;
+    last_status = OlapOtlGetNextSibling(outline, member, &sibling);
+    step = (last_status == 0) ? sibling : 0;
   }
 }
 
-void WalkEitherWay(run::RunState& run, OlapHandle outline, OlapHandle first, Visitor visit,
-                   const run::MatchedMembers* matched) {
-  if (WalkShared(run, outline, first, visit, matched)) return;
-  Walk(run, outline, first, visit);
+void WalkEitherWay(const Comparison& comparison, OlapHandle outline, OlapHandle first,
+                   Visitor visit) {
+  if (WalkShared(comparison, outline, first, visit)) return;
+  Walk(comparison, outline, first, visit);
 }
 
 }  // namespace
 
-void WalkOriginal(run::RunState& run, OlapHandle member) {
-  WalkEitherWay(run, run.hOriginalOutline, member, CompareMember, nullptr);
+void WalkOriginal(const Comparison& comparison, OlapHandle member) {
+  WalkEitherWay(comparison, comparison.handles.original_outline, member, CompareMember);
 }
 
-void WalkModified(run::RunState& run, OlapHandle member) {
-  WalkEitherWay(run, run.hModifiedOutline, member, CheckAddedMember, run.MatchedMembers.get());
+void WalkModified(const Comparison& comparison, OlapHandle member) {
+  WalkEitherWay(comparison, comparison.handles.modified_outline, member, CheckAddedMember);
 }
 
 }  // namespace compare

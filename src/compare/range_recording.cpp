@@ -1,11 +1,8 @@
 #include "src/compare/range_recording.h"
 
-#include <memory>
 #include <stdexcept>
 
-#include "src/compare/change_row.h"
 #include "src/compare/row_limit.h"
-#include "src/report/dimension_sheet_writer.h"
 
 namespace compare {
 namespace {
@@ -17,10 +14,9 @@ uint32_t Length(std::string_view text) {
 
 }  // namespace
 
-RangeRecording::RangeRecording(const PassHandles& handles,
-                               run::SharedOccurrenceChains& shared_chains,
-                               const run::MatchedMembers* matched)
-    : PassScope(handles, last_status_, shared_chains), matched_(matched) {}
+RangeRecording::RangeRecording(const PassHandles& handles, SharedOccurrenceChains& shared_chains,
+                               const MatchedMembers& matched)
+    : PassScope(handles, last_status_, shared_chains, matched) {}
 
 void RangeRecording::EndVisit() {
   if (visit_wrote_) return;
@@ -49,9 +45,9 @@ void RangeRecording::AddField(const std::optional<std::string>& field) {
   if (field) AddText(*field);
 }
 
-void RangeRecording::WriteRow(std::string_view label, const run::ChangeEntry& entry) {
-  Begin(kRow, (entry.is_change ? kIsChange : 0u) | (entry.property ? kHasProperty : 0u) |
-                  (entry.old_value ? kHasOldValue : 0u) | (entry.new_value ? kHasNewValue : 0u));
+void RangeRecording::WriteRow(std::string_view label, const ChangeEntry& entry) {
+  Begin(kRow, (entry.property ? kHasProperty : 0u) | (entry.old_value ? kHasOldValue : 0u) |
+                  (entry.new_value ? kHasNewValue : 0u));
   AddText(label);
   AddText(entry.text);
   AddText(entry.kind);
@@ -60,27 +56,22 @@ void RangeRecording::WriteRow(std::string_view label, const run::ChangeEntry& en
   AddField(entry.new_value);
 }
 
-void RangeRecording::StartDimensionSheet(std::string_view name, bool check,
-                                         std::string_view matched_name) {
-  Begin(kSheet, check ? 1 : 0);
-  AddText(name);
-  AddText(matched_name);
+void RangeRecording::StartDimensionSheet(const SheetStart& start) {
+  Begin(kSheet, start.pass == Pass::kModified ? kModifiedPass : 0u);
+  AddText(start.dimension_name);
+  AddText(start.matched_name);
 }
 
-void RangeRecording::RecordMatch(OlapHandle modified_member, std::string_view name) {
-  Begin(kMatch, name.empty() ? 0 : 1);
+void RangeRecording::RecordMatch(OlapHandle modified_member, bool named) {
+  Begin(kMatch, named ? 1 : 0);
   events_.push_back(modified_member);
 }
 
-bool RangeRecording::IsMatched(OlapHandle modified_member) const {
-  return matched_ != nullptr && matched_->Matched(modified_member);
-}
-
-bool RangeRecording::Replay(run::RunState& run, ReplayState& state) const {
+bool RangeRecording::Replay(DirectScope& target, ReplayState& state) const {
   const auto visit_allowed = [&](uint64_t visits) {
     if (state.row_may_have_moved) {
       state.row_may_have_moved = false;
-      if (RowLimitPassed(run)) return false;
+      if (RowLimitPassed(target.sink())) return false;
     }
     state.visits += visits;
     return true;
@@ -110,27 +101,26 @@ bool RangeRecording::Replay(run::RunState& run, ReplayState& state) const {
     switch (kind) {
       case kRow: {
         const std::string_view label = next_text(at);
-        run::ChangeEntry entry;
+        ChangeEntry entry;
         entry.text = next_text(at);
         entry.kind = next_text(at);
         entry.property = next_field(at, (detail & kHasProperty) != 0);
         entry.old_value = next_field(at, (detail & kHasOldValue) != 0);
         entry.new_value = next_field(at, (detail & kHasNewValue) != 0);
-        entry.is_change = (detail & kIsChange) != 0;
         state.row_may_have_moved = true;
-        WriteChangeRow(run, label, entry);
+        target.WriteRow(label, entry);
         break;
       }
       case kSheet: {
         const std::string_view name = next_text(at);
         const std::string_view matched_name = next_text(at);
+        const Pass pass = (detail & kModifiedPass) != 0 ? Pass::kModified : Pass::kOriginal;
         state.row_may_have_moved = true;
-        report::WriteDimensionSheet(run, name, detail != 0, matched_name);
+        target.StartDimensionSheet({name, pass, matched_name});
         break;
       }
       case kMatch:
-        if (!run.MatchedMembers) run.MatchedMembers = std::make_unique<run::MatchedMembers>();
-        run.MatchedMembers->AddEntry(events_[at++], detail != 0);
+        target.RecordMatch(events_[at++], detail != 0);
         break;
       case kEmptyVisits:
         break;

@@ -1,14 +1,11 @@
 #include "src/compare/row_limit.h"
 
-#include "src/compare/change_row.h"
-#include "src/compare/outline_walk.h"
-#include "src/report/running_spreadsheet.h"
-
 namespace compare {
 
-bool RowLimitPassed(run::RunState& run) {
-  if (report::RunningApplication(run).ActiveCell().Row() <= kLastVisitedRow) return false;
-  CutReport(run);
+bool RowLimitPassed(ChangeSink& sink) {
+  // The next row is the one after those the sheet holds.
+  if (sink.RowsInSheet() < kLastVisitedRow) return false;
+  sink.CutReport();
   return true;
 }
 

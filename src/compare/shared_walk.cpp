@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "src/compare/direct_scope.h"
 #include "src/compare/range_recording.h"
 
 namespace compare {
@@ -16,8 +17,7 @@ namespace {
 class SharedPass {
  public:
   SharedPass(const PassHandles& handles, OlapHandle outline, Visitor visit,
-             const run::MatchedMembers* matched, size_t members_per_range,
-             common::RunProgress& progress)
+             const MatchedMembers& matched, size_t members_per_range, common::RunProgress& progress)
       : handles_(handles),
         outline_(outline),
         visit_(visit),
@@ -70,7 +70,7 @@ class SharedPass {
   // Visits ranges until none is left or the pass has failed.
   void Visit() {
     // Kept from range to range: the chains a thread read stay valid.
-    run::SharedOccurrenceChains shared_chains;
+    SharedOccurrenceChains shared_chains;
     for (;;) {
       std::unique_lock lock(mutex_);
       changed_.wait(lock, [&] { return failed_ || next_ < ranges_.size() || walk_done_; });
@@ -158,7 +158,7 @@ class SharedPass {
   const PassHandles handles_;
   const OlapHandle outline_;
   const Visitor visit_;
-  const run::MatchedMembers* const matched_;
+  const MatchedMembers& matched_;
   const size_t members_per_range_;
   common::RunProgress& progress_;
 
@@ -175,13 +175,13 @@ class SharedPass {
 
 }  // namespace
 
-bool WalkShared(run::RunState& run, OlapHandle outline, OlapHandle first, Visitor visit,
-                const run::MatchedMembers* matched) {
-  const run::PassThreading& threading = run.threading;
+bool WalkShared(const Comparison& comparison, OlapHandle outline, OlapHandle first, Visitor visit) {
+  const PassThreading& threading = comparison.threading;
   if (threading.threads == 0 || threading.members_per_range == 0) return false;
-  const uint64_t compared_before = run.progress.members_compared.load(std::memory_order_relaxed);
-  SharedPass pass({run.hOriginalOutline, run.hModifiedOutline, run.hLocalCtx}, outline, visit,
-                  matched, threading.members_per_range, run.progress);
+  common::RunProgress& progress = comparison.progress;
+  const uint64_t compared_before = progress.members_compared.load(std::memory_order_relaxed);
+  SharedPass pass(comparison.handles, outline, visit, comparison.matched,
+                  threading.members_per_range, progress);
   {
     // Joined, however the block ends, before the pass is looked at.
     std::vector<std::jthread> threads;
@@ -199,17 +199,18 @@ bool WalkShared(run::RunState& run, OlapHandle outline, OlapHandle first, Visito
     }
   }
   if (!pass.Succeeded()) {
-    run.progress.members_compared.store(compared_before, std::memory_order_relaxed);
+    progress.members_compared.store(compared_before, std::memory_order_relaxed);
     return false;
   }
   // Every call of the pass succeeded, so the last status of a pass on one
   // thread would be zero throughout.
-  run.LastStatus = 0;
+  comparison.last_status = 0;
+  DirectScope target(comparison);
   RangeRecording::ReplayState state;
   for (const std::unique_ptr<RangeRecording>& recording : pass.recordings()) {
-    if (recording->Replay(run, state)) continue;
+    if (recording->Replay(target, state)) continue;
     // Stopped by the row limit: only the visits before it count.
-    run.progress.members_compared.store(compared_before + state.visits, std::memory_order_relaxed);
+    progress.members_compared.store(compared_before + state.visits, std::memory_order_relaxed);
     break;
   }
   return true;

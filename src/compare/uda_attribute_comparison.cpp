@@ -6,11 +6,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "src/common/text.h"
+#include "platform/unicode/case_fold.h"
 #include "src/compare/change_entries.h"
-#include "src/compare/change_row.h"
 #include "src/compare/change_texts.h"
-#include "src/compare/olap_helpers.h"
+#include "src/compare/member_lists.h"
+#include "src/compare/property_comparison.h"
 
 namespace compare {
 namespace {
@@ -25,10 +25,10 @@ namespace {
 class UdaOccurrences {
  public:
   explicit UdaOccurrences(const std::vector<std::string>& udas) : empty_(udas.empty()) {
-    for (const std::string& uda : udas) folded_.insert(common::FoldCase(uda));
+    for (const std::string& uda : udas) folded_.insert(unicode::FoldCase(uda));
   }
   bool Holds(std::string_view uda) const {
-    return (uda.empty() && empty_) || folded_.contains(common::FoldCase(uda));
+    return (uda.empty() && empty_) || folded_.contains(unicode::FoldCase(uda));
   }
 
  private:

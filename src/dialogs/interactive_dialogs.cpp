@@ -46,7 +46,7 @@ std::optional<std::string> RefuseChosenFile(const ChosenOutline& chosen, const R
 
 // Fetches a server outline into the side's temporary file. Returns what
 // failed, or nothing.
-std::string FetchServerOutline(dlgLogin& login, run::RunState& run, const ChosenOutline& side,
+std::string FetchServerOutline(dlgLogin& login, driver::RunState& run, const ChosenOutline& side,
                                const RunSide& target, const std::string& what) {
   // The login dialog keeps one login at a time, so the context chosen for
   // this side belongs to a closed login when the other side was chosen on
@@ -63,8 +63,8 @@ std::string FetchServerOutline(dlgLogin& login, run::RunState& run, const Chosen
 }
 
 // Tells the user why the run cannot go on; the run then ends.
-bool Stop(run::RunState& run, const std::string& message) {
-  run::RecordFailure(run, message);
+bool Stop(driver::RunState& run, const std::string& message) {
+  driver::RecordFailure(run, message);
   std::string title;
   common::ShowMessage(message, common::kStyleOkError, title, false);
   return false;
@@ -82,7 +82,7 @@ InteractiveDialogs::~InteractiveDialogs() {
   common::SetScreen(nullptr);
 }
 
-bool InteractiveDialogs::AcquireOutlines(run::RunState& run, driver::RunServices& services) {
+bool InteractiveDialogs::AcquireOutlines(driver::RunState& run, driver::RunServices& services) {
   if (!dialogs_.compare.SelectOutlines("Compare Outlines")) return false;
   if (run.hInst == 0) run.hInst = services.session.InstanceHandle();
   if (run.hLocalCtx == 0) run.hLocalCtx = services.session.LocalContext();

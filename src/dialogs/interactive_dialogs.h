@@ -7,7 +7,7 @@
 #include "src/dialogs/dialog_screen.h"
 #include "src/dialogs/dialog_set.h"
 #include "src/driver/run_services.h"
-#include "src/run/run_state.h"
+#include "src/driver/run_state.h"
 
 namespace dialogs {
 
@@ -29,7 +29,7 @@ class InteractiveDialogs : public driver::InteractiveMode, private driver::Inter
   // False when the user cancels, and when an outline cannot be obtained:
   // the user is then told which side failed and why, and the run stops, so
   // that a stale or wrong outline is never compared.
-  bool AcquireOutlines(run::RunState& run, driver::RunServices& services) override;
+  bool AcquireOutlines(driver::RunState& run, driver::RunServices& services) override;
   void CloseDialogs() override { dialogs_.Unload(); }
 
   DialogSet dialogs_;

@@ -7,7 +7,6 @@
 #include "src/common/file_exists.h"
 #include "src/common/text.h"
 #include "src/driver/api_failure.h"
-#include "src/driver/command_line.h"
 #include "src/driver/outline_spec.h"
 
 namespace driver {
@@ -17,7 +16,7 @@ constexpr int16_t kAutoLoginWithoutInteraction = 1;
 constexpr int16_t kNoLock = 0;
 
 void ApplyOptions(const CommandLineOptions& options,
-                  const std::optional<std::string>& environment_password, run::RunState& run) {
+                  const std::optional<std::string>& environment_password, RunState& run) {
   if (options.OriginalSpec) run.OriginalSpec = *options.OriginalSpec;
   if (options.ModifiedSpec) run.ModifiedSpec = *options.ModifiedSpec;
   if (options.UserName) run.UserName = *options.UserName;
@@ -52,7 +51,7 @@ std::optional<std::string> OutlineFileProblem(const std::string& spec,
 
 class BatchFetch {
  public:
-  BatchFetch(run::RunState& run, RunServices& services) : run_(run), services_(services) {}
+  BatchFetch(RunState& run, RunServices& services) : run_(run), services_(services) {}
 
   // False when the run cannot go on at all.
   bool Fetch(const std::string& spec, const std::string& written_as, std::string& file,
@@ -63,9 +62,9 @@ class BatchFetch {
     }
     const std::string named = Named(spec, written_as);
     if (run_.UserPassword.empty() || run_.UserName.empty()) {
-      run::RecordFailure(run_, "the server outline " + named +
-                                   " needs a user name (-u) and a password (-p or "
-                                   "OUTLINE_DELTA_PASSWORD)");
+      RecordFailure(run_, "the server outline " + named +
+                              " needs a user name (-u) and a password (-p or "
+                              "OUTLINE_DELTA_PASSWORD)");
       return false;
     }
     file = services_.temporary_files.PathFor(side);
@@ -101,12 +100,12 @@ class BatchFetch {
   // The file was deleted before the fetch, so a failed fetch of the original
   // ends the run even when the modified outline's status overwrites this one.
   bool FetchFailed(OutlineSide side, std::string message) {
-    if (side == OutlineSide::kOriginal) run::RecordFailure(run_, message);
+    if (side == OutlineSide::kOriginal) RecordFailure(run_, message);
     status_failure_ = std::move(message);
     return true;
   }
 
-  run::RunState& run_;
+  RunState& run_;
   RunServices& services_;
   ServerOutlineNames names_;
   std::string status_failure_;
@@ -114,13 +113,13 @@ class BatchFetch {
 
 }  // namespace
 
-bool AcquireOutlines(run::RunState& run, const Invocation& invocation, RunServices& services) {
-  if (invocation.arguments.empty()) {
+bool AcquireOutlines(RunState& run, const Invocation& invocation, RunServices& services) {
+  if (invocation.command_line == nullptr) {
     return services.interactive != nullptr && services.interactive->AcquireOutlines(run, services);
   }
-  const ParsedCommandLine command_line = ParseCommandLine(invocation.arguments);
+  const ParsedCommandLine& command_line = *invocation.command_line;
   if (command_line.refusal) {
-    run::RecordFailure(run, *command_line.refusal);
+    RecordFailure(run, *command_line.refusal);
     return false;
   }
   ApplyOptions(command_line.options, invocation.environment_password, run);
@@ -129,18 +128,18 @@ bool AcquireOutlines(run::RunState& run, const Invocation& invocation, RunServic
   if (!file_problem)
     file_problem = OutlineFileProblem(run.ModifiedSpec, command_line.WrittenAs('2'));
   if (file_problem) {
-    run::RecordFailure(run, *file_problem);
+    RecordFailure(run, *file_problem);
     return false;
   }
 
   if (run.hInst == 0) {
     run.hInst = services.session.InstanceHandle();
-    if (run.hInst == 0) run::RecordFailure(run, ApiFailure("cannot start the client API", 0));
+    if (run.hInst == 0) RecordFailure(run, ApiFailure("cannot start the client API", 0));
   }
   if (run.hLocalCtx == 0) {
     run.hLocalCtx = services.session.LocalContext();
     if (run.hLocalCtx == 0) {
-      run::RecordFailure(run, ApiFailure("cannot create the local context for outline files", 0));
+      RecordFailure(run, ApiFailure("cannot create the local context for outline files", 0));
     }
   }
 
@@ -153,7 +152,7 @@ bool AcquireOutlines(run::RunState& run, const Invocation& invocation, RunServic
                    OutlineSide::kModified)) {
     return false;
   }
-  if (run.LastStatus != OLAP_OK) run::RecordFailure(run, fetch.StatusFailure());
+  if (run.LastStatus != OLAP_OK) RecordFailure(run, fetch.StatusFailure());
 
   run.hLocalCtx = services.session.LocalContext();
   run.Interactive = false;

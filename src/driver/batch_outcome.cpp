@@ -6,7 +6,7 @@
 
 namespace driver {
 
-BatchOutcome DecideBatchOutcome(const run::RunState& run) {
+BatchOutcome DecideBatchOutcome(const RunState& run) {
   if (!run.failure_message.empty()) return {kExitRunFailed, run.failure_message};
   if (!run.report_finished) return {kExitRunFailed, "no report was saved"};
   if (!run.truncated_sheet) return {kExitReportSaved, std::string()};

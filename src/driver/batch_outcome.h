@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "src/run/run_state.h"
+#include "src/driver/run_state.h"
 
 namespace driver {
 
@@ -31,7 +31,7 @@ struct BatchOutcome {
 
 // A recorded failure fails the run even when a report was saved, since that
 // report may lack what the failure kept out of it.
-BatchOutcome DecideBatchOutcome(const run::RunState& run);
+BatchOutcome DecideBatchOutcome(const RunState& run);
 
 // Whether the report was saved (whole or cut short).
 bool ReportSaved(const BatchOutcome& outcome);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/unicode/ascii.h"
 #include "src/common/text.h"
 
 namespace driver {
@@ -36,13 +37,9 @@ constexpr OptionDefinition kOptions[] = {
     {'\0', "version", nullptr, &CommandLineOptions::version, true, false, "", "show the version"},
 };
 
-char AsciiLower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 const OptionDefinition* WithLetter(char letter) {
   for (const OptionDefinition& option : kOptions) {
-    if (option.letter != '\0' && option.letter == AsciiLower(letter)) return &option;
+    if (option.letter != '\0' && option.letter == unicode::AsciiLower(letter)) return &option;
   }
   return nullptr;
 }
@@ -239,7 +236,7 @@ std::span<const OptionDefinition> KnownOptions() {
 std::optional<std::string> ClosestOption(std::string_view argument) {
   std::string name(argument.substr(0, argument.find('=')));
   name.erase(0, name.find_first_not_of('-'));
-  for (char& c : name) c = AsciiLower(c);
+  for (char& c : name) c = unicode::AsciiLower(c);
   // A letter alone is one edit away from every other letter.
   if (name.size() < 2) return std::nullopt;
   const OptionDefinition* closest = nullptr;

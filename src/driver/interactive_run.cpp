@@ -8,7 +8,7 @@
 #include "src/common/screen.h"
 #include "src/driver/batch_outcome.h"
 #include "src/driver/main_sequence.h"
-#include "src/run/run_state.h"
+#include "src/driver/run_state.h"
 
 namespace driver {
 namespace {
@@ -21,7 +21,7 @@ std::string Sentence(std::string line) {
 
 // The report window, which holds no finished report, goes before the user
 // is told why.
-void TellWhyThereIsNoReport(run::RunState& run) {
+void TellWhyThereIsNoReport(RunState& run) {
   if (run.SpreadsheetApp && !run.SpreadsheetApp->HasQuit()) run.SpreadsheetApp->Quit();
   std::string title;
   common::ShowMessage(Sentence(run.failure_message), common::kStyleOkError, title, false);
@@ -30,7 +30,7 @@ void TellWhyThereIsNoReport(run::RunState& run) {
 }  // namespace
 
 int RunInteractive(InteractiveMode& interactive, std::ostream& err) {
-  run::RunState run;
+  RunState run;
   TemporaryOutlines temporary_files;
   RunServices services{interactive.Session(), temporary_files, &interactive.Acquisition(),
                        interactive.Desktop()};

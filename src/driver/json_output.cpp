@@ -12,7 +12,6 @@
 #include "platform/desktop/descriptor_stream.h"
 #include "platform/desktop/file_descriptor.h"
 #include "src/common/text.h"
-#include "src/report/json_rows.h"
 #include "src/report/standard_output.h"
 
 namespace driver {
@@ -76,13 +75,14 @@ std::optional<JsonTarget> Inspect(const std::string& path, std::string& failure)
 
 }  // namespace
 
-std::optional<std::string> WriteJsonOutput(const run::ReportRows& rows, const std::string& path,
+std::optional<std::string> WriteJsonOutput(const report::JsonRows& rows, const std::string& path,
                                            std::ostream& out,
                                            const desktop::ProtectedPaths& protected_paths) {
   if (report::NamesStandardOutput(path)) {
-    for (const run::ReportRows::Row* row : rows.RowsInWorkbookOrder()) {
-      out << report::JsonRowLine(rows, *row);
-    }
+    rows.WriteLines([&](const std::string& line) {
+      out << line;
+      return true;
+    });
     if (const std::optional<std::string> failure = desktop::OutputFailure(out)) {
       return "cannot write the JSON rows to standard output: " + *failure;
     }
@@ -101,9 +101,7 @@ std::optional<std::string> WriteJsonOutput(const run::ReportRows& rows, const st
   if (!folder.valid()) return Failure(path, std::strerror(errno));
   desktop::AtomicFileWriter writer(folder.get(), folder_path.string(),
                                    target->file.filename().string(), target->mode);
-  for (const run::ReportRows::Row* row : rows.RowsInWorkbookOrder()) {
-    if (!writer.Write(report::JsonRowLine(rows, *row))) break;
-  }
+  rows.WriteLines([&](const std::string& line) { return writer.Write(line); });
   if (!writer.Commit()) return "cannot write the JSON rows: " + writer.Error();
   return std::nullopt;
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/desktop/file_identity.h"
-#include "src/run/report_rows.h"
+#include "src/report/json_rows.h"
 
 namespace driver {
 
@@ -16,7 +16,7 @@ namespace driver {
 // folder, a device, a pipe) is refused, never replaced, and so is one of
 // `protected_paths`; one that is a symbolic link has the file it points to
 // replaced, and an existing file keeps its permissions.
-std::optional<std::string> WriteJsonOutput(const run::ReportRows& rows, const std::string& path,
+std::optional<std::string> WriteJsonOutput(const report::JsonRows& rows, const std::string& path,
                                            std::ostream& out,
                                            const desktop::ProtectedPaths& protected_paths);
 

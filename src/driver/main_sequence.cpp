@@ -2,12 +2,14 @@
 
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/desktop/private_folder.h"
 #include "src/common/pointer_stack.h"
 #include "src/common/text.h"
+#include "src/compare/comparison.h"
 #include "src/compare/outline_walk.h"
 #include "src/driver/acquire_outlines.h"
 #include "src/driver/api_failure.h"
@@ -15,6 +17,7 @@
 #include "src/driver/protected_outputs.h"
 #include "src/report/dimension_sheet_writer.h"
 #include "src/report/report_workbook.h"
+#include "src/report/workbook_output.h"
 
 namespace driver {
 namespace {
@@ -24,7 +27,7 @@ constexpr int16_t kNoTransactions = 0;
 
 // Runs one step; an error ends the step only. Returns whether it ran through.
 template <typename Step>
-bool TryStep(run::RunState& run, const char* what, Step&& step) {
+bool TryStep(RunState& run, const char* what, Step&& step) {
   std::string message;
   try {
     step();
@@ -36,13 +39,13 @@ bool TryStep(run::RunState& run, const char* what, Step&& step) {
   } catch (...) {
     message = "unexpected error";
   }
-  run::RecordFailure(run, std::string(what) + ": " + message);
+  RecordFailure(run, std::string(what) + ": " + message);
   return false;
 }
 
 // Opens one outline file unless an earlier status failed. Failures name the
 // outline by its spec, as the user gave it.
-bool OpenOutline(run::RunState& run, const std::string& spec, const std::string& file,
+bool OpenOutline(RunState& run, const std::string& spec, const std::string& file,
                  OlapHandle& outline, const char* side) {
   const std::string what =
       std::string("cannot open the ") + side + " outline " + common::Quoted(spec);
@@ -51,25 +54,25 @@ bool OpenOutline(run::RunState& run, const std::string& spec, const std::string&
     const OlapObjectDescriptor descriptor = FillObjectDescriptor(run.hLocalCtx, file);
     run.LastStatus =
         OlapOtlOpenOutline(run.hLocalCtx, &descriptor, kNoLock, kNoTransactions, &outline);
-    if (run.LastStatus != OLAP_OK) run::RecordFailure(run, ApiFailure(what, run.LastStatus));
+    if (run.LastStatus != OLAP_OK) RecordFailure(run, ApiFailure(what, run.LastStatus));
   });
-  if (run.LastStatus == OLAP_OK && outline == 0) run::RecordFailure(run, what + " (" + file + ")");
+  if (run.LastStatus == OLAP_OK && outline == 0) RecordFailure(run, what + " (" + file + ")");
   return run.LastStatus == OLAP_OK && outline != 0;
 }
 
-bool FirstMember(run::RunState& run, OlapHandle outline, const std::string& file,
-                 OlapHandle& member, const char* side) {
+bool FirstMember(RunState& run, OlapHandle outline, const std::string& file, OlapHandle& member,
+                 const char* side) {
   TryStep(run, "cannot read the first dimension",
           [&] { run.LastStatus = OlapOtlGetFirstMember(outline, &member); });
   if (run.LastStatus != OLAP_OK) {
-    run::RecordFailure(
+    RecordFailure(
         run, ApiFailure(std::string("cannot read the first dimension of the ") + side + " outline",
                         run.LastStatus));
     return false;
   }
   if (member == 0) {
-    run::RecordFailure(run, std::string("the ") + side + " outline " +
-                                desktop::WithPrivateFolderPaths(file) + " holds no dimension");
+    RecordFailure(run, std::string("the ") + side + " outline " +
+                           desktop::WithPrivateFolderPaths(file) + " holds no dimension");
     return false;
   }
   return true;
@@ -82,7 +85,7 @@ uint64_t MemberCount(OlapHandle outline) {
   return OlapOtlGetMemberCount(outline, &count) == OLAP_OK ? count : 0;
 }
 
-void CleanUp(run::RunState& run, RunServices& services) {
+void CleanUp(RunState& run, RunServices& services) {
   auto quietly = [](auto&& step) {
     try {
       step();
@@ -90,9 +93,8 @@ void CleanUp(run::RunState& run, RunServices& services) {
       // The clean-up never stops: each of its steps runs whatever the others did.
     }
   };
-  quietly([&] { run.MatchedMembers.reset(); });
+  run.MatchedMembers = {};
   run.ReportWorkbook = nullptr;
-  run.ReportSheet = nullptr;
   quietly([&] {
     if (run.hOriginalOutline != 0) OlapOtlCloseOutline(run.hOriginalOutline);
   });
@@ -114,7 +116,7 @@ void CleanUp(run::RunState& run, RunServices& services) {
 
 // Opening both outlines, the two passes and the last sheet: the part of the
 // run that takes its time. False when the report cannot be finished.
-bool CompareOutlines(run::RunState& run) {
+bool CompareOutlines(RunState& run) {
   run.progress.phase = common::RunPhase::kOpeningOriginal;
   if (!OpenOutline(run, run.OriginalSpec, run.OriginalFile, run.hOriginalOutline, "original")) {
     return false;
@@ -137,26 +139,38 @@ bool CompareOutlines(run::RunState& run) {
         "Outline Comparison of " + run.ModifiedSpec + " to " + run.OriginalSpec;
     run.ReportWorkbook = report::CreateReportWorkbook(run.SpreadsheetApp.get(), title);
   });
-  run.ReportSheet = nullptr;
-  TryStep(run, "cannot prepare the comparison",
-          [&] { run.MatchedMembers = std::make_unique<run::MatchedMembers>(); });
+
+  // What the passes find goes into the workbook, and beside it into the
+  // summary's counts and the JSON rows.
+  report::WorkbookOutput workbook(run.SpreadsheetApp.get(), run.ReportWorkbook);
+  std::vector<report::ReportOutput*> outputs{&workbook, &run.change_summary};
+  if (run.json_rows) outputs.push_back(&*run.json_rows);
+  report::DimensionSheetWriter sheet_writer(std::move(outputs));
+  const compare::Comparison comparison{{run.hOriginalOutline, run.hModifiedOutline, run.hLocalCtx},
+                                       run.LastStatus,
+                                       run.MatchedMembers,
+                                       run.shared_chains,
+                                       sheet_writer,
+                                       run.progress,
+                                       run.threading};
 
   TryStep(run, "the comparison of the original outline stopped",
-          [&] { compare::WalkOriginal(run, original_first); });
+          [&] { compare::WalkOriginal(comparison, original_first); });
 
   OlapHandle modified_first = 0;
   if (!FirstMember(run, run.hModifiedOutline, run.ModifiedFile, modified_first, "modified")) {
     return false;
   }
   TryStep(run, "the comparison of the modified outline stopped",
-          [&] { compare::WalkModified(run, modified_first); });
+          [&] { compare::WalkModified(comparison, modified_first); });
 
   run.progress.phase = common::RunPhase::kSaving;
-  TryStep(run, "cannot finish the last sheet", [&] { report::WriteDimensionSheet(run, "", true); });
+  TryStep(run, "cannot finish the last sheet", [&] { sheet_writer.EndSheet(); });
+  run.truncated_sheet = sheet_writer.TruncatedSheet();
   return true;
 }
 
-void RunSequence(run::RunState& run, const Invocation& invocation, RunServices& services) {
+void RunSequence(RunState& run, const Invocation& invocation, RunServices& services) {
   TryStep(run, "cannot show the busy pointer",
           [] { common::SetPointer(common::kPointerHourglass); });
 
@@ -166,8 +180,8 @@ void RunSequence(run::RunState& run, const Invocation& invocation, RunServices& 
   if (!acquired) return;
 
   TryStep(run, "cannot start the spreadsheet application", [&] {
-    report::StartReportApplication(
-        run, services.desktop != nullptr ? services.desktop->MakeSpreadsheetWindow() : nullptr);
+    run.SpreadsheetApp = report::StartReportApplication(
+        services.desktop != nullptr ? services.desktop->MakeSpreadsheetWindow() : nullptr);
   });
   TryStep(run, "cannot protect the input outlines", [&] {
     if (!run.SpreadsheetApp) return;
@@ -189,13 +203,17 @@ void RunSequence(run::RunState& run, const Invocation& invocation, RunServices& 
   // offered: a saved report is always whole. The run says what failed
   // instead, and an earlier report stays as it was.
   if (!run.failure_message.empty()) return;
-  run.report_finished =
-      TryStep(run, "cannot finish the report", [&] { report::FinishReport(run); });
+  run.report_finished = TryStep(run, "cannot finish the report", [&] {
+    const std::optional<std::string> failure =
+        report::FinishReport(run.SpreadsheetApp, run.ReportWorkbook,
+                             {run.Interactive, run.OutputPath, run.ModifiedSpec});
+    if (failure) RecordFailure(run, *failure);
+  });
 }
 
 }  // namespace
 
-void Main(run::RunState& run, const Invocation& invocation, RunServices& services) {
+void Main(RunState& run, const Invocation& invocation, RunServices& services) {
   RunSequence(run, invocation, services);
   CleanUp(run, services);
   run.progress.phase = common::RunPhase::kIdle;

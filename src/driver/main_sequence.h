@@ -3,7 +3,7 @@
 #pragma once
 
 #include "src/driver/run_services.h"
-#include "src/run/run_state.h"
+#include "src/driver/run_state.h"
 
 namespace driver {
 
@@ -13,6 +13,6 @@ namespace driver {
 // no report. A failed status or a missing handle goes straight to the
 // clean-up, which always runs. With a desktop, the outlines are opened and
 // compared on a thread of their own while the report window shows progress.
-void Main(run::RunState& run, const Invocation& invocation, RunServices& services);
+void Main(RunState& run, const Invocation& invocation, RunServices& services);
 
 }  // namespace driver

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/desktop/ini_file.h"
-#include "src/common/text.h"
+#include "platform/unicode/case_fold.h"
 
 namespace driver {
 namespace {
@@ -25,7 +25,7 @@ bool ReadRegistryValue(RegistryRoot /*root*/, std::string_view key_path,
                        std::string_view value_name, std::string& text) {
   text.clear();
   if (key_path.size() < kClientKeyPrefix.size() ||
-      !common::EqualNoCase(key_path.substr(0, kClientKeyPrefix.size()), kClientKeyPrefix)) {
+      !unicode::EqualNoCase(key_path.substr(0, kClientKeyPrefix.size()), kClientKeyPrefix)) {
     return false;
   }
   const std::string_view section = key_path.substr(kClientKeyPrefix.size());

@@ -1,6 +1,6 @@
 #include "src/driver/outline_spec.h"
 
-#include <algorithm>
+#include "platform/unicode/ascii.h"
 
 namespace driver {
 namespace {
@@ -14,11 +14,7 @@ std::string TrimBlanks(std::string_view text) {
 }  // namespace
 
 bool IsFileSpec(std::string_view spec) {
-  constexpr std::string_view kEnding = ".otl";
-  if (spec.size() < kEnding.size()) return false;
-  return std::equal(
-      kEnding.begin(), kEnding.end(), spec.end() - kEnding.size(),
-      [](char ending, char c) { return ending == ((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c); });
+  return unicode::EndsWithAsciiNoCase(spec, ".otl");
 }
 
 void ParseOutlineSpec(std::string_view spec, std::string& server, std::string& application,

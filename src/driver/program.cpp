@@ -17,7 +17,6 @@
 #include "src/driver/run_services.h"
 #include "src/driver/terminal_progress.h"
 #include "src/driver/usage_text.h"
-#include "src/report/change_summary.h"
 #include "src/report/standard_output.h"
 
 namespace driver {
@@ -50,13 +49,12 @@ bool StandardOutputCarriesData(const CommandLineOptions& options) {
 
 // The JSON rows, then the summary. Rows or a summary that cannot be written
 // fail the run: a script must not take what is missing for no changes.
-void WriteBesideTheReport(const run::RunState& run, const CommandLineOptions& options,
+void WriteBesideTheReport(const RunState& run, const CommandLineOptions& options,
                           BatchOutcome& outcome, std::ostream& out, std::ostream& err) {
-  const run::ReportRows& rows = run.report_rows;
   if (options.json) {
     std::optional<std::string> failure;
     try {
-      failure = WriteJsonOutput(rows, *options.json, out, OutputsProtected(run));
+      failure = WriteJsonOutput(*run.json_rows, *options.json, out, OutputsProtected(run));
     } catch (const std::bad_alloc&) {
       failure = "cannot write the JSON rows: not enough memory";
     }
@@ -70,7 +68,7 @@ void WriteBesideTheReport(const run::RunState& run, const CommandLineOptions& op
     std::ostream& summary = on_standard_error ? err : out;
     std::optional<std::string> failure;
     try {
-      report::WriteChangeSummary(rows, summary);
+      run.change_summary.Write(summary);
       failure = desktop::OutputFailure(summary);
       if (failure) {
         failure = std::string("cannot write the summary to ") +
@@ -136,8 +134,8 @@ int RunUnguarded(const std::vector<std::string>& arguments, std::ostream& out, s
   }
 
   const CommandLineOptions& options = command_line.options;
-  run::RunState run;
-  if (options.json) run.report_rows.KeepRows();
+  RunState run;
+  if (options.json) run.json_rows.emplace();
   // Declared first, so that the temporary outlines, which call it, go first.
   std::optional<TerminalProgress> progress;
   SessionHolder session;
@@ -150,13 +148,13 @@ int RunUnguarded(const std::vector<std::string>& arguments, std::ostream& out, s
       progress->SayOnce(name + ": waiting for another run to finish with the temporary outlines");
     });
   }
-  Main(run, Invocation{arguments, environment_password}, services);
+  Main(run, Invocation{&command_line, environment_password}, services);
   // The line goes before anything else is written.
   progress.reset();
   BatchOutcome outcome = DecideBatchOutcome(run);
   if (ReportSaved(outcome)) WriteBesideTheReport(run, options, outcome, out, err);
   if (!outcome.error_line.empty()) err << name << ": " << outcome.error_line << "\n";
-  return options.exit_code ? DiffStyleStatus(outcome, run.report_rows.ChangeCount())
+  return options.exit_code ? DiffStyleStatus(outcome, run.change_summary.ChangeCount())
                            : outcome.status;
 }
 

@@ -6,7 +6,7 @@
 
 namespace driver {
 
-desktop::ProtectedPaths OutputsProtected(const run::RunState& run) {
+desktop::ProtectedPaths OutputsProtected(const RunState& run) {
   desktop::ProtectedPaths protected_paths{{}, desktop::PrivateFolderPath()};
   for (const std::string& file : {run.OriginalFile, run.ModifiedFile}) {
     if (!file.empty()) protected_paths.files.push_back(file);

@@ -1,12 +1,12 @@
 #include "src/driver/row_limit_text.h"
 
-#include "src/common/text.h"
-#include "src/compare/outline_walk.h"
+#include "platform/unicode/grouped_digits.h"
+#include "src/compare/row_limit.h"
 
 namespace driver {
 
 std::string RowLimitText() {
-  return common::GroupedDigits(compare::kLastVisitedRow) + " rows";
+  return unicode::GroupedDigits(compare::kLastVisitedRow) + " rows";
 }
 
 }  // namespace driver

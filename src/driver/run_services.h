@@ -5,26 +5,23 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/sheet/spreadsheet.h"
 #include "src/common/run_progress.h"
+#include "src/driver/command_line.h"
 #include "src/driver/session_holder.h"
 #include "src/driver/temporary_outlines.h"
 
-namespace run {
-struct RunState;
-}  // namespace run
-
 namespace driver {
 
+struct RunState;
 class InteractiveAcquisition;
 class ReportDesktop;
 
 struct Invocation {
-  // The program's arguments (without its name); none selects the interactive
-  // mode.
-  std::vector<std::string> arguments;
+  // The command line as the program read it; null for the interactive mode,
+  // which an empty command line selects.
+  const ParsedCommandLine* command_line = nullptr;
   // OUTLINE_DELTA_PASSWORD: the password when the command line gives no -p.
   std::optional<std::string> environment_password;
 };
@@ -46,7 +43,7 @@ class InteractiveAcquisition {
   virtual ~InteractiveAcquisition() = default;
   // Lets the user choose both outlines and fetches the server outlines into
   // their temporary files; false when the user cancels.
-  virtual bool AcquireOutlines(run::RunState& run, RunServices& services) = 0;
+  virtual bool AcquireOutlines(RunState& run, RunServices& services) = 0;
   // Closes the compare, password, database and login dialogs, in this order.
   virtual void CloseDialogs() = 0;
 };

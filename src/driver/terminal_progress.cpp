@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/desktop/product_identity.h"
-#include "src/common/text.h"
+#include "platform/unicode/grouped_digits.h"
 
 namespace driver {
 namespace {
@@ -33,10 +33,10 @@ std::string ProgressLine(common::RunPhase phase, uint64_t members_compared,
       return name + "opening the modified outline";
     case common::RunPhase::kComparing:
       if (members_total == 0) {
-        return name + "compared " + common::GroupedDigits(members_compared) + " members";
+        return name + "compared " + unicode::GroupedDigits(members_compared) + " members";
       }
-      return name + "compared " + common::GroupedDigits(members_compared) + " of " +
-             common::GroupedDigits(members_total) + " members (" +
+      return name + "compared " + unicode::GroupedDigits(members_compared) + " of " +
+             unicode::GroupedDigits(members_total) + " members (" +
              std::to_string(std::min<uint64_t>(members_compared * 100 / members_total, 100)) + "%)";
     case common::RunPhase::kSaving:
       return name + "saving the report";

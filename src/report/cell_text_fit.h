@@ -1,5 +1,6 @@
-// A cell holds at most sheet::kMaxCellCharacters characters, and a change text
-// can hold more (two formulas of 16,383 bytes each). Such a text is cut so
+// A cell holds at most sheet::kMaxCellCharacters characters (as
+// unicode::CountCharacters counts them), and a change text can hold more (two
+// formulas of 16,383 bytes each). Such a text is cut so
 // that the cut shows: the cell ends with how many characters were left out.
 #pragma once
 
@@ -10,11 +11,6 @@
 #include "platform/sheet/spreadsheet.h"
 
 namespace report {
-
-// Characters as the cell counts them: one for each UTF-8 encoded code point,
-// and one for each byte that is not part of one (the cell stores such a byte
-// as a replacement character, so counting every byte is the safe measure).
-size_t CellCharacterCount(std::string_view text);
 
 // The text unchanged when it holds at most `limit` characters; otherwise its
 // beginning followed by "… [12,345 more characters not shown]", `limit`

@@ -1,33 +1,74 @@
 #include "src/report/dimension_sheet_writer.h"
 
-#include <algorithm>
-#include <string>
-
-#include "platform/sheet/sheet_names.h"
-#include "src/common/text.h"
-#include "src/report/report_row.h"
-#include "src/report/running_spreadsheet.h"
+#include "platform/unicode/case_fold.h"
+#include "src/compare/change_entries.h"
 
 namespace report {
-namespace {
 
-using DimensionSheet = run::SheetWriterMemory::DimensionSheet;
+DimensionSheetWriter::DimensionSheetWriter(std::vector<ReportOutput*> outputs)
+    // The report workbook is made with one sheet, which has the first
+    // default name until the first dimension starts it.
+    : outputs_(std::move(outputs)), sheets_{{sheet::DefaultSheetName(1), {}, {}, 0}} {}
 
-constexpr double kLabelColumnWidth = 100;
-constexpr double kTextColumnWidth = 200;
-
-void FormatSheet(sheet::Worksheet& sheet) {
-  sheet.SetVerticalAlignmentOfAllCells(sheet::kAlignTop);
-  sheet.SetColumnWidth(1, kLabelColumnWidth);
-  sheet.SetColumnWidth(2, kTextColumnWidth);
-  sheet.AutoFitColumns();
-  sheet.AutoFitRows();
+void DimensionSheetWriter::BeginSheet(const compare::SheetStart& start) {
+  WriteDimensionSheet(start.dimension_name, start.pass == compare::Pass::kModified,
+                      start.matched_name);
 }
 
-const DimensionSheet* FindSheet(const run::SheetWriterMemory& memory,
-                                const sheet::Worksheet* sheet) {
-  const auto found = memory.by_sheet.find(sheet);
-  return found == memory.by_sheet.end() ? nullptr : &memory.sheets[found->second];
+void DimensionSheetWriter::EndSheet() {
+  WriteDimensionSheet({}, true, {});
+}
+
+void DimensionSheetWriter::Emit(std::string_view label, const compare::ChangeEntry& entry) {
+  if (sheets_[active_].rows >= kLastChangeRow) {
+    CutReport();
+    return;
+  }
+  WriteRow(label, entry, true);
+}
+
+uint64_t DimensionSheetWriter::RowsInSheet() const {
+  return sheets_[active_].rows;
+}
+
+void DimensionSheetWriter::CutReport() {
+  if (truncated_sheet_) return;
+  truncated_sheet_ = sheets_[active_].name;
+  WriteRow({}, compare::FixedEntry(kReportTruncatedText), false);
+}
+
+void DimensionSheetWriter::WriteDimensionSheet(std::string_view name, bool check,
+                                               std::string_view matched_name) {
+  // Only the original-side pass passes check = false, and its last sheet is
+  // left by the modified-side pass's first call (the first with check = true
+  // and a name; the closing call has none). The modified-side pass may still
+  // write to that sheet, so whether it stayed without rows is decided when
+  // it is left again.
+  const bool modified_pass = check && !name.empty();
+  const bool first_call_of_modified_pass = modified_pass && !modified_pass_started_;
+  if (modified_pass) modified_pass_started_ = true;
+
+  if (current_) LeaveCurrentSheet(check && !first_call_of_modified_pass);
+
+  if (name.empty()) {
+    current_.reset();
+    return;
+  }
+  if (!first_sheet_started_) {
+    // The workbook's only sheet. Its rows go on where they are: rows written
+    // before any dimension started a sheet (those of a first dimension
+    // without counterpart) stay at its top.
+    StartSheet(0, name, matched_name);
+    return;
+  }
+  if (DimensionSheet* found = FindDimensionSheet(name, modified_pass)) {
+    const size_t position = static_cast<size_t>(found - sheets_.data());
+    current_ = active_ = position;
+    for (ReportOutput* output : outputs_) output->ResumeSheet(position);
+    return;
+  }
+  sheets_.emplace_back();
+  StartSheet(sheets_.size() - 1, name, matched_name);
 }
 
 // Sheets are found by the names of the dimensions that own them, not by the
@@ -41,97 +82,60 @@ const DimensionSheet* FindSheet(const run::SheetWriterMemory& memory,
 // under the same name; the sheet of the original dimension that was matched
 // to it under another name (a renamed dimension keeps one sheet, so members
 // added under it follow its other rows); the sheet of its own name.
-DimensionSheet* FindDimensionSheet(run::SheetWriterMemory& memory, std::string_view name,
-                                   bool modified_pass) {
-  const std::string folded = common::FoldCase(name);
+DimensionSheetWriter::DimensionSheet* DimensionSheetWriter::FindDimensionSheet(
+    std::string_view name, bool modified_pass) {
+  const std::string folded = unicode::FoldCase(name);
   const auto at = [&](const std::unordered_map<std::string, size_t>& index) -> DimensionSheet* {
     const auto found = index.find(folded);
-    return found == index.end() ? nullptr : &memory.sheets[found->second];
+    return found == index.end() ? nullptr : &sheets_[found->second];
   };
-  DimensionSheet* owned = at(memory.by_dimension_name);
+  DimensionSheet* owned = at(by_dimension_name_);
   if (!modified_pass) return owned;
-  if (owned != nullptr && common::EqualNoCase(owned->modified_dimension_name, name)) return owned;
-  if (DimensionSheet* renamed = at(memory.by_modified_dimension_name)) return renamed;
+  if (owned != nullptr && unicode::EqualNoCase(owned->modified_dimension_name, name)) return owned;
+  if (DimensionSheet* renamed = at(by_modified_dimension_name_)) return renamed;
   return owned;
 }
 
-// The dimension's name when the spreadsheet takes it as a sheet name and no
-// other sheet has it, otherwise a valid name made from it.
-std::string SheetNameFor(run::RunState& run, const sheet::Worksheet& named_sheet,
-                         std::string_view dimension_name) {
-  sheet::Workbook& workbook = OpenReportWorkbook(run);
-  const auto taken = [&](std::string_view candidate) {
-    const sheet::Worksheet* other = workbook.FindSheet(candidate);
-    return other != nullptr && other != &named_sheet;
-  };
-  return run.sheet_writer.sheet_names.Mend(dimension_name, taken);
-}
-
-// The sheet becomes current before it is named, so that a refused name
-// leaves it current under the name the spreadsheet gave it.
-void StartSheet(run::RunState& run, sheet::Worksheet& sheet, std::string_view name,
-                std::string_view modified_name) {
-  run.ReportSheet = &sheet;
-  run::SheetWriterMemory& memory = run.sheet_writer;
+// The sheet becomes current before it is named, so that a name that cannot
+// be given leaves it current under the name it has.
+void DimensionSheetWriter::StartSheet(size_t position, std::string_view name,
+                                      std::string_view modified_name) {
+  current_ = active_ = position;
+  first_sheet_started_ = true;
+  DimensionSheet& started = sheets_[position];
   const std::string_view matched = modified_name.empty() ? name : modified_name;
-  memory.sheets.push_back({std::string(name), std::string(matched), &sheet});
-  memory.by_dimension_name.emplace(common::FoldCase(name), memory.sheets.size() - 1);
-  memory.by_modified_dimension_name.emplace(common::FoldCase(matched), memory.sheets.size() - 1);
-  memory.by_sheet.emplace(&sheet, memory.sheets.size() - 1);
-  sheet.SetName(SheetNameFor(run, sheet, name));
-  run.report_rows.NameSheet(sheet);
-  sheet.Activate();
+  started.dimension_name = name;
+  started.modified_dimension_name = matched;
+  by_dimension_name_.emplace(unicode::FoldCase(name), position);
+  by_modified_dimension_name_.emplace(unicode::FoldCase(matched), position);
+  // The dimension's name when the spreadsheet takes it as a sheet name and
+  // no other sheet has it (letter case ignored, as the workbook ignores it),
+  // otherwise a valid name made from it.
+  started.name = sheet_names_.Mend(name, [&](std::string_view candidate) {
+    return folded_sheet_names_.contains(unicode::FoldCase(candidate));
+  });
+  folded_sheet_names_.insert(unicode::FoldCase(started.name));
+  for (ReportOutput* output : outputs_) output->StartSheet(position, started.name);
 }
 
-void LeaveCurrentSheet(run::RunState& run, bool check) {
-  sheet::Worksheet& current = *run.ReportSheet;
-  if (check && RunningApplication(run).ActiveCell().Row() == 1) {
-    const DimensionSheet* entry = FindSheet(run.sheet_writer, &current);
-    run::ChangeEntry no_changes{std::string(kNoChangesText), std::string(kNoChangesText)};
-    no_changes.is_change = false;
-    WriteReportRow(run, entry ? std::string_view(entry->dimension_name) : current.Name(),
-                   no_changes);
+void DimensionSheetWriter::LeaveCurrentSheet(bool check) {
+  const size_t position = *current_;
+  if (check && sheets_[position].rows == 0) {
+    WriteRow(sheets_[position].dimension_name, compare::FixedEntry(kNoChangesText), false);
   }
-  FormatSheet(current);
+  for (ReportOutput* output : outputs_) output->LeaveSheet(position);
 }
 
-}  // namespace
-
-void WriteDimensionSheet(run::RunState& run, std::string_view name, bool check,
-                         std::string_view matched_name) {
-  run::SheetWriterMemory& memory = run.sheet_writer;
-  // Only the original-side pass passes check = false, and its last sheet is
-  // left by the modified-side pass's first call (the first with check = true
-  // and a name; the closing call has none). The modified-side pass may still
-  // write to that sheet, so whether it stayed without rows is decided when
-  // it is left again.
-  const bool modified_pass = check && !name.empty();
-  const bool first_call_of_modified_pass = modified_pass && !memory.modified_pass_started;
-  if (modified_pass) memory.modified_pass_started = true;
-
-  if (run.ReportSheet) LeaveCurrentSheet(run, check && !first_call_of_modified_pass);
-
-  if (name.empty()) {
-    run.ReportSheet = nullptr;
-    return;
-  }
-  sheet::Workbook& workbook = OpenReportWorkbook(run);
-  if (memory.sheets.empty()) {
-    // The workbook's only sheet. Its active cell stays where it is: rows
-    // written before any dimension started a sheet (those of a first
-    // dimension without counterpart) stay at its top.
-    StartSheet(run, workbook.GetSheets().Item(1), name, matched_name);
-    return;
-  }
-  if (DimensionSheet* found = FindDimensionSheet(memory, name, modified_pass)) {
-    run.ReportSheet = found->sheet;
-    found->sheet->Activate();
-    return;
-  }
-  sheet::Sheets& sheets = workbook.GetSheets();
-  sheet::Worksheet& added = sheets.Add(sheets.Item(sheets.Count()));
-  StartSheet(run, added, name, matched_name);
-  added.Cells(1, 1).Activate();
+void DimensionSheetWriter::WriteRow(std::string_view label, const compare::ChangeEntry& entry,
+                                    bool is_change) {
+  DimensionSheet& sheet = sheets_[active_];
+  const ReportRow row{
+      active_, sheet.name, sheet.rows + 1, LabelEntry(label), ChangeTextEntry(entry.text),
+      entry,   is_change};
+  for (ReportOutput* output : outputs_) output->AddRow(row);
+  // Counted once every output has it: a row that an output refused is not
+  // on the sheet.
+  ++sheet.rows;
 }
 
 }  // namespace report

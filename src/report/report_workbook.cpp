@@ -18,6 +18,10 @@ namespace {
 
 // Access mode 1: the workbook's access stays as it is.
 constexpr int kAccessModeUnchanged = 1;
+// How the interrupt key acts: while the report is built, it raises an error
+// that the run handles; once it is finished, it interrupts the program.
+constexpr int kCancelKeyRaisesAnError = 2;
+constexpr int kCancelKeyInterrupts = 1;
 
 // Spreadsheet failures in the report's lifecycle end only the step they
 // happen in; the next step runs.
@@ -39,60 +43,64 @@ std::string FailureCause(std::string_view message, const std::string& path) {
   return std::string(message);
 }
 
-void OfferForSaving(run::RunState& run) {
+void OfferForSaving(sheet::Application* application_pointer, const std::string& modified_spec) {
   SkipOnSheetError([&] {
-    sheet::Application& application = RunningApplication(run);
+    sheet::Application& application = RunningApplication(application_pointer);
     if (application.WindowState() == sheet::kWindowMinimized) {
       application.SetWindowState(sheet::kWindowNormal);
     }
   });
-  SkipOnSheetError([&] { RunningApplication(run).ActivateActiveWindow(); });
-  SkipOnSheetError(
-      [&] { RunningApplication(run).ShowSaveAsDialog(ProposedReportPath(run.ModifiedSpec)); });
+  SkipOnSheetError([&] { RunningApplication(application_pointer).ActivateActiveWindow(); });
+  SkipOnSheetError([&] {
+    RunningApplication(application_pointer).ShowSaveAsDialog(ProposedReportPath(modified_spec));
+  });
 }
 
 // A batch run whose report cannot be saved has failed, and says why. The
 // workbook is closed and the application quits all the same.
-void SaveAndQuit(run::RunState& run) {
-  SkipOnSheetError([&] { RunningApplication(run).SetDisplayAlerts(false); });
-  if (run.OutputPath.empty()) {
-    run::RecordFailure(run, "cannot save the report: no output path was given (option -o)");
-  } else if (NamesStandardOutput(run.OutputPath)) {
+std::optional<std::string> SaveAndQuit(std::unique_ptr<sheet::Application>& application,
+                                       sheet::Workbook*& workbook, const std::string& path) {
+  std::optional<std::string> failure;
+  SkipOnSheetError([&] { RunningApplication(application.get()).SetDisplayAlerts(false); });
+  if (path.empty()) {
+    failure = "cannot save the report: no output path was given (option -o)";
+  } else if (NamesStandardOutput(path)) {
     try {
-      OpenReportWorkbook(run).SaveToStream(STDOUT_FILENO, "standard output");
+      OpenReportWorkbook(workbook).SaveToStream(STDOUT_FILENO, "standard output");
     } catch (const sheet::SheetError& error) {
-      run::RecordFailure(run, "cannot write the report to standard output: " +
-                                  FailureCause(error.what(), "standard output"));
+      failure = "cannot write the report to standard output: " +
+                FailureCause(error.what(), "standard output");
     }
   } else {
     try {
-      OpenReportWorkbook(run).SaveAs(run.OutputPath, kAccessModeUnchanged, true);
+      OpenReportWorkbook(workbook).SaveAs(path, kAccessModeUnchanged, true);
     } catch (const sheet::SheetError& error) {
-      run::RecordFailure(run, "cannot save the report to \"" + run.OutputPath +
-                                  "\": " + FailureCause(error.what(), run.OutputPath));
+      failure = "cannot save the report to \"" + path + "\": " + FailureCause(error.what(), path);
     }
   }
-  SkipOnSheetError([&] { OpenReportWorkbook(run).Close(); });
-  SkipOnSheetError([&] { RunningApplication(run).SetDisplayAlerts(true); });
-  SkipOnSheetError([&] { RunningApplication(run).Quit(); });
+  SkipOnSheetError([&] { OpenReportWorkbook(workbook).Close(); });
+  SkipOnSheetError([&] { RunningApplication(application.get()).SetDisplayAlerts(true); });
+  SkipOnSheetError([&] { RunningApplication(application.get()).Quit(); });
   // The workbook and its sheets go with the application.
-  run.ReportSheet = nullptr;
-  run.ReportWorkbook = nullptr;
-  run.sheet_writer = {};
-  run.SpreadsheetApp.reset();
+  workbook = nullptr;
+  application.reset();
+  return failure;
 }
 
 }  // namespace
 
-void StartReportApplication(run::RunState& run, std::unique_ptr<sheet::ApplicationWindow> window) {
+std::unique_ptr<sheet::Application> StartReportApplication(
+    std::unique_ptr<sheet::ApplicationWindow> window) {
+  std::unique_ptr<sheet::Application> application;
+  SkipOnSheetError([&] { application = std::make_unique<sheet::Application>(std::move(window)); });
   SkipOnSheetError(
-      [&] { run.SpreadsheetApp = std::make_unique<sheet::Application>(std::move(window)); });
-  SkipOnSheetError([&] { RunningApplication(run).SetWindowState(sheet::kWindowMinimized); });
-  SkipOnSheetError([&] { RunningApplication(run).SetVisible(true); });
-  SkipOnSheetError([&] { RunningApplication(run).SetEnableCancelKey(2); });
+      [&] { RunningApplication(application.get()).SetWindowState(sheet::kWindowMinimized); });
+  SkipOnSheetError([&] { RunningApplication(application.get()).SetVisible(true); });
+  SkipOnSheetError(
+      [&] { RunningApplication(application.get()).SetEnableCancelKey(kCancelKeyRaisesAnError); });
   common::CurrentScreen().ProcessPendingEvents();
+  return application;
 }
-
 sheet::Workbook* CreateReportWorkbook(sheet::Application* application, const std::string& title) {
   const auto with_application = [&](auto&& step) {
     SkipOnSheetError([&] { step(RunningApplication(application)); });
@@ -131,18 +139,23 @@ sheet::Workbook* CreateReportWorkbook(sheet::Application* application, const std
   return workbook;
 }
 
-void FinishReport(run::RunState& run) {
-  SkipOnSheetError([&] { OpenReportWorkbook(run).GetSheets().Item(1).Activate(); });
-  SkipOnSheetError([&] { RunningApplication(run).SetScreenUpdating(true); });
-  SkipOnSheetError([&] { RunningApplication(run).SetEnableCancelKey(1); });
-  if (run.Interactive) {
-    OfferForSaving(run);
+std::optional<std::string> FinishReport(std::unique_ptr<sheet::Application>& application,
+                                        sheet::Workbook*& workbook,
+                                        const ReportDestination& destination) {
+  SkipOnSheetError([&] { OpenReportWorkbook(workbook).GetSheets().Item(1).Activate(); });
+  SkipOnSheetError([&] { RunningApplication(application.get()).SetScreenUpdating(true); });
+  SkipOnSheetError(
+      [&] { RunningApplication(application.get()).SetEnableCancelKey(kCancelKeyInterrupts); });
+  std::optional<std::string> failure;
+  if (destination.interactive) {
+    OfferForSaving(application.get(), destination.modified_spec);
   } else {
-    SaveAndQuit(run);
+    failure = SaveAndQuit(application, workbook, destination.output_path);
   }
-  if (run.SpreadsheetApp) {
-    SkipOnSheetError([&] { run.SpreadsheetApp->SetWindowState(sheet::kWindowMaximized); });
+  if (application) {
+    SkipOnSheetError([&] { application->SetWindowState(sheet::kWindowMaximized); });
   }
+  return failure;
 }
 
 }  // namespace report

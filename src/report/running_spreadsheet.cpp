@@ -7,13 +7,9 @@ sheet::Application& RunningApplication(sheet::Application* application) {
   return *application;
 }
 
-sheet::Application& RunningApplication(run::RunState& run) {
-  return RunningApplication(run.SpreadsheetApp.get());
-}
-
-sheet::Workbook& OpenReportWorkbook(run::RunState& run) {
-  if (!run.ReportWorkbook) throw sheet::SheetError("there is no report workbook");
-  return *run.ReportWorkbook;
+sheet::Workbook& OpenReportWorkbook(sheet::Workbook* workbook) {
+  if (!workbook) throw sheet::SheetError("there is no report workbook");
+  return *workbook;
 }
 
 }  // namespace report

@@ -4,13 +4,11 @@
 #pragma once
 
 #include "platform/sheet/spreadsheet.h"
-#include "src/run/run_state.h"
 
 namespace report {
 
 // Throw sheet::SheetError when the object is missing.
 sheet::Application& RunningApplication(sheet::Application* application);
-sheet::Application& RunningApplication(run::RunState& run);
-sheet::Workbook& OpenReportWorkbook(run::RunState& run);
+sheet::Workbook& OpenReportWorkbook(sheet::Workbook* workbook);
 
 }  // namespace report

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/unicode/ascii.h"
+
 // The forms recognised, after blanks around the entry are dropped (letter
 // case never matters):
 //
@@ -42,18 +44,9 @@ bool IsDigit(char c) {
 bool IsLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-char Lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsLower(std::string_view text, std::string_view lower) {
-  return text.size() == lower.size() && std::equal(text.begin(), text.end(), lower.begin(),
-                                                   [](char a, char b) { return Lower(a) == b; });
-}
-
 bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> lower_forms) {
   return std::any_of(lower_forms.begin(), lower_forms.end(),
-                     [&](std::string_view form) { return EqualsLower(text, form); });
+                     [&](std::string_view form) { return unicode::EqualAsciiNoCase(text, form); });
 }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -199,9 +192,10 @@ bool IsMonthName(std::string_view word) {
   static constexpr std::array<std::string_view, 12> kMonths = {
       "january", "february", "march",     "april",   "may",      "june",
       "july",    "august",   "september", "october", "november", "december"};
-  if (EqualsLower(word, "sept")) return true;
+  if (unicode::EqualAsciiNoCase(word, "sept")) return true;
   return std::any_of(kMonths.begin(), kMonths.end(), [&](std::string_view month) {
-    return EqualsLower(word, month) || EqualsLower(word, month.substr(0, 3));
+    return unicode::EqualAsciiNoCase(word, month) ||
+           unicode::EqualAsciiNoCase(word, month.substr(0, 3));
   });
 }
 

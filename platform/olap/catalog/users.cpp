@@ -1,10 +1,10 @@
 #include "platform/olap/catalog/users.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 #include "platform/olap/catalog/names.h"
+#include "platform/unicode/ascii.h"
 
 namespace olap {
 namespace {
@@ -31,8 +31,8 @@ std::string AtLine(int line, std::string_view what) {
 struct NameOrder {
   bool operator()(std::string_view a, std::string_view b) const {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-      return std::tolower(static_cast<unsigned char>(x)) <
-             std::tolower(static_cast<unsigned char>(y));
+      return static_cast<unsigned char>(unicode::AsciiLower(x)) <
+             static_cast<unsigned char>(unicode::AsciiLower(y));
     });
   }
 };

@@ -183,6 +183,7 @@ class OutlineBuilder final : public xml::Handler {
   // associations into the joined builder's, at the places given; false when
   // a member stands too deep.
   struct PartMapping;
+  class Joining;
   bool MoveLargeTablesInto(OutlineBuilder& joined, size_t member_base, size_t attribute_base,
                            const PartMapping& member);
 

@@ -76,7 +76,7 @@ void FillInPartitions(const TextIndex& index, size_t count, HashOfItem&& hash_of
 }  // namespace
 
 uint64_t OutlineBuilder::NameHash(uint32_t member) const {
-  return HashNoCase(outline_->Name(member));
+  return unicode::HashNoCase(outline_->Name(member));
 }
 
 void OutlineBuilder::IndexNames() {
@@ -94,7 +94,7 @@ void OutlineBuilder::IndexNames() {
             [&](uint32_t kept) {
               FoldedKey key;
               key.Set(outline.Name(member));
-              return EqualsFolded(outline.Name(kept), key.folded);
+              return unicode::EqualsFolded(outline.Name(kept), key.folded);
             },
             [&](uint32_t kept) { return NameHash(kept); });
         if (existing != TextIndex::kEmpty) {
@@ -156,11 +156,11 @@ void OutlineBuilder::IndexAliases(const FilledInPlaceVector<uint32_t>& refs) {
   const size_t partitions = PartitionsFor(refs.size());
   outline.aliases_any_table_.Reserve(refs.size(), partitions);
   if (by_table) outline.aliases_by_table_.Reserve(refs.size(), partitions);
-  const auto text_hash = [&](uint32_t ref) { return HashNoCase(outline.AliasText(ref)); };
+  const auto text_hash = [&](uint32_t ref) { return unicode::HashNoCase(outline.AliasText(ref)); };
   const auto same_text = [&](uint32_t ref, uint32_t kept) {
     FoldedKey key;
     key.Set(outline.AliasText(ref));
-    return EqualsFolded(outline.AliasText(kept), key.folded);
+    return unicode::EqualsFolded(outline.AliasText(kept), key.folded);
   };
   // Refs come in outline order, so the first member with a text keeps it.
   const auto every = [](size_t) { return true; };

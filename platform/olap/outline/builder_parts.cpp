@@ -88,28 +88,171 @@ bool OutlineBuilder::MoveLargeTablesInto(OutlineBuilder& joined, size_t member_b
   return fits;
 }
 
-std::unique_ptr<OutlineBuilder> OutlineBuilder::Join(
-    std::vector<std::unique_ptr<OutlineBuilder>> parts, TextArena texts, TextArena scratch) {
-  auto joined = std::make_unique<OutlineBuilder>(size_t{0});
-  Outline& outline = *joined->outline_;
-  outline.texts_ = std::move(texts);
-  joined->scratch_ = std::move(scratch);
+// The join, step by step: the parts placed one after another, then their
+// large tables moved into the whole, then their small ones appended, then
+// the elements opened before each part given what the part put in them, and
+// last the check that needs every member's dimension.
+class OutlineBuilder::Joining {
+ public:
+  Joining(std::vector<std::unique_ptr<OutlineBuilder>> parts, TextArena texts, TextArena scratch)
+      : parts_(std::move(parts)),
+        joined_(std::make_unique<OutlineBuilder>(size_t{0})),
+        outline_(*joined_->outline_),
+        places_(parts_.size()) {
+    outline_.texts_ = std::move(texts);
+    joined_->scratch_ = std::move(scratch);
+  }
 
-  std::vector<PartSlot> places(parts.size());
-  // The elements open after the parts joined so far, with the whole's members.
-  std::vector<Frame> open;
-  std::vector<std::pair<uint32_t, uint32_t>> sibling_links;
-  size_t members = 0, extras = 0, names = 0, values = 0, udas = 0, aliases = 0, attributes = 0,
-         shared = 0;
+  // Each part's place in the whole, the elements opened before it matched
+  // with those left open by the parts before, and the tables' sizes; false
+  // when the parts do not make one outline.
+  bool PlaceParts() {
+    for (size_t k = 0; k < parts_.size(); ++k) {
+      if (!PlacePart(*parts_[k], places_[k])) return false;
+      if (sizes_.members > kMaxMembers) return false;
+    }
+    return open_.empty();
+  }
+
+  // The large tables take the parts' items at their places, the parts in
+  // turns on several threads, each part let go of once it is in: the whole
+  // grows as the parts shrink, and no table is held twice over. False when a
+  // member stands too deep.
+  bool MoveLargeTables() {
+    outline_.members_.resize(sizes_.members);
+    joined_->member_offsets_.resize(sizes_.members);
+    joined_->attributes_.resize(sizes_.attributes);
+    std::atomic<bool> too_deep{false};
+    ForEachItem(parts_.size(), parts_.size() < kPartsWorthAThread ? 1 : WorkingThreads(),
+                [&](size_t k, size_t) {
+                  OutlineBuilder& part = *parts_[k];
+                  const PartSlot& place = places_[k];
+                  if (!part.MoveLargeTablesInto(*joined_, place.member_base, place.attribute_base,
+                                                PartMapping{place, part})) {
+                    too_deep = true;
+                  }
+                });
+    // The parts' small tables were freed on the threads that read them, into
+    // those threads' pools, which keep them: they go back to the system
+    // before the indexes are built beside the whole.
+    malloc_trim(0);
+    return !too_deep;
+  }
+
+  // The small tables follow, part by part.
+  void AppendSmallTables() {
+    outline_.extras_.reserve(sizes_.extras);
+    joined_->attribute_dimension_names_.reserve(sizes_.names);
+    joined_->attribute_values_.reserve(sizes_.values);
+    joined_->udas_.reserve(sizes_.udas);
+    joined_->aliases_.reserve(sizes_.aliases);
+    joined_->shared_.reserve(sizes_.shared);
+    for (size_t k = 0; k < parts_.size(); ++k) AppendSmallTablesOf(*parts_[k], places_[k]);
+  }
+
+  // The dimensions of every part, and the texts and children that the parts
+  // put in elements opened before them.
+  void CompleteOuterElements() {
+    for (size_t k = 0; k < parts_.size(); ++k) {
+      const OutlineBuilder& part = *parts_[k];
+      for (const Outline::Dimension& dimension : part.outline_->dimensions_) {
+        outline_.dimensions_.push_back(
+            {dimension.member + places_[k].member_base, dimension.codes});
+      }
+      for (const OuterText& text : part.outer_texts_) {
+        const uint32_t member = places_[k].outer_members[text.depth];
+        if (text.element == Element::kAlias) {
+          outline_.members_[member].default_alias_offset = text.text.offset;
+          outline_.members_[member].default_alias_length = static_cast<uint16_t>(text.text.length);
+        } else if (text.element == Element::kFormula) {
+          joined_->ExtrasFor(member).formula = text.text;
+        } else {
+          joined_->ExtrasFor(member).comment = text.text;
+        }
+      }
+    }
+    for (const auto& [from, to] : sibling_links_) outline_.members_[from].next_sibling = to;
+  }
+
+  // What the parts could not check without the dimension of each member: no
+  // member of an attribute dimension is associated with an attribute.
+  bool AssociationsOutsideAttributeDimensions() const {
+    const FilledInPlaceVector<PendingAttribute>& associations = joined_->attributes_;
+    std::atomic<bool> in_attribute_dimension{false};
+    ForEachRange(
+        associations.size(), associations.size() < kItemsWorthAThread ? 1 : WorkingThreads(),
+        [&](size_t, size_t begin, size_t end) {
+          for (size_t i = begin; i < end; ++i) {
+            if (outline_.DimensionCodesOf(associations[i].member).category == kAttributeCategory) {
+              in_attribute_dimension = true;
+              return;
+            }
+          }
+        });
+    return !in_attribute_dimension;
+  }
+
+  std::unique_ptr<OutlineBuilder> TakeJoined() { return std::move(joined_); }
+
+ private:
+  // How many items of each table the parts placed so far hold.
+  struct Sizes {
+    size_t members = 0, extras = 0, names = 0, values = 0, udas = 0, aliases = 0, attributes = 0,
+           shared = 0;
+  };
+
+  bool PlacePart(const OutlineBuilder& part, PartSlot& place) {
+    const Outline& part_outline = *part.outline_;
+    place.member_base = static_cast<uint32_t>(sizes_.members);
+    place.extras_base = static_cast<uint32_t>(sizes_.extras);
+    place.name_base = static_cast<uint32_t>(sizes_.names);
+    place.value_base = static_cast<uint32_t>(sizes_.values);
+    place.attribute_base = sizes_.attributes;
+    size_t own_frames = 0;
+    if (part.place_ != xml::PartPlace::kFirst) {
+      for (const Frame& use : part.closed_outer_frames_) {
+        if (!MatchOuterElement(use, place)) return false;
+      }
+      if (!MatchOuterElement(part.frames_.front(), place)) return false;
+      own_frames = 1;
+    }
+    // The part's own open elements stay open for the parts after it. Those
+    // below an element opened before the part count generations from it.
+    const bool anchored = part.frames_.size() > own_frames &&
+                          part.frames_[own_frames].element == Element::kMember && own_frames == 1;
+    const uint16_t generations = anchored ? place.outer_generations.back() : 0;
+    for (size_t i = own_frames; i < part.frames_.size(); ++i) {
+      Frame frame = part.frames_[i];
+      if (frame.member != kNoMember) frame.member += place.member_base;
+      if (frame.last_child != kNoMember) frame.last_child += place.member_base;
+      frame.generation = static_cast<uint16_t>(frame.generation + generations);
+      open_.push_back(frame);
+    }
+    for (const std::string& table : part_outline.alias_tables_) {
+      place.tables.push_back(joined_->InternTable(table));
+    }
+    for (const MemberCodes& codes : part_outline.code_tuples_) {
+      place.codes.push_back(joined_->InternCodes(codes));
+    }
+    sizes_.members += part_outline.members_.size();
+    sizes_.extras += part_outline.extras_.size();
+    sizes_.names += part.attribute_dimension_names_.size();
+    sizes_.values += part.attribute_values_.size();
+    sizes_.udas += part.udas_.size();
+    sizes_.aliases += part.aliases_.size();
+    sizes_.attributes += part.attributes_.size();
+    sizes_.shared += part.shared_.size();
+    return true;
+  }
 
   // One element opened before a part, matched with the innermost one open:
   // what the part did inside it must be allowed there, and adds to what the
   // parts before did.
-  const auto match = [&](const Frame& use, PartSlot& place, size_t member_base) {
+  bool MatchOuterElement(const Frame& use, PartSlot& place) {
     const bool used = use.first_child != kNoMember || use.text_children || use.has_default_alias ||
                       use.has_formula || use.has_comment;
-    if (open.empty()) return use.closed_as == Element::kOuter && !used;
-    Frame& frame = open.back();
+    if (open_.empty()) return use.closed_as == Element::kOuter && !used;
+    Frame& frame = open_.back();
     place.outer_members.push_back(frame.member);
     place.outer_generations.push_back(frame.generation);
     const bool structural =
@@ -129,154 +272,65 @@ std::unique_ptr<OutlineBuilder> OutlineBuilder::Join(
     if (frame.uda_count > kMaxListedItems || frame.attribute_count > kMaxListedItems) return false;
     if (use.first_child != kNoMember) {
       if (frame.last_child != kNoMember) {
-        sibling_links.emplace_back(frame.last_child, member_base + use.first_child);
+        sibling_links_.emplace_back(frame.last_child, sizes_.members + use.first_child);
       }
-      frame.last_child = member_base + use.last_child;
+      frame.last_child = static_cast<uint32_t>(sizes_.members + use.last_child);
     }
     if (use.closed_as == Element::kOuter) return true;
     if (use.closed_as != frame.element) return false;
-    open.pop_back();
+    open_.pop_back();
     return true;
-  };
-
-  for (size_t k = 0; k < parts.size(); ++k) {
-    const OutlineBuilder& part = *parts[k];
-    const Outline& part_outline = *part.outline_;
-    PartSlot& place = places[k];
-    place.member_base = static_cast<uint32_t>(members);
-    place.extras_base = static_cast<uint32_t>(extras);
-    place.name_base = static_cast<uint32_t>(names);
-    place.value_base = static_cast<uint32_t>(values);
-    place.attribute_base = attributes;
-    size_t own_frames = 0;
-    if (part.place_ != xml::PartPlace::kFirst) {
-      for (const Frame& use : part.closed_outer_frames_) {
-        if (!match(use, place, members)) return nullptr;
-      }
-      if (!match(part.frames_.front(), place, members)) return nullptr;
-      own_frames = 1;
-    }
-    // The part's own open elements stay open for the parts after it. Those
-    // below an element opened before the part count generations from it.
-    const bool anchored = part.frames_.size() > own_frames &&
-                          part.frames_[own_frames].element == Element::kMember && own_frames == 1;
-    const uint16_t generations = anchored ? place.outer_generations.back() : 0;
-    for (size_t i = own_frames; i < part.frames_.size(); ++i) {
-      Frame frame = part.frames_[i];
-      if (frame.member != kNoMember) frame.member += place.member_base;
-      if (frame.last_child != kNoMember) frame.last_child += place.member_base;
-      frame.generation = static_cast<uint16_t>(frame.generation + generations);
-      open.push_back(frame);
-    }
-    for (const std::string& table : part_outline.alias_tables_) {
-      place.tables.push_back(joined->InternTable(table));
-    }
-    for (const MemberCodes& codes : part_outline.code_tuples_) {
-      place.codes.push_back(joined->InternCodes(codes));
-    }
-    members += part_outline.members_.size();
-    extras += part_outline.extras_.size();
-    names += part.attribute_dimension_names_.size();
-    values += part.attribute_values_.size();
-    udas += part.udas_.size();
-    aliases += part.aliases_.size();
-    attributes += part.attributes_.size();
-    shared += part.shared_.size();
-    if (members > kMaxMembers) return nullptr;
   }
-  if (!open.empty()) return nullptr;
 
-  // The large tables take the parts' items at their places, the parts in
-  // turns on several threads, each part let go of once it is in: the whole
-  // grows as the parts shrink, and no table is held twice over. The small
-  // ones follow, in order.
-  outline.members_.resize(members);
-  joined->member_offsets_.resize(members);
-  joined->attributes_.resize(attributes);
-  std::atomic<bool> too_deep{false};
-  ForEachItem(parts.size(), parts.size() < kPartsWorthAThread ? 1 : WorkingThreads(),
-              [&](size_t k, size_t) {
-                OutlineBuilder& part = *parts[k];
-                const PartSlot& place = places[k];
-                if (!part.MoveLargeTablesInto(*joined, place.member_base, place.attribute_base,
-                                              PartMapping{place, part})) {
-                  too_deep = true;
-                }
-              });
-  if (too_deep) return nullptr;
-  // The parts' small tables were freed on the threads that read them, into
-  // those threads' pools, which keep them: they go back to the system before
-  // the indexes are built beside the whole.
-  malloc_trim(0);
-  outline.extras_.reserve(extras);
-  joined->attribute_dimension_names_.reserve(names);
-  joined->attribute_values_.reserve(values);
-  joined->udas_.reserve(udas);
-  joined->aliases_.reserve(aliases);
-  joined->shared_.reserve(shared);
-  for (size_t k = 0; k < parts.size(); ++k) {
-    OutlineBuilder& part = *parts[k];
-    const PartSlot& place = places[k];
+  void AppendSmallTablesOf(OutlineBuilder& part, const PartSlot& place) {
     const PartMapping member{place, part};
     LargeVector<Outline::Extras>& part_extras = part.outline_->extras_;
-    outline.extras_.insert(outline.extras_.end(), part_extras.begin(), part_extras.end());
+    outline_.extras_.insert(outline_.extras_.end(), part_extras.begin(), part_extras.end());
     Release(part_extras);
-    joined->attribute_dimension_names_.insert(joined->attribute_dimension_names_.end(),
-                                              part.attribute_dimension_names_.begin(),
-                                              part.attribute_dimension_names_.end());
+    joined_->attribute_dimension_names_.insert(joined_->attribute_dimension_names_.end(),
+                                               part.attribute_dimension_names_.begin(),
+                                               part.attribute_dimension_names_.end());
     for (PendingUda uda : part.udas_) {
       uda.member = member(uda.member);
-      joined->udas_.push_back(uda);
+      joined_->udas_.push_back(uda);
     }
     Release(part.udas_);
     for (PendingAlias alias : part.aliases_) {
       alias.member = member(alias.member);
       alias.table = place.tables[alias.table];
-      joined->aliases_.push_back(alias);
+      joined_->aliases_.push_back(alias);
     }
     Release(part.aliases_);
     for (AttributeValue value : part.attribute_values_) {
       value.dimension_name += place.name_base;
-      joined->attribute_values_.push_back(value);
+      joined_->attribute_values_.push_back(value);
     }
     for (const uint32_t shared_member : part.shared_) {
-      joined->shared_.push_back(member(shared_member));
+      joined_->shared_.push_back(member(shared_member));
     }
   }
 
-  for (size_t k = 0; k < parts.size(); ++k) {
-    const OutlineBuilder& part = *parts[k];
-    for (const Outline::Dimension& dimension : part.outline_->dimensions_) {
-      outline.dimensions_.push_back({dimension.member + places[k].member_base, dimension.codes});
-    }
-    for (const OuterText& text : part.outer_texts_) {
-      const uint32_t member = places[k].outer_members[text.depth];
-      if (text.element == Element::kAlias) {
-        outline.members_[member].default_alias_offset = text.text.offset;
-        outline.members_[member].default_alias_length = static_cast<uint16_t>(text.text.length);
-      } else if (text.element == Element::kFormula) {
-        joined->ExtrasFor(member).formula = text.text;
-      } else {
-        joined->ExtrasFor(member).comment = text.text;
-      }
-    }
-  }
-  for (const auto& [from, to] : sibling_links) outline.members_[from].next_sibling = to;
+  std::vector<std::unique_ptr<OutlineBuilder>> parts_;
+  std::unique_ptr<OutlineBuilder> joined_;
+  Outline& outline_;
+  std::vector<PartSlot> places_;
+  // The elements open after the parts placed so far, with the whole's
+  // members.
+  std::vector<Frame> open_;
+  // Last children of elements opened before a part, and the first children
+  // that a later part gave them.
+  std::vector<std::pair<uint32_t, uint32_t>> sibling_links_;
+  Sizes sizes_;
+};
 
-  // What the parts could not check without the dimension of each member.
-  const FilledInPlaceVector<PendingAttribute>& associations = joined->attributes_;
-  std::atomic<bool> in_attribute_dimension{false};
-  ForEachRange(
-      associations.size(), associations.size() < kItemsWorthAThread ? 1 : WorkingThreads(),
-      [&](size_t, size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) {
-          if (outline.DimensionCodesOf(associations[i].member).category == kAttributeCategory) {
-            in_attribute_dimension = true;
-            return;
-          }
-        }
-      });
-  return in_attribute_dimension ? nullptr : std::move(joined);
+std::unique_ptr<OutlineBuilder> OutlineBuilder::Join(
+    std::vector<std::unique_ptr<OutlineBuilder>> parts, TextArena texts, TextArena scratch) {
+  Joining joining(std::move(parts), std::move(texts), std::move(scratch));
+  if (!joining.PlaceParts() || !joining.MoveLargeTables()) return nullptr;
+  joining.AppendSmallTables();
+  joining.CompleteOuterElements();
+  if (!joining.AssociationsOutsideAttributeDimensions()) return nullptr;
+  return joining.TakeJoined();
 }
 
 }  // namespace olap

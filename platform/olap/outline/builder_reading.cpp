@@ -5,6 +5,7 @@
 
 #include "platform/olap/outline/attribute_codes.h"
 #include "platform/olap/outline/text_rules.h"
+#include "platform/unicode/characters.h"
 
 namespace olap {
 namespace {
@@ -296,8 +297,8 @@ bool OutlineBuilder::CheckName(std::string_view name, bool is_dimension, size_t 
   if (IsBlank(name.front())) return Fail(offset, "the " + what() + " begins with a blank");
   if (IsBlank(name.back())) return Fail(offset, "the " + what() + " ends with a blank");
   if (auto control = FindControlCharacter(name, LineBreaks::kRefused)) {
-    return Fail(offset,
-                "the " + what() + " holds the control character " + CodePointName(*control));
+    return Fail(offset, "the " + what() + " holds the control character " +
+                            unicode::CodePointName(*control));
   }
   return true;
 }
@@ -326,7 +327,7 @@ bool OutlineBuilder::StartTextElement(Element element, std::span<const xml::Attr
       if (auto control = FindControlCharacter(table, LineBreaks::kRefused)) {
         return Fail(attribute.offset, "the alias table name " + Quoted(table) +
                                           " holds the control character " +
-                                          CodePointName(*control));
+                                          unicode::CodePointName(*control));
       }
       text_table_ = InternTable(table);
       if (text_table_ == kNoMember) {
@@ -394,11 +395,13 @@ bool OutlineBuilder::StartTextElement(Element element, std::span<const xml::Attr
 
 uint32_t OutlineBuilder::InternTable(std::string_view table) {
   Outline& outline = *outline_;
-  if (!key_.Set(table)) return kNoMember;
+  key_.Set(table);
   const auto index = static_cast<uint32_t>(outline.alias_tables_.size());
   const uint32_t found = outline.tables_.FindOrInsert(
       key_.hash, index,
-      [&](uint32_t kept) { return EqualsFolded(outline.alias_tables_[kept], key_.folded); },
+      [&](uint32_t kept) {
+        return unicode::EqualsFolded(outline.alias_tables_[kept], key_.folded);
+      },
       [&](uint32_t kept) {
         FoldedKey rehashed;
         rehashed.Set(outline.alias_tables_[kept]);
@@ -454,7 +457,7 @@ uint32_t OutlineBuilder::InternCodes(const MemberCodes& codes) {
 }
 
 uint32_t OutlineBuilder::InternAttributeValue(uint32_t dimension_name, std::string_view text) {
-  const uint64_t hash = AliasInTableHash(HashNoCase(text), dimension_name);
+  const uint64_t hash = AliasInTableHash(unicode::HashNoCase(text), dimension_name);
   const auto index = static_cast<uint32_t>(attribute_values_.size());
   const auto same = [&](uint32_t kept) {
     const AttributeValue& value = attribute_values_[kept];
@@ -462,7 +465,8 @@ uint32_t OutlineBuilder::InternAttributeValue(uint32_t dimension_name, std::stri
   };
   const uint32_t found = attribute_value_index_.FindOrInsert(hash, index, same, [&](uint32_t kept) {
     const AttributeValue& value = attribute_values_[kept];
-    return AliasInTableHash(HashNoCase(scratch_arena_->View(value.text)), value.dimension_name);
+    return AliasInTableHash(unicode::HashNoCase(scratch_arena_->View(value.text)),
+                            value.dimension_name);
   });
   if (found != TextIndex::kEmpty) return found;
   attribute_values_.push_back({dimension_name, AddScratch(text)});
@@ -531,7 +535,7 @@ bool OutlineBuilder::EndTextElement() {
       }
       if (auto control = FindControlCharacter(trimmed, LineBreaks::kRefused)) {
         return Fail(text_offset_, what() + " holds the control character " +
-                                      CodePointName(*control) + ": " + Quoted(trimmed));
+                                      unicode::CodePointName(*control) + ": " + Quoted(trimmed));
       }
       udas_.push_back({member, AddText(trimmed)});
       return true;
@@ -543,7 +547,8 @@ bool OutlineBuilder::EndTextElement() {
       }
       if (auto control = FindControlCharacter(exact, LineBreaks::kAllowed)) {
         return Fail(text_offset_, "the formula of " + Describe(member) +
-                                      " holds the control character " + CodePointName(*control));
+                                      " holds the control character " +
+                                      unicode::CodePointName(*control));
       }
       if (IsOuter(member)) {
         outer_texts_.push_back({member - kOuterMember, Element::kFormula, AddText(exact)});
@@ -559,7 +564,8 @@ bool OutlineBuilder::EndTextElement() {
       }
       if (auto control = FindControlCharacter(exact, LineBreaks::kAllowed)) {
         return Fail(text_offset_, "the comment of " + Describe(member) +
-                                      " holds the control character " + CodePointName(*control));
+                                      " holds the control character " +
+                                      unicode::CodePointName(*control));
       }
       if (IsOuter(member)) {
         outer_texts_.push_back({member - kOuterMember, Element::kComment, AddText(exact)});
@@ -590,8 +596,8 @@ bool OutlineBuilder::StoreAlias(uint32_t member, std::string_view alias) {
     return Fail(text_offset_, what() + " does not hold 1 to 80 characters: " + Quoted(alias));
   }
   if (auto control = FindControlCharacter(alias, LineBreaks::kRefused)) {
-    return Fail(text_offset_, what() + " holds the control character " + CodePointName(*control) +
-                                  ": " + Quoted(alias));
+    return Fail(text_offset_, what() + " holds the control character " +
+                                  unicode::CodePointName(*control) + ": " + Quoted(alias));
   }
   const TextRef text = AddText(alias);
   if (text_table_ == 0 && IsOuter(member)) {

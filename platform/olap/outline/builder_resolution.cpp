@@ -104,8 +104,8 @@ uint32_t OutlineBuilder::ResolveValue(const AttributeValue& value,
   }
   problem = ValueProblem::kNoMember;
   FoldedKey& key = LookupKey();
-  const uint32_t attribute_member =
-      key.Set(scratch_.View(value.text)) ? outline.FindInNameIndex(key) : kNoMember;
+  key.Set(scratch_.View(value.text));
+  const uint32_t attribute_member = outline.FindInNameIndex(key);
   if (attribute_member == kNoMember || attribute_member == dimension ||
       outline.dimensions_[outline.SearchDimension(attribute_member)].member != dimension) {
     return kNoMember;

@@ -66,9 +66,10 @@ uint32_t Outline::FindTable(std::string_view table) const {
     return 0;
   }
   FoldedKey& key = LookupKey();
-  if (!key.Set(table)) return kNoMember;
-  const uint32_t found = tables_.Find(
-      key.hash, [&](uint32_t index) { return EqualsFolded(alias_tables_[index], key.folded); });
+  key.Set(table);
+  const uint32_t found = tables_.Find(key.hash, [&](uint32_t index) {
+    return unicode::EqualsFolded(alias_tables_[index], key.folded);
+  });
   return found == TextIndex::kEmpty ? kNoMember : found;
 }
 
@@ -110,11 +111,11 @@ std::span<const uint32_t> Outline::Attributes(uint32_t member) const {
 
 uint32_t Outline::FindByName(std::string_view name) const {
   FoldedKey& key = LookupKey();
-  if (!key.Set(name)) return kNoMember;
+  key.Set(name);
   // Names of members that are not shared are unique, so a match is the answer.
   LookupHints& hints = HintsFor(this);
   const uint32_t next = hints.found_by_name + 1;
-  if (next < members_.size() && !IsShared(next) && EqualsFolded(Name(next), key.folded)) {
+  if (next < members_.size() && !IsShared(next) && unicode::EqualsFolded(Name(next), key.folded)) {
     hints.found_by_name = next;
     return next;
   }
@@ -124,8 +125,8 @@ uint32_t Outline::FindByName(std::string_view name) const {
 }
 
 uint32_t Outline::FindInNameIndex(const FoldedKey& key) const {
-  const uint32_t found =
-      names_.Find(key.hash, [&](uint32_t index) { return EqualsFolded(Name(index), key.folded); });
+  const uint32_t found = names_.Find(
+      key.hash, [&](uint32_t index) { return unicode::EqualsFolded(Name(index), key.folded); });
   return found == TextIndex::kEmpty ? kNoMember : found;
 }
 
@@ -149,15 +150,15 @@ uint32_t Outline::FindByAlias(std::string_view alias, std::string_view table) co
   const uint32_t table_index = FindTable(table);
   if (table_index == kNoMember) return kNoMember;
   FoldedKey& key = LookupKey();
-  if (!key.Set(alias)) return kNoMember;
+  key.Set(alias);
   uint32_t found = TextIndex::kEmpty;
   if (table.empty() || alias_tables_.size() == 1) {
     if (table_index != 0) return kNoMember;
     found = aliases_any_table_.Find(
-        key.hash, [&](uint32_t ref) { return EqualsFolded(AliasText(ref), key.folded); });
+        key.hash, [&](uint32_t ref) { return unicode::EqualsFolded(AliasText(ref), key.folded); });
   } else {
     found = aliases_by_table_.Find(AliasInTableHash(key.hash, table_index), [&](uint32_t ref) {
-      return AliasTable(ref) == table_index && EqualsFolded(AliasText(ref), key.folded);
+      return AliasTable(ref) == table_index && unicode::EqualsFolded(AliasText(ref), key.folded);
     });
   }
   return found == TextIndex::kEmpty ? kNoMember : AliasMember(found);

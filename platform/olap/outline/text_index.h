@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/olap/outline/case_fold.h"
 #include "platform/olap/outline/parallel.h"
+#include "platform/unicode/case_fold.h"
 
 namespace olap {
 
@@ -134,11 +134,9 @@ class TextIndex {
 struct FoldedKey {
   std::string folded;
   uint64_t hash = 0;
-  // False when the text is not valid UTF-8 (it then matches nothing).
-  bool Set(std::string_view text) {
-    if (!FoldCase(text, folded)) return false;
-    hash = HashFolded(folded);
-    return true;
+  void Set(std::string_view text) {
+    unicode::FoldCase(text, folded);
+    hash = unicode::HashFolded(folded);
   }
 };
 

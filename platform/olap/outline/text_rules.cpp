@@ -98,10 +98,4 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
-std::string CodePointName(char32_t code_point) {
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
-  return name;
-}
-
 }  // namespace olap

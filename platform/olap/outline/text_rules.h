@@ -35,7 +35,5 @@ bool IsBlank(char c);
 // written as \xNN: how every message of the client API quotes a name or a
 // value.
 std::string Quoted(std::string_view text);
-// "U+0009".
-std::string CodePointName(char32_t code_point);
 
 }  // namespace olap

@@ -14,32 +14,18 @@
 
 #include "platform/olap/xml/byte_scan.h"
 #include "platform/olap/xml/characters.h"
+#include "platform/unicode/ascii.h"
+#include "platform/unicode/characters.h"
 
 namespace olap::xml {
 namespace {
 
 using namespace byte_scan;
 
-std::string CodePoint(char32_t code) {
-  char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
-  return text;
-}
-
 std::string HexByte(char byte) {
   char text[8];
   std::snprintf(text, sizeof text, "0x%02X", static_cast<uint8_t>(byte));
   return text;
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view text, std::string_view lower_case) {
-  if (text.size() != lower_case.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower_case[i]) return false;
-  }
-  return true;
 }
 
 // A name or value for a message: long ones are cut (at a character boundary).
@@ -141,10 +127,11 @@ class DocumentReader {
     const char byte = *at;
     if (Is(byte, kSpace)) return "white space";
     if (byte > 0x20 && byte < 0x7F) return std::string("'") + byte + "'";
-    if (IsAscii(byte)) return "character " + CodePoint(static_cast<uint8_t>(byte));
+    if (IsAscii(byte)) return "character " + unicode::CodePointName(static_cast<uint8_t>(byte));
     const Utf8Char decoded = DecodeUtf8(at, end_);
     if (decoded.problem != Utf8Problem::kNone) return "a byte that is not valid UTF-8";
-    return "'" + std::string(at, decoded.length) + "' (" + CodePoint(decoded.code) + ")";
+    return "'" + std::string(at, decoded.length) + "' (" + unicode::CodePointName(decoded.code) +
+           ")";
   }
 
   // Checks the character at `at`, which is not one of the ordinary bytes of
@@ -152,7 +139,7 @@ class DocumentReader {
   int CheckedCharLength(const char* at) {
     if (IsAscii(*at)) {
       if (Is(*at, kSpace) || static_cast<uint8_t>(*at) >= 0x20) return 1;
-      Fail(at, "character " + CodePoint(static_cast<uint8_t>(*at)) +
+      Fail(at, "character " + unicode::CodePointName(static_cast<uint8_t>(*at)) +
                    " is a control character, which XML does not allow");
       return 0;
     }
@@ -171,11 +158,11 @@ class DocumentReader {
              "invalid UTF-8: the character beginning with byte " + HexByte(*at) + " is incomplete");
         return 0;
       case Utf8Problem::kOverlong:
-        Fail(at, "invalid UTF-8: character " + CodePoint(decoded.code) +
+        Fail(at, "invalid UTF-8: character " + unicode::CodePointName(decoded.code) +
                      " is written with more bytes than it needs");
         return 0;
       case Utf8Problem::kSurrogate:
-        Fail(at, "invalid UTF-8: " + CodePoint(decoded.code) +
+        Fail(at, "invalid UTF-8: " + unicode::CodePointName(decoded.code) +
                      " is a surrogate, which UTF-8 text never holds");
         return 0;
       case Utf8Problem::kAboveMaximum:
@@ -183,7 +170,7 @@ class DocumentReader {
         return 0;
     }
     if (!IsXmlChar(decoded.code)) {
-      Fail(at, "character " + CodePoint(decoded.code) + " is not allowed in XML");
+      Fail(at, "character " + unicode::CodePointName(decoded.code) + " is not allowed in XML");
       return 0;
     }
     return decoded.length;
@@ -732,7 +719,7 @@ class DocumentReader {
                   "the XML declaration is allowed only at the very start of the "
                   "document");
     }
-    if (EqualsIgnoringAsciiCase(target, "xml")) {
+    if (unicode::EqualAsciiNoCase(target, "xml")) {
       return Fail(instruction,
                   "processing-instruction target \"" + std::string(target) + "\" is reserved");
     }
@@ -835,7 +822,7 @@ class DocumentReader {
         return Fail(value_begin, "unsupported XML version \"" + Shown(value) +
                                      "\": only version 1.0 is accepted");
       }
-      if (index == 1 && !EqualsIgnoringAsciiCase(value, "utf-8")) {
+      if (index == 1 && !unicode::EqualAsciiNoCase(value, "utf-8")) {
         return Fail(value_begin,
                     "unsupported encoding \"" + Shown(value) + "\": the document must be in UTF-8");
       }

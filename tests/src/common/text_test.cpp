@@ -21,31 +21,6 @@ TEST(TrimAtNulTest, CutsAtTheFirstNulOrTrimsBlanks) {
   }
 }
 
-TEST(EqualNoCaseTest, IgnoresLetterCaseInEveryScript) {
-  const struct {
-    const char* a;
-    const char* b;
-    bool equal;
-  } cases[] = {
-      {"Sales", "SALES", true},
-      {"Äpfel", "äPFEL", true},
-      {"Straße", "STRASSE", true},
-      {"ΣΊΣΥΦΟΣ", "σίσυφος", true},
-      {"Sales", "Sale", false},
-      {"résumé", "resume", false},
-      {"\xff\xfe", "\xff\xfe", true},
-      {"\xff", "\xfe", false},
-      // ASCII first, then a sign that folds into ASCII (KELVIN SIGN into k).
-      {"K\xE2\x84\xAA", "kk", true},
-      {"Sales", "Sales Q1", false},
-      {"abc", "abd", false},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(common::EqualNoCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
-    EXPECT_EQ(common::FoldCase(c.a) == common::FoldCase(c.b), c.equal) << c.a << " / " << c.b;
-  }
-}
-
 TEST(TextSortKeyTest, OrdersAsTheTextComparison) {
   const char* texts[] = {"Actuals", "budget", "Budget", "Plan", "plan",
                          "Ärger",   "arg",    "zebra",  ""};
@@ -56,21 +31,6 @@ TEST(TextSortKeyTest, OrdersAsTheTextComparison) {
           << a << " / " << b;
     }
   }
-}
-
-TEST(GroupedDigitsTest, GroupsThreeDigitsFromTheRight) {
-  const struct {
-    uint64_t number;
-    const char* expected;
-  } cases[] = {
-      {0, "0"},
-      {999, "999"},
-      {1000, "1,000"},
-      {65530, "65,530"},
-      {1048570, "1,048,570"},
-      {18446744073709551615u, "18,446,744,073,709,551,615"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(common::GroupedDigits(c.number), c.expected);
 }
 
 }  // namespace

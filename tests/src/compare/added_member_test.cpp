@@ -1,5 +1,5 @@
-// The modified-side pass: each dimension's sheet, and the members that the
-// original-side pass did not match reported as added.
+// The modified-side pass: each dimension's sheet started, and the members
+// that the original-side pass did not match reported as added.
 #include "src/compare/added_member.h"
 
 #include <gtest/gtest.h>
@@ -9,30 +9,29 @@
 
 #include "platform/olap/olap_test_seam.h"
 #include "src/compare/change_texts.h"
-#include "src/report/dimension_sheet_writer.h"
 #include "tests/src/compare/engine_run.h"
 
 namespace compare::testing {
 namespace {
 
 const std::string kAdded(kMemberAddedText);
-const std::string kNoChanges(report::kNoChangesText);
 
 struct AddedCase {
   const char* name;
   const char* original;
   const char* modified;
-  std::vector<ReportSheet> expected;
+  // What the sink receives from both passes.
+  std::vector<std::string> trace;
   friend void PrintTo(const AddedCase& test, std::ostream* out) { *out << test.name; }
 };
 
 class AddedMembers : public ::testing::TestWithParam<AddedCase> {};
 
-TEST_P(AddedMembers, AreReportedOnTheirDimensionsSheet) {
+TEST_P(AddedMembers, AreReportedAfterTheirDimensionsSheetStarts) {
   const AddedCase& test = GetParam();
   EngineRun engine(test.original, test.modified);
   engine.CompareAll();
-  EXPECT_EQ(engine.Sheets(), test.expected);
+  EXPECT_EQ(engine.sink.trace, test.trace);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -42,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                   R"(<dimension name="Year"/>)",
                   R"(<dimension name="Year"/>
                      <dimension name="Scenario"><member name="Actual"/><member name="Budget"/></dimension>)",
-                  {{"Year", {{"Year", kNoChanges}}},
-                   {"Scenario", {{"Scenario", kAdded}, {"Actual", kAdded}, {"Budget", kAdded}}}}},
+                  {"sheet Year", "modified sheet Year", "modified sheet Scenario",
+                   "Scenario: " + kAdded, "Actual: " + kAdded, "Budget: " + kAdded, "end"}},
         AddedCase{
             "AfterTheRowsOfTheOriginalPass",
             R"(<dimension name="Measures"><member name="Sales"><comment>a</comment></member></dimension>
@@ -51,23 +50,23 @@ INSTANTIATE_TEST_SUITE_P(
             R"(<dimension name="Measures"><member name="Sales"><comment>b</comment></member>
                        <member name="Costs"/></dimension>
                      <dimension name="Year"/>)",
-            {{"Measures",
-              {{"Sales", "Changed Comment\nOld Value: \"a\"\nNew Value: \"b\""},
-               {"Costs", kAdded}}},
-             {"Year", {{"Year", kNoChanges}}}}},
+            {"sheet Measures", "Sales: Changed Comment\nOld Value: \"a\"\nNew Value: \"b\"",
+             "sheet Year", "modified sheet Measures", "Costs: " + kAdded, "modified sheet Year",
+             "end"}},
         AddedCase{
             "MatchedThroughAnAlias",
             R"(<dimension name="Measures"><member name="Sales"/></dimension>)",
             R"(<dimension name="Measures"><member name="Revenue"><alias>Sales</alias></member></dimension>)",
-            {{"Measures",
-              {{"Sales", "Renamed to \"Revenue\""}, {"Sales", "Added Alias \"Sales\""}}}}},
+            {"sheet Measures", "Sales: Renamed to \"Revenue\"", "Sales: Added Alias \"Sales\"",
+             "modified sheet Measures", "end"}},
         // The label of an added shared member is its own name, without parent.
         AddedCase{"SharedMember",
                   R"(<dimension name="Year"><member name="Qtr1"><member name="Jan"/></member>
                        <member name="Qtr2"/></dimension>)",
                   R"(<dimension name="Year"><member name="Qtr1"><member name="Jan"/></member>
                        <member name="Qtr2"><member name="Jan" storage="shared"/></member></dimension>)",
-                  {{"Year", {{"Jan", "Added (Shared Member Under [Qtr2])"}}}}}),
+                  {"sheet Year", "modified sheet Year", "Jan: Added (Shared Member Under [Qtr2])",
+                   "end"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 constexpr const char* kSharedJan = R"(
@@ -78,15 +77,13 @@ constexpr const char* kSharedJan = R"(
 
 TEST(AddedMember, MatchRecordedWithAnEmptyNameCountsAsNotMatched) {
   EngineRun engine(kSharedJan, kSharedJan);
-  engine.run().MatchedMembers->Add(engine.ModifiedMember("Year"), "Year");
-  engine.run().MatchedMembers->Add(engine.ModifiedMember("Qtr1"), "Qtr1");
-  engine.run().MatchedMembers->Add(engine.ModifiedMember("Jan"), "");
+  engine.matched.Add(engine.ModifiedMember("Year"), "Year");
+  engine.matched.Add(engine.ModifiedMember("Qtr1"), "Qtr1");
+  engine.matched.Add(engine.ModifiedMember("Jan"), "");
   engine.WalkModified();
-  EXPECT_EQ(
-      engine.Sheets(),
-      (std::vector<ReportSheet>{
-          {"Year",
-           {{"Jan", kAdded}, {"Qtr2", kAdded}, {"Jan", "Added (Shared Member Under [Qtr2])"}}}}));
+  EXPECT_EQ(engine.sink.rows,
+            (std::vector<Row>{
+                {"Jan", kAdded}, {"Qtr2", kAdded}, {"Jan", "Added (Shared Member Under [Qtr2])"}}));
 }
 
 // Without its parent the row names none, rather than the member itself.
@@ -97,8 +94,7 @@ TEST(AddedMember, SharedMemberWhoseParentCannotBeReadNamesNoParent) {
   engine.WalkOriginal();
   OlapTestFailEveryCall("OlapOtlGetParent", OLAP_STATUS_BAD_HANDLE);
   engine.WalkModified();
-  EXPECT_EQ(engine.Sheets(),
-            (std::vector<ReportSheet>{{"Year", {{"Jan", "Added (Shared Member Under [])"}}}}));
+  EXPECT_EQ(engine.sink.rows, (std::vector<Row>{{"Jan", "Added (Shared Member Under [])"}}));
 }
 
 }  // namespace

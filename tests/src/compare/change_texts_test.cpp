@@ -1,5 +1,4 @@
 #include "src/compare/change_texts.h"
-#include "src/report/dimension_sheet_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -46,10 +45,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "Added or unable to locate by name/alias."},
         TextCase{"SharedMemberAdded", SharedMemberAddedText("Qtr2"),
                  "Added (Shared Member Under [Qtr2])"},
-        TextCase{"NoChanges", std::string(report::kNoChangesText),
-                 "No changes found in this dimension"},
-        TextCase{"Truncated", std::string(kReportTruncatedText),
-                 "Report truncated: row limit reached"},
         TextCase{"AttributeLabel", AttributePropertyLabel("Caffeinated"), "Caffeinated Attribute"}),
     [](const testing::TestParamInfo<TextCase>& info) { return info.param.form; });
 

@@ -1,28 +1,13 @@
-#include "tests/src/compare/engine_run.h"
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <memory>
+#include <stdexcept>
 
 #include "platform/olap/olap_test_seam.h"
 #include "src/compare/outline_walk.h"
-#include "src/driver/outline_descriptor.h"
-#include "src/report/dimension_sheet_writer.h"
-#include "tests/support/temporary_folder.h"
+#include "tests/src/compare/engine_run.h"
 
 namespace compare::testing {
 namespace {
-
-// The folder of the outline files, made on first use and removed when the
-// process ends.
-const std::filesystem::path& OutlineFolder() {
-  static const test_support::TemporaryFolder folder;
-  return folder.Path();
-}
 
 OlapHandle FindIn(OlapHandle outline, const std::string& name) {
   OlapHandle member = 0;
@@ -34,40 +19,38 @@ OlapHandle FindIn(OlapHandle outline, const std::string& name) {
 
 }  // namespace
 
-std::string OutlineDocument(std::string_view dimensions) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<outline version=\"1\">\n" +
-         std::string(dimensions) + "\n</outline>\n";
-}
-
-OlapHandle LocalContext() {
-  static const OlapHandle context = [] {
-    OlapInitRecord init{};
-    init.Version = OLAP_API_VERSION;
-    OlapHandle instance = 0;
-    OlapHandle local = 0;
-    if (OlapInit(&init, &instance) != 0 || OlapCreateLocalContext(instance, "", "", &local) != 0) {
-      throw std::runtime_error(std::string("client API start-up failed: ") + OlapGetLastMessage());
-    }
-    return local;
-  }();
-  return context;
-}
-
-OlapHandle OpenOutlineFile(const std::string& path) {
-  const OlapObjectDescriptor descriptor = driver::FillObjectDescriptor(LocalContext(), path);
-  OlapHandle outline = 0;
-  if (OlapOtlOpenOutline(LocalContext(), &descriptor, 0, 0, &outline) != 0) {
-    ADD_FAILURE() << "cannot open the outline " << path << ": " << OlapGetLastMessage();
+void RecordingSink::BeginSheet(const SheetStart& start) {
+  const std::string name(start.dimension_name);
+  dimension_ = name;
+  if (start.pass == Pass::kModified) {
+    trace.push_back("modified sheet " + name);
+  } else if (start.matched_name == start.dimension_name) {
+    trace.push_back("sheet " + name);
+  } else {
+    trace.push_back("sheet " + name + ", matched " + std::string(start.matched_name));
   }
-  return outline;
 }
 
-OlapHandle OpenOutlineDocument(const std::string& document) {
-  static int file_number = 0;
-  const std::filesystem::path path =
-      OutlineFolder() / ("outline" + std::to_string(++file_number) + ".otl");
-  std::ofstream(path, std::ios::binary) << document;
-  return OpenOutlineFile(path.string());
+void RecordingSink::EndSheet() {
+  trace.push_back("end");
+}
+
+void RecordingSink::Emit(std::string_view label, const ChangeEntry& entry) {
+  trace.push_back(std::string(label) + ": " + entry.text);
+  rows.push_back({std::string(label), entry.text});
+  row_dimensions.push_back(dimension_);
+  entries.emplace_back(std::string(label), entry);
+  ++rows_in_sheet;
+}
+
+void RecordingSink::CutReport() {
+  trace.push_back("cut");
+  ++rows_in_sheet;
+}
+
+void FailingSink::Emit(std::string_view, const ChangeEntry&) {
+  ++rows_tried;
+  throw std::runtime_error("the report cannot take the row");
 }
 
 EngineRun::EngineRun(std::string_view original_dimensions, std::string_view modified_dimensions)
@@ -77,50 +60,57 @@ EngineRun::EngineRun(std::string_view original_dimensions, std::string_view modi
 EngineRun::EngineRun(const OutlineFiles& files)
     : EngineRun(OpenOutlineFile(files.original), OpenOutlineFile(files.modified)) {}
 
-EngineRun::EngineRun(OlapHandle original, OlapHandle modified) {
-  run_.hLocalCtx = LocalContext();
-  run_.hOriginalOutline = original;
-  run_.hModifiedOutline = modified;
-  run_.SpreadsheetApp = std::make_unique<sheet::Application>();
-  run_.SpreadsheetApp->SetSheetsInNewWorkbook(1);
-  run_.ReportWorkbook = &run_.SpreadsheetApp->AddWorkbook();
-  run_.MatchedMembers = std::make_unique<run::MatchedMembers>();
-}
+EngineRun::EngineRun(OlapHandle original, OlapHandle modified)
+    : comparison{{original, modified, test_support::LocalContext()},
+                 last_status,
+                 matched,
+                 shared_chains,
+                 sink,
+                 progress,
+                 {}} {}
 
 EngineRun::~EngineRun() {
   OlapTestClearFaults();
-  if (run_.hOriginalOutline != 0) OlapOtlCloseOutline(run_.hOriginalOutline);
-  if (run_.hModifiedOutline != 0) OlapOtlCloseOutline(run_.hModifiedOutline);
+  OlapOtlCloseOutline(comparison.handles.original_outline);
+  OlapOtlCloseOutline(comparison.handles.modified_outline);
 }
 
 void EngineRun::WalkOriginal() {
-  OlapHandle first = 0;
-  ASSERT_EQ(OlapOtlGetFirstMember(run_.hOriginalOutline, &first), 0);
-  compare::WalkOriginal(run_, first);
+  compare::WalkOriginal(comparison, FirstMember(comparison.handles.original_outline));
 }
 
 void EngineRun::WalkModified() {
-  OlapHandle first = 0;
-  ASSERT_EQ(OlapOtlGetFirstMember(run_.hModifiedOutline, &first), 0);
-  compare::WalkModified(run_, first);
-}
-
-void EngineRun::CloseSheets() {
-  report::WriteDimensionSheet(run_, "", true);
+  compare::WalkModified(comparison, FirstMember(comparison.handles.modified_outline));
 }
 
 void EngineRun::CompareAll() {
   WalkOriginal();
   WalkModified();
-  CloseSheets();
+  sink.EndSheet();
+}
+
+Comparison EngineRun::WithSink(ChangeSink& other) const {
+  return {comparison.handles,
+          comparison.last_status,
+          comparison.matched,
+          comparison.shared_chains,
+          other,
+          comparison.progress,
+          comparison.threading};
 }
 
 OlapHandle EngineRun::OriginalMember(const std::string& name) const {
-  return FindIn(run_.hOriginalOutline, name);
+  return FindIn(comparison.handles.original_outline, name);
 }
 
 OlapHandle EngineRun::ModifiedMember(const std::string& name) const {
-  return FindIn(run_.hModifiedOutline, name);
+  return FindIn(comparison.handles.modified_outline, name);
+}
+
+OlapHandle FirstMember(OlapHandle outline) {
+  OlapHandle first = 0;
+  EXPECT_EQ(OlapOtlGetFirstMember(outline, &first), 0);
+  return first;
 }
 
 }  // namespace compare::testing

@@ -10,7 +10,6 @@
 
 #include "platform/olap/olap_test_seam.h"
 #include "src/compare/change_texts.h"
-#include "src/report/dimension_sheet_writer.h"
 #include "tests/src/compare/engine_run.h"
 
 namespace compare::testing {
@@ -18,7 +17,6 @@ namespace {
 
 const std::string kDeleted(kNotFoundText);
 const std::string kAdded(kMemberAddedText);
-const std::string kNoChanges(report::kNoChangesText);
 const std::string kSharedDeleted(kSharedMemberNotFoundText);
 
 std::string Changed(const std::string& property, const std::string& old_value,
@@ -39,17 +37,18 @@ struct ComparisonCase {
   const char* name;
   const char* original;
   const char* modified;
-  std::vector<ReportSheet> expected;
+  // The rows of both passes, in the order the sink receives them.
+  std::vector<Row> expected;
   friend void PrintTo(const ComparisonCase& test, std::ostream* out) { *out << test.name; }
 };
 
 class MemberComparison : public ::testing::TestWithParam<ComparisonCase> {};
 
-TEST_P(MemberComparison, WritesTheExpectedReport) {
+TEST_P(MemberComparison, GivesTheExpectedRows) {
   const ComparisonCase& test = GetParam();
   EngineRun engine(test.original, test.modified);
   engine.CompareAll();
-  EXPECT_EQ(engine.Sheets(), test.expected);
+  EXPECT_EQ(engine.sink.rows, test.expected);
 }
 
 std::string NameOf(const ::testing::TestParamInfo<ComparisonCase>& info) {
@@ -65,27 +64,27 @@ INSTANTIATE_TEST_SUITE_P(
         ComparisonCase{"SameName",
                        R"(<dimension name="M"><member name="Sales"/></dimension>)",
                        R"(<dimension name="M"><member name="Sales"/></dimension>)",
-                       {{"M", {{"M", kNoChanges}}}}},
+                       {}},
         ComparisonCase{
             "NameAsAlias",
             R"(<dimension name="M"><member name="Sales"/></dimension>)",
             R"(<dimension name="M"><member name="Revenue"><alias>Sales</alias></member></dimension>)",
-            {{"M", {{"Sales", Renamed("Revenue")}, {"Sales", "Added Alias \"Sales\""}}}}},
+            {{"Sales", Renamed("Revenue")}, {"Sales", "Added Alias \"Sales\""}}},
         ComparisonCase{
             "AliasAsAlias",
             R"(<dimension name="M"><member name="Sales"><alias>Turnover</alias></member></dimension>)",
             R"(<dimension name="M"><member name="Revenue"><alias>Turnover</alias></member></dimension>)",
-            {{"M", {{"Sales", Renamed("Revenue")}}}}},
+            {{"Sales", Renamed("Revenue")}}},
         ComparisonCase{
             "AliasAsName",
             R"(<dimension name="M"><member name="Sales"><alias>Revenue</alias></member></dimension>)",
             R"(<dimension name="M"><member name="Revenue"/></dimension>)",
-            {{"M", {{"Sales", Renamed("Revenue")}, {"Sales", "Removed Alias \"Revenue\""}}}}},
+            {{"Sales", Renamed("Revenue")}, {"Sales", "Removed Alias \"Revenue\""}}},
         ComparisonCase{
             "NameBeforeAlias",
             R"(<dimension name="M"><member name="Sales"><alias>Turnover</alias></member></dimension>)",
             R"(<dimension name="M"><member name="Sales"/><member name="Turnover"/></dimension>)",
-            {{"M", {{"Sales", "Removed Alias \"Turnover\""}, {"Turnover", kAdded}}}}},
+            {{"Sales", "Removed Alias \"Turnover\""}, {"Turnover", kAdded}}},
         ComparisonCase{"NameAsAliasBeforeSameAlias",
                        R"(<dimension name="M">
                             <member name="Sales"><alias>Turnover</alias></member>
@@ -94,10 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
                             <member name="Income"><alias>Turnover</alias></member>
                             <member name="Revenue"><alias>Sales</alias></member>
                           </dimension>)",
-                       {{"M",
-                         {{"Sales", Renamed("Revenue")},
-                          {"Sales", Changed("Alias", "Turnover", "Sales")},
-                          {"Income", kAdded}}}}},
+                       {{"Sales", Renamed("Revenue")},
+                        {"Sales", Changed("Alias", "Turnover", "Sales")},
+                        {"Income", kAdded}}},
         ComparisonCase{
             "SameAliasBeforeAliasAsName",
             R"(<dimension name="M"><member name="Sales"><alias>Turnover</alias></member></dimension>)",
@@ -105,12 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
                  <member name="Turnover"/>
                  <member name="Revenue"><alias>Turnover</alias></member>
                </dimension>)",
-            {{"M", {{"Sales", Renamed("Revenue")}, {"Turnover", kAdded}}}}},
+            {{"Sales", Renamed("Revenue")}, {"Turnover", kAdded}}},
         ComparisonCase{
             "NotFound",
             R"(<dimension name="M"><member name="Sales"><member name="East"/></member></dimension>)",
             R"(<dimension name="M"/>)",
-            {{"M", {{"Sales", kDeleted}, {"East", kDeleted}}}}},
+            {{"Sales", kDeleted}, {"East", kDeleted}}},
         ComparisonCase{"LetterCaseOnlyIsNoChange",
                        R"(<dimension name="M"><member name="Sales">
                             <alias>turnover</alias><formula>a + b;</formula><comment>note</comment>
@@ -118,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                        R"(<dimension name="M"><member name="SALES">
                             <alias>TURNOVER</alias><formula>A + B;</formula><comment>NOTE</comment>
                           </member></dimension>)",
-                       {{"M", {{"M", kNoChanges}}}}}),
+                       {}}),
     NameOf);
 
 // A member keeps its parent when the parents match by name or alias in any
@@ -131,19 +129,19 @@ INSTANTIATE_TEST_SUITE_P(
             R"(<dimension name="M"><member name="Profit"><member name="Sales"/></member></dimension>)",
             R"(<dimension name="M"><member name="Margin"><alias>Profit</alias>
                             <member name="Sales"/></member></dimension>)",
-            {{"M", {{"Profit", Renamed("Margin")}, {"Profit", "Added Alias \"Profit\""}}}}},
+            {{"Profit", Renamed("Margin")}, {"Profit", "Added Alias \"Profit\""}}},
         ComparisonCase{
             "ParentAliasBecameItsName",
             R"(<dimension name="M"><member name="Profit"><alias>Margin</alias>
                             <member name="Sales"/></member></dimension>)",
             R"(<dimension name="M"><member name="Margin"><member name="Sales"/></member></dimension>)",
-            {{"M", {{"Profit", Renamed("Margin")}, {"Profit", "Removed Alias \"Margin\""}}}}},
+            {{"Profit", Renamed("Margin")}, {"Profit", "Removed Alias \"Margin\""}}},
         ComparisonCase{"ParentsShareTheirAlias",
                        R"(<dimension name="M"><member name="Profit"><alias>Gross</alias>
                             <member name="Sales"/></member></dimension>)",
                        R"(<dimension name="M"><member name="Margin"><alias>Gross</alias>
                             <member name="Sales"/></member></dimension>)",
-                       {{"M", {{"Profit", Renamed("Margin")}}}}},
+                       {{"Profit", Renamed("Margin")}}},
         ComparisonCase{
             "ParentsWithoutAliasesDiffer",
             R"(<dimension name="M">
@@ -154,8 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                             <member name="Profit"/>
                             <member name="Costs"><member name="Sales"><comment>b</comment></member></member>
                           </dimension>)",
-            {{"M",
-              {{"Sales", Moved("Profit", "Costs")}, {"Sales", Changed("Comment", "a", "b")}}}}}),
+            {{"Sales", Moved("Profit", "Costs")}, {"Sales", Changed("Comment", "a", "b")}}}),
     NameOf);
 
 constexpr const char* kYearWithJanSharedUnderBest = R"(
@@ -172,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ComparisonCase{"FoundUnderTheSameParent",
                                      kYearWithJanSharedUnderBest,
                                      kYearWithJanSharedUnderBest,
-                                     {{"Year", {{"Year", kNoChanges}}}}},
+                                     {}},
                       ComparisonCase{"MovedToAnotherParent",
                                      kYearWithJanSharedUnderBest,
                                      R"(<dimension name="Year">
@@ -180,9 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                             <member name="Best"/>
                             <member name="Worst"><member name="Jan" storage="shared"/></member>
                           </dimension>)",
-                                     {{"Year",
-                                       {{"Best:Jan", kSharedDeleted},
-                                        {"Jan", "Added (Shared Member Under [Worst])"}}}}},
+                                     {{"Best:Jan", kSharedDeleted},
+                                      {"Jan", "Added (Shared Member Under [Worst])"}}},
                       ComparisonCase{"FoundAsALaterOccurrence",
                                      kYearWithJanSharedUnderBest,
                                      R"(<dimension name="Year">
@@ -190,14 +186,14 @@ INSTANTIATE_TEST_SUITE_P(
                             <member name="Worst"><member name="Jan" storage="shared"/></member>
                             <member name="Best"><member name="Jan" storage="shared"/></member>
                           </dimension>)",
-                                     {{"Year", {{"Jan", "Added (Shared Member Under [Worst])"}}}}},
+                                     {{"Jan", "Added (Shared Member Under [Worst])"}}},
                       ComparisonCase{"Deleted",
                                      kYearWithJanSharedUnderBest,
                                      R"(<dimension name="Year">
                             <member name="Qtr1"><member name="Jan"/><member name="Feb"/></member>
                             <member name="Best"/><member name="Worst"/>
                           </dimension>)",
-                                     {{"Year", {{"Best:Jan", kSharedDeleted}}}}},
+                                     {{"Best:Jan", kSharedDeleted}}},
                       ComparisonCase{"PropertiesNotCompared",
                                      kYearWithJanSharedUnderBest,
                                      R"(<dimension name="Year">
@@ -205,12 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
                             <member name="Best"><member name="Jan" storage="shared" consolidation="~"/></member>
                             <member name="Worst"/>
                           </dimension>)",
-                                     {{"Year", {{"Year", kNoChanges}}}}}),
+                                     {}}),
     NameOf);
 
-// A matched dimension starts its sheet before its first row; its two
-// dimension rows come before its Rename row. One without counterpart writes
-// its row, and its members' rows, on the sheet that is current.
+// A matched dimension's two dimension rows come before its Rename row.
 INSTANTIATE_TEST_SUITE_P(
     Dimensions, MemberComparison,
     ::testing::Values(
@@ -220,19 +214,16 @@ INSTANTIATE_TEST_SUITE_P(
                        R"(<dimension name="Year"/>
                           <dimension name="Figures" dimension-storage="sparse" category="none">
                             <alias>Measures</alias></dimension>)",
-                       {{"Year", {{"Year", kNoChanges}}},
-                        {"Measures",
-                         {{"Measures", Changed("Dimension Storage option", "Dense", "Sparse")},
-                          {"Measures", Changed("Dimension Category", "Accounts", "None")},
-                          {"Measures", Renamed("Figures")},
-                          {"Measures", "Added Alias \"Measures\""}}}}},
+                       {{"Measures", Changed("Dimension Storage option", "Dense", "Sparse")},
+                        {"Measures", Changed("Dimension Category", "Accounts", "None")},
+                        {"Measures", Renamed("Figures")},
+                        {"Measures", "Added Alias \"Measures\""}}},
         ComparisonCase{"WithoutCounterpart",
                        R"(<dimension name="Year"/>
                           <dimension name="Gone"><member name="X"/></dimension>
                           <dimension name="Measures"/>)",
                        R"(<dimension name="Year"/><dimension name="Measures"/>)",
-                       {{"Year", {{"Gone", kDeleted}, {"X", kDeleted}}},
-                        {"Measures", {{"Measures", kNoChanges}}}}}),
+                       {{"Gone", kDeleted}, {"X", kDeleted}}}),
     NameOf);
 
 // Every row one member can get, in their order.
@@ -268,26 +259,22 @@ INSTANTIATE_TEST_SUITE_P(RowOrder, MemberComparison,
            <dimension name="Color" category="attribute"><member name="Red"/><member name="Blue"/></dimension>
            <dimension name="Size" category="attribute"><member name="Small"/></dimension>
            <dimension name="Pkg" category="attribute"><member name="Can"/></dimension>)",
-                             {{"M",
-                               {{"Sales", Moved("Profit", "Costs")},
-                                {"Sales", Renamed("Revenue")},
-                                {"Sales", Changed("Alias", "Turnover", "Sales")},
-                                {"Sales", Changed("Formula", "\"A\" + \"B\";", "\"A\" - \"B\";")},
-                                {"Sales", Changed("Comment", "old", "new")},
-                                {"Sales", Changed("Consolidation", "Add", "Subtract")},
-                                {"Sales", Changed("Two-Pass flag", "False", "True")},
-                                {"Sales", Changed("Expense flag", "False", "True")},
-                                {"Sales", Changed("Time Balance option", "None", "Average")},
-                                {"Sales", Changed("Time Balance Skip option", "None", "Both")},
-                                {"Sales", Changed("Storage option", "Data", "Dynamic Calc")},
-                                {"Sales", "Removed UDA \"U1\""},
-                                {"Sales", "Added UDA \"U3\""},
-                                {"Sales", Changed("Color Attribute", "Red", "Blue")},
-                                {"Sales", "Removed Size Attribute \"Small\""},
-                                {"Sales", "Added Pkg Attribute \"Can\""}}},
-                              {"Color", {{"Color", kNoChanges}}},
-                              {"Size", {{"Size", kNoChanges}}},
-                              {"Pkg", {{"Pkg", kNoChanges}}}}}),
+                             {{"Sales", Moved("Profit", "Costs")},
+                              {"Sales", Renamed("Revenue")},
+                              {"Sales", Changed("Alias", "Turnover", "Sales")},
+                              {"Sales", Changed("Formula", "\"A\" + \"B\";", "\"A\" - \"B\";")},
+                              {"Sales", Changed("Comment", "old", "new")},
+                              {"Sales", Changed("Consolidation", "Add", "Subtract")},
+                              {"Sales", Changed("Two-Pass flag", "False", "True")},
+                              {"Sales", Changed("Expense flag", "False", "True")},
+                              {"Sales", Changed("Time Balance option", "None", "Average")},
+                              {"Sales", Changed("Time Balance Skip option", "None", "Both")},
+                              {"Sales", Changed("Storage option", "Data", "Dynamic Calc")},
+                              {"Sales", "Removed UDA \"U1\""},
+                              {"Sales", "Added UDA \"U3\""},
+                              {"Sales", Changed("Color Attribute", "Red", "Blue")},
+                              {"Sales", "Removed Size Attribute \"Small\""},
+                              {"Sales", "Added Pkg Attribute \"Can\""}}}),
                          NameOf);
 
 struct StatusCase {
@@ -296,7 +283,7 @@ struct StatusCase {
   const char* modified;
   const char* failing_function;
   int failing_call;  // 0: every call
-  std::vector<ReportSheet> expected;
+  std::vector<Row> expected;
   friend void PrintTo(const StatusCase& test, std::ostream* out) { *out << test.name; }
 };
 
@@ -314,8 +301,7 @@ TEST_P(StatusRules, SkipTheReadsThatDependOnAFailedOne) {
   engine.WalkOriginal();
   OlapTestClearFaults();
   engine.WalkModified();
-  engine.CloseSheets();
-  EXPECT_EQ(engine.Sheets(), test.expected);
+  EXPECT_EQ(engine.sink.rows, test.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -333,10 +319,9 @@ INSTANTIATE_TEST_SUITE_P(
                         <formula>A + B;</formula></member></dimension>)",
             "OlapOtlGetMemberAlias",
             3,
-            {{"M",
-              {{"Sales", Renamed("Revenue")},
-               {"Sales", "Added Alias \"Sales\""},
-               {"Sales", "Added Formula \"A + B;\""}}}}},
+            {{"Sales", Renamed("Revenue")},
+             {"Sales", "Added Alias \"Sales\""},
+             {"Sales", "Added Formula \"A + B;\""}}},
         // Sales is not found by name; the look-up of its name as an alias, its
         // last find, fails: no row and no match, so Revenue is reported added.
         StatusCase{
@@ -345,17 +330,34 @@ INSTANTIATE_TEST_SUITE_P(
             R"(<dimension name="M"><member name="Revenue"><alias>Sales</alias></member></dimension>)",
             "OlapOtlFindAlias",
             0,
-            {{"M", {{"Revenue", kAdded}}}}},
+            {{"Revenue", kAdded}}},
         // A failed look-up of the next occurrence ends the search.
-        StatusCase{
-            "FailedOccurrenceQueryEndsTheSharedSearch",
-            kYearWithJanSharedUnderBest,
-            kYearWithJanSharedUnderBest,
-            "OlapOtlGetNextSharedMember",
-            0,
-            {{"Year",
-              {{"Best:Jan", kSharedDeleted}, {"Jan", "Added (Shared Member Under [Best])"}}}}}),
+        StatusCase{"FailedOccurrenceQueryEndsTheSharedSearch",
+                   kYearWithJanSharedUnderBest,
+                   kYearWithJanSharedUnderBest,
+                   "OlapOtlGetNextSharedMember",
+                   0,
+                   {{"Best:Jan", kSharedDeleted}, {"Jan", "Added (Shared Member Under [Best])"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A matched dimension starts its sheet before its first row, naming the
+// modified dimension it was matched to; one without counterpart starts none,
+// so its rows and its members' go to the sheet that is current.
+TEST(DimensionSheets, StartBeforeTheRowsOfAMatchedDimension) {
+  EngineRun engine(R"(<dimension name="Year"/>
+                      <dimension name="Gone"><member name="X"/></dimension>
+                      <dimension name="Measures" category="accounts"/>)",
+                   R"(<dimension name="Year"/>
+                      <dimension name="Figures" category="none"><alias>Measures</alias></dimension>)");
+  engine.CompareAll();
+  EXPECT_EQ(
+      engine.sink.trace,
+      (std::vector<std::string>{
+          "sheet Year", "Gone: " + kDeleted, "X: " + kDeleted, "sheet Measures, matched Figures",
+          "Measures: " + Changed("Dimension Category", "Accounts", "None"),
+          "Measures: " + Renamed("Figures"), "Measures: Added Alias \"Measures\"",
+          "modified sheet Year", "modified sheet Figures", "end"}));
+}
 
 }  // namespace
 }  // namespace compare::testing

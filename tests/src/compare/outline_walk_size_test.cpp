@@ -2,12 +2,11 @@
 // 1,000,000 children and a chain of 10,000 generations are walked whole.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "src/compare/change_texts.h"
 #include "src/compare/outline_walk.h"
-#include "src/report/dimension_sheet_writer.h"
 #include "tests/src/compare/engine_run.h"
 
 namespace compare::testing {
@@ -38,38 +37,41 @@ OlapHandle Next(OlapStatus (*query)(OlapHandle, OlapHandle, OlapHandle*), OlapHa
 // recorded as matched, so the walk reports just those two, which it reaches
 // only after walking everything else.
 TEST(WalkSize, ReachesTheLastSiblingAndTheDeepestGeneration) {
-  run::RunState run;
-  run.hLocalCtx = LocalContext();
-  run.hModifiedOutline = OpenOutlineDocument(OutlineDocument(WideAndDeepDimensions()));
-  run.SpreadsheetApp = std::make_unique<sheet::Application>();
-  run.SpreadsheetApp->SetSheetsInNewWorkbook(1);
-  run.ReportWorkbook = &run.SpreadsheetApp->AddWorkbook();
-  run.MatchedMembers = std::make_unique<run::MatchedMembers>();
+  const OlapHandle outline = OpenOutlineDocument(OutlineDocument(WideAndDeepDimensions()));
+  OlapStatus last_status = 0;
+  MatchedMembers matched;
+  SharedOccurrenceChains shared_chains;
+  RecordingSink sink;
+  common::RunProgress progress;
+  const Comparison comparison{{0, outline, test_support::LocalContext()},
+                              last_status,
+                              matched,
+                              shared_chains,
+                              sink,
+                              progress,
+                              {}};
 
-  const OlapHandle outline = run.hModifiedOutline;
   OlapHandle wide = 0;
   ASSERT_EQ(OlapOtlGetFirstMember(outline, &wide), 0);
   const OlapHandle deep = Next(OlapOtlGetNextSibling, outline, wide);
-  run.MatchedMembers->Add(wide, "Wide");
-  run.MatchedMembers->Add(deep, "Deep");
+  matched.Add(wide, "Wide");
+  matched.Add(deep, "Deep");
   for (OlapHandle sibling = Next(OlapOtlGetChild, outline, wide);
        Next(OlapOtlGetNextSibling, outline, sibling) != 0;
        sibling = Next(OlapOtlGetNextSibling, outline, sibling)) {
-    run.MatchedMembers->Add(sibling, "w");
+    matched.Add(sibling, "w");
   }
   for (OlapHandle generation = Next(OlapOtlGetChild, outline, deep);
        Next(OlapOtlGetChild, outline, generation) != 0;
        generation = Next(OlapOtlGetChild, outline, generation)) {
-    run.MatchedMembers->Add(generation, "d");
+    matched.Add(generation, "d");
   }
 
-  WalkModified(run, wide);
-  report::WriteDimensionSheet(run, "", true);
+  WalkModified(comparison, wide);
 
   const std::string added(kMemberAddedText);
-  EXPECT_EQ(WorkbookContents(*run.ReportWorkbook),
-            (std::vector<ReportSheet>{{"Wide", {{"w" + std::to_string(kSiblings), added}}},
-                                      {"Deep", {{"d" + std::to_string(kGenerations), added}}}}));
+  EXPECT_EQ(sink.rows, (std::vector<Row>{{"w" + std::to_string(kSiblings), added},
+                                         {"d" + std::to_string(kGenerations), added}}));
   OlapOtlCloseOutline(outline);
 }
 

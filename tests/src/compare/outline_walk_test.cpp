@@ -9,6 +9,7 @@
 
 #include "platform/olap/olap_test_seam.h"
 #include "src/compare/change_texts.h"
+#include "src/compare/row_limit.h"
 #include "tests/src/compare/engine_run.h"
 
 namespace compare::testing {
@@ -26,8 +27,8 @@ constexpr const char* kOtherDimension = R"(<dimension name="Z"/>)";
 const std::string kDeleted(kNotFoundText);
 const std::string kAdded(kMemberAddedText);
 
-std::vector<ReportRow> Rows(const std::vector<std::string>& labels, const std::string& text) {
-  std::vector<ReportRow> rows;
+std::vector<Row> Rows(const std::vector<std::string>& labels, const std::string& text) {
+  std::vector<Row> rows;
   for (const std::string& label : labels) rows.push_back({label, text});
   return rows;
 }
@@ -58,11 +59,10 @@ TEST_P(OriginalWalkOrder, VisitsMembersInOutlineOrder) {
   engine.WalkOriginal();
   OlapTestClearFaults();
   engine.WalkModified();
-  engine.CloseSheets();
 
-  std::vector<ReportRow> expected = Rows(test.visited, kDeleted);
+  std::vector<Row> expected = Rows(test.visited, kDeleted);
   expected.push_back({"Z", kAdded});
-  EXPECT_EQ(engine.Sheets(), (std::vector<ReportSheet>{{"Z", expected}}));
+  EXPECT_EQ(engine.sink.rows, expected);
 }
 
 // Query order: child(D1) child(A) child(A1) sibling(A1) child(A2) sibling(A2)
@@ -85,29 +85,26 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ModifiedWalk, VisitsMembersInOutlineOrder) {
   EngineRun engine(kOtherDimension, kTree);
   engine.CompareAll();
-  std::vector<ReportRow> first_sheet{{"Z", kDeleted}};
-  for (const ReportRow& row : Rows({"D1", "A", "A1", "A2", "B"}, kAdded)) {
-    first_sheet.push_back(row);
-  }
-  EXPECT_EQ(engine.Sheets(),
-            (std::vector<ReportSheet>{{"D1", first_sheet}, {"D2", {{"D2", kAdded}}}}));
+  std::vector<Row> expected{{"Z", kDeleted}};
+  for (const Row& row : Rows({"D1", "A", "A1", "A2", "B", "D2"}, kAdded)) expected.push_back(row);
+  EXPECT_EQ(engine.sink.rows, expected);
 }
 
 TEST(Walk, VisitsALoneMemberOnce) {
   EngineRun engine(R"(<dimension name="Solo"/>)", kOtherDimension);
   engine.CompareAll();
-  EXPECT_EQ(engine.Sheets(),
-            (std::vector<ReportSheet>{{"Z", {{"Solo", kDeleted}, {"Z", kAdded}}}}));
+  EXPECT_EQ(engine.sink.rows, (std::vector<Row>{{"Solo", kDeleted}, {"Z", kAdded}}));
 }
 
-// An error inside the walk ends it: without a spreadsheet no member is visited.
-TEST(Walk, EndsWhenTheSpreadsheetIsNotRunning) {
-  EngineRun engine(kTree, kTree);
-  engine.run().SpreadsheetApp.reset();
-  OlapHandle first = 0;
-  ASSERT_EQ(OlapOtlGetFirstMember(engine.run().hOriginalOutline, &first), 0);
-  EXPECT_THROW(compare::WalkOriginal(engine.run(), first), sheet::SheetError);
-  EXPECT_EQ(engine.run().MatchedMembers->Count(), 0u);
+// An error of the sink ends the walk where it is raised: no member after
+// the one whose row failed is visited.
+TEST(Walk, EndsAtAnErrorOfTheSink) {
+  EngineRun engine(kTree, kOtherDimension);
+  FailingSink failing;
+  EXPECT_THROW(compare::WalkOriginal(engine.WithSink(failing),
+                                     FirstMember(engine.comparison.handles.original_outline)),
+               std::runtime_error);
+  EXPECT_EQ(failing.rows_tried, 1);
 }
 
 // D1 gets two rows (alias and comment), A and B one each in the original-side
@@ -125,30 +122,30 @@ constexpr const char* kLimitModified = R"(
   </dimension>
   <dimension name="D2"/>)";
 
-const ReportRow kD1Alias{"D1", "Added Alias \"First\""};
-const ReportRow kD1Comment{"D1", "Changed Comment\nOld Value: \"old\"\nNew Value: \"new\""};
-const ReportRow kAComment{"A", "Changed Comment\nOld Value: \"old\"\nNew Value: \"new\""};
-const ReportRow kBComment{"B", "Changed Comment\nOld Value: \"old\"\nNew Value: \"new\""};
-const ReportRow kCAdded{"C", kAdded};
-const ReportRow kTruncated{"", std::string(kReportTruncatedText)};
+const std::string kChangedComment = "Changed Comment\nOld Value: \"old\"\nNew Value: \"new\"";
+const std::string kD1Alias = "D1: Added Alias \"First\"";
+const std::string kD1Comment = "D1: " + kChangedComment;
+const std::string kAComment = "A: " + kChangedComment;
+const std::string kBComment = "B: " + kChangedComment;
+const std::string kCAdded = "C: " + kAdded;
 
 struct RowLimitCase {
   const char* name;
-  int first_row;                      // the active row when the walks start
-  std::vector<ReportSheet> expected;  // from first_row on
-  std::optional<std::string> truncated_sheet;
+  uint64_t first_row;  // the row that the sheet's next row takes when the walks start
+  std::vector<std::string> trace;
   friend void PrintTo(const RowLimitCase& test, std::ostream* out) { *out << test.name; }
 };
 
 class RowLimit : public ::testing::TestWithParam<RowLimitCase> {};
 
-TEST_P(RowLimit, StopsBothWalksOnceTheActiveRowPassesTheLimit) {
+// Each refusal tells the sink to cut the report; it is the sink's to cut it
+// once.
+TEST_P(RowLimit, StopsBothWalksOnceTheNextRowPassesTheLimit) {
   const RowLimitCase& test = GetParam();
   EngineRun engine(kLimitOriginal, kLimitModified);
-  engine.workbook().GetSheets().Item(1).Cells(test.first_row, 1).Activate();
+  engine.sink.rows_in_sheet = test.first_row - 1;
   engine.CompareAll();
-  EXPECT_EQ(WorkbookContents(engine.workbook(), test.first_row), test.expected);
-  EXPECT_EQ(engine.run().truncated_sheet, test.truncated_sheet);
+  EXPECT_EQ(engine.sink.trace, test.trace);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,45 +153,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RowLimitCase{"FarFromTheLimit",
                      1,
-                     {{"D1", {kD1Alias, kD1Comment, kAComment, kBComment, kCAdded}},
-                      {"D2", {{"D2", kAdded}}}},
-                     std::nullopt},
+                     {"sheet D1", kD1Alias, kD1Comment, kAComment, kBComment, "modified sheet D1",
+                      kCAdded, "modified sheet D2", "D2: " + kAdded, "end"}},
         // C is visited at the last row; D2, in the same walk, is not.
         RowLimitCase{"LastRowInTheModifiedWalk",
                      kLastVisitedRow - 4,
-                     {{"D1", {kD1Alias, kD1Comment, kAComment, kBComment, kCAdded, kTruncated}}},
-                     "D1"},
+                     {"sheet D1", kD1Alias, kD1Comment, kAComment, kBComment, "modified sheet D1",
+                      kCAdded, "cut", "end"}},
         // B is visited at the last row; the modified-side walk visits nothing.
         RowLimitCase{"LastRowInTheOriginalWalk",
                      kLastVisitedRow - 3,
-                     {{"D1", {kD1Alias, kD1Comment, kAComment, kBComment, kTruncated}}},
-                     "D1"},
-        // The visit under way writes all its rows, then nothing more is visited.
+                     {"sheet D1", kD1Alias, kD1Comment, kAComment, kBComment, "cut", "end"}},
+        // The visit under way writes all its rows, then nothing more is
+        // visited: A is refused, and then D1 of the modified-side walk.
         RowLimitCase{"VisitAtTheLastRow",
                      kLastVisitedRow,
-                     {{"D1", {kD1Alias, kD1Comment, kTruncated}}},
-                     "D1"},
-        RowLimitCase{
-            "PastTheLimitFromTheStart", kLastVisitedRow + 1, {{"Sheet1", {kTruncated}}}, "Sheet1"}),
+                     {"sheet D1", kD1Alias, kD1Comment, "cut", "cut", "end"}},
+        RowLimitCase{"PastTheLimitFromTheStart", kLastVisitedRow + 1, {"cut", "cut", "end"}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// A visit under way at the limit writes its rows only while the sheet has
-// room for them and the truncation row: the rest are dropped, and the report
-// still ends with the truncation row.
-TEST(Walk, VisitAtTheLimitKeepsTheLastRowsOfTheSheetForTheTruncationRow) {
-  std::string udas;
-  for (int i = 1; i <= 8; ++i) udas += "<uda>u" + std::to_string(i) + "</uda>";
-  EngineRun engine("<dimension name=\"D\">" + udas + "</dimension>", "<dimension name=\"D\"/>");
-  engine.workbook().GetSheets().Item(1).Cells(kLastVisitedRow, 1).Activate();
-  EXPECT_NO_THROW(engine.CompareAll());
-  std::vector<ReportRow> rows;
-  for (int i = 1; i <= 5; ++i) rows.push_back({"D", "Removed UDA \"u" + std::to_string(i) + "\""});
-  rows.push_back(kTruncated);
-  EXPECT_EQ(WorkbookContents(engine.workbook(), kLastVisitedRow),
-            (std::vector<ReportSheet>{{"D", rows}}));
-  EXPECT_EQ(engine.workbook().ActiveSheet().LastUsedRow(), sheet::kMaxRows - 1);
-  EXPECT_EQ(engine.run().truncated_sheet, "D");
-}
 
 }  // namespace
 }  // namespace compare::testing

@@ -26,12 +26,10 @@ TEST(SharedOccurrences, EachIsMatchedUnderItsOwnParentInAnyOrder) {
                    "<dimension name=\"Product\"><member name=\"X\"/>" +
                        Parents({"P5", "P3", "P1", "P4"}) + "</dimension>");
   engine.CompareAll();
-  EXPECT_EQ(engine.Sheets(),
-            (std::vector<ReportSheet>{{"Product",
-                                       {{"P2", std::string(kNotFoundText)},
-                                        {"P2:X", std::string(kSharedMemberNotFoundText)},
-                                        {"P4", std::string(kMemberAddedText)},
-                                        {"X", "Added (Shared Member Under [P4])"}}}}));
+  EXPECT_EQ(engine.sink.rows, (std::vector<Row>{{"P2", std::string(kNotFoundText)},
+                                                {"P2:X", std::string(kSharedMemberNotFoundText)},
+                                                {"P4", std::string(kMemberAddedText)},
+                                                {"X", "Added (Shared Member Under [P4])"}}));
 }
 
 TEST(SharedOccurrences, ThousandsOfParentsAreMatchedOneByOne) {
@@ -47,10 +45,8 @@ TEST(SharedOccurrences, ThousandsOfParentsAreMatchedOneByOne) {
       "<dimension name=\"D\"><member name=\"X\"/>" + original_parents + "</dimension>",
       "<dimension name=\"D\"><member name=\"X\"/>" + modified_parents + "</dimension>");
   engine.CompareAll();
-  EXPECT_EQ(engine.Sheets(),
-            (std::vector<ReportSheet>{{"D",
-                                       {{"P0", std::string(kNotFoundText)},
-                                        {"P0:X", std::string(kSharedMemberNotFoundText)}}}}));
+  EXPECT_EQ(engine.sink.rows, (std::vector<Row>{{"P0", std::string(kNotFoundText)},
+                                                {"P0:X", std::string(kSharedMemberNotFoundText)}}));
 }
 
 }  // namespace

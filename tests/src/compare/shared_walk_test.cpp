@@ -1,18 +1,20 @@
-// A pass shared between threads, with ranges forced small, gives the report,
-// the matched members and the statuses of the pass on one thread.
+// A pass shared between threads, with ranges forced small, gives the sink,
+// the matched members and the statuses what the pass on one thread gives.
 #include "src/compare/shared_walk.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <algorithm>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/olap/olap_test_seam.h"
 #include "src/compare/added_member.h"
 #include "src/compare/member_comparison.h"
 #include "src/compare/outline_walk.h"
-#include "src/run/report_rows.h"
+#include "src/compare/row_limit.h"
 #include "tests/src/compare/engine_run.h"
 
 namespace compare::testing {
@@ -29,26 +31,22 @@ const OutlineFiles kDriverData{TEST_DATA_DIR "/../../driver/data/original.otl",
 
 // What a run's passes leave behind.
 struct Outcome {
-  std::vector<ReportSheet> sheets;
-  std::vector<run::ReportRows::Row> rows;
-  uint64_t change_count = 0;
+  std::vector<std::string> trace;
+  std::vector<std::pair<std::string, ChangeEntry>> entries;
   std::vector<bool> matched;  // for each member of the modified outline, in outline order
   OlapStatus last_status = 0;
-  std::optional<std::string> truncated_sheet;
   uint64_t members_compared = 0;
   bool operator==(const Outcome&) const = default;
+  bool Cut() const { return std::find(trace.begin(), trace.end(), "cut") != trace.end(); }
   friend void PrintTo(const Outcome& outcome, std::ostream* out) {
-    for (const ReportSheet& sheet : outcome.sheets) PrintTo(sheet, out);
-    for (const run::ReportRows::Row& row : outcome.rows) {
-      *out << "\nkept " << row.sheet << ':' << row.row_number << ' ' << row.member << " | "
-           << row.kind << " | " << row.property.value_or("-") << " | "
-           << row.old_value.value_or("-") << " | " << row.new_value.value_or("-");
+    for (const std::string& line : outcome.trace) *out << "\n" << line;
+    for (const auto& [label, entry] : outcome.entries) {
+      *out << "\nentry " << label << " | " << entry.kind << " | " << entry.property.value_or("-")
+           << " | " << entry.old_value.value_or("-") << " | " << entry.new_value.value_or("-");
     }
-    *out << "\nchanges " << outcome.change_count;
     *out << "\nmatched:";
     for (const bool matched : outcome.matched) *out << (matched ? '1' : '0');
-    *out << "\nlast status " << outcome.last_status << ", truncated sheet "
-         << outcome.truncated_sheet.value_or("none") << ", members compared "
+    *out << "\nlast status " << outcome.last_status << ", members compared "
          << outcome.members_compared;
   }
 };
@@ -72,38 +70,31 @@ std::vector<OlapHandle> MembersInOutlineOrder(OlapHandle outline) {
 }
 
 Outcome OutcomeOf(EngineRun& engine) {
-  Outcome outcome{engine.Sheets(),
-                  {},
-                  engine.run().report_rows.ChangeCount(),
-                  {},
-                  engine.run().LastStatus,
-                  engine.run().truncated_sheet,
-                  engine.run().progress.members_compared.load()};
-  for (const run::ReportRows::Row* row : engine.run().report_rows.RowsInWorkbookOrder()) {
-    outcome.rows.push_back(*row);
-  }
-  for (const OlapHandle member : MembersInOutlineOrder(engine.run().hModifiedOutline)) {
-    outcome.matched.push_back(engine.run().MatchedMembers->Matched(member));
+  // Only the first call to cut the report counts: a pass on one thread makes
+  // one for every step refused, the replay one for the first.
+  std::vector<std::string> trace = engine.sink.trace;
+  trace.erase(std::unique(trace.begin(), trace.end(),
+                          [](const std::string& a, const std::string& b) {
+                            return a == "cut" && b == "cut";
+                          }),
+              trace.end());
+  Outcome outcome{
+      trace, engine.sink.entries, {}, engine.last_status, engine.progress.members_compared.load()};
+  for (const OlapHandle member :
+       MembersInOutlineOrder(engine.comparison.handles.modified_outline)) {
+    outcome.matched.push_back(engine.matched.Matched(member));
   }
   return outcome;
 }
 
-// A run with the given sharing of its passes, keeping its rows, with the
-// active cell at `first_row` of the first sheet.
-void Prepare(EngineRun& engine, const run::PassThreading& threading, int first_row = 1) {
-  engine.run().threading = threading;
-  engine.run().report_rows.KeepRows();
-  engine.workbook().GetSheets().Item(1).Cells(first_row, 1).Activate();
-}
-
-OlapHandle FirstMember(OlapHandle outline) {
-  OlapHandle first = 0;
-  EXPECT_EQ(OlapOtlGetFirstMember(outline, &first), 0);
-  return first;
+// A run with the given sharing of its passes, whose next row is `first_row`.
+void Prepare(EngineRun& engine, const PassThreading& threading, uint64_t first_row = 1) {
+  engine.comparison.threading = threading;
+  engine.sink.rows_in_sheet = first_row - 1;
 }
 
 // Both passes and the closing call, each pass on one thread.
-Outcome OnOneThread(const OutlineFiles& files, int first_row) {
+Outcome OnOneThread(const OutlineFiles& files, uint64_t first_row) {
   EngineRun engine(files);
   Prepare(engine, {0, 1}, first_row);
   engine.CompareAll();
@@ -113,8 +104,8 @@ Outcome OnOneThread(const OutlineFiles& files, int first_row) {
 struct SharedCase {
   const char* name;
   const OutlineFiles& files;
-  run::PassThreading threading;
-  int first_row = 1;
+  PassThreading threading;
+  uint64_t first_row = 1;
   friend void PrintTo(const SharedCase& test, std::ostream* out) { *out << test.name; }
 };
 
@@ -124,20 +115,19 @@ TEST_P(SharedWalkTest, GivesWhatAPassOnOneThreadGives) {
   const SharedCase& test = GetParam();
   EngineRun engine(test.files);
   Prepare(engine, test.threading, test.first_row);
-  ASSERT_TRUE(WalkShared(engine.run(), engine.run().hOriginalOutline,
-                         FirstMember(engine.run().hOriginalOutline), CompareMember, nullptr));
-  ASSERT_TRUE(WalkShared(engine.run(), engine.run().hModifiedOutline,
-                         FirstMember(engine.run().hModifiedOutline), CheckAddedMember,
-                         engine.run().MatchedMembers.get()));
-  engine.CloseSheets();
+  const PassHandles& handles = engine.comparison.handles;
+  ASSERT_TRUE(WalkShared(engine.comparison, handles.original_outline,
+                         FirstMember(handles.original_outline), CompareMember));
+  ASSERT_TRUE(WalkShared(engine.comparison, handles.modified_outline,
+                         FirstMember(handles.modified_outline), CheckAddedMember));
+  engine.sink.EndSheet();
   const Outcome outcome = OutcomeOf(engine);
   EXPECT_EQ(outcome, OnOneThread(test.files, test.first_row));
-  EXPECT_EQ(outcome.truncated_sheet.has_value(), test.first_row > 1);
-  if (!outcome.truncated_sheet) {
+  EXPECT_EQ(outcome.Cut(), test.first_row > 1);
+  if (!outcome.Cut()) {
     // Every member of both outlines, each counted once.
-    EXPECT_EQ(outcome.members_compared,
-              MembersInOutlineOrder(engine.run().hOriginalOutline).size() +
-                  MembersInOutlineOrder(engine.run().hModifiedOutline).size());
+    EXPECT_EQ(outcome.members_compared, MembersInOutlineOrder(handles.original_outline).size() +
+                                            MembersInOutlineOrder(handles.modified_outline).size());
   }
 }
 
@@ -168,7 +158,7 @@ struct FaultCase {
 
 class SharedWalkFaultTest : public ::testing::TestWithParam<FaultCase> {};
 
-Outcome WithFault(const FaultCase& fault, const run::PassThreading& threading) {
+Outcome WithFault(const FaultCase& fault, const PassThreading& threading) {
   EngineRun engine(fault.files);
   Prepare(engine, threading);
   OlapTestFailNthCall(fault.function, fault.call, OLAP_STATUS_BAD_HANDLE);
@@ -185,14 +175,14 @@ TEST_P(SharedWalkFaultTest, GivesWhatAPassOnOneThreadGives) {
   EXPECT_NE(alone, OnOneThread(fault.files, 1));
   // The shared pass alone leaves the run as it was.
   EngineRun engine(fault.files);
-  engine.run().threading = {4, 3};
+  engine.comparison.threading = {4, 3};
   OlapTestFailNthCall(fault.function, fault.call, OLAP_STATUS_BAD_HANDLE);
-  EXPECT_FALSE(WalkShared(engine.run(), engine.run().hOriginalOutline,
-                          FirstMember(engine.run().hOriginalOutline), CompareMember, nullptr));
+  const OlapHandle original = engine.comparison.handles.original_outline;
+  EXPECT_FALSE(WalkShared(engine.comparison, original, FirstMember(original), CompareMember));
   OlapTestClearFaults();
-  EXPECT_EQ(engine.run().MatchedMembers->Count(), 0u);
-  EXPECT_EQ(engine.run().progress.members_compared.load(), 0u);
-  EXPECT_EQ(engine.Sheets(), (std::vector<ReportSheet>{{"Sheet1", {}}}));
+  EXPECT_EQ(engine.matched.Count(), 0u);
+  EXPECT_EQ(engine.progress.members_compared.load(), 0u);
+  EXPECT_EQ(engine.sink.trace, std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,22 +205,31 @@ INSTANTIATE_TEST_SUITE_P(
 // A walk that does not fill one range is left to the calling thread.
 TEST(SharedWalk, LeavesAWalkShorterThanARangeAlone) {
   EngineRun engine(kBicycles);
-  engine.run().threading = {1, 100000};
-  EXPECT_FALSE(WalkShared(engine.run(), engine.run().hOriginalOutline,
-                          FirstMember(engine.run().hOriginalOutline), CompareMember, nullptr));
-  EXPECT_EQ(engine.run().MatchedMembers->Count(), 0u);
-  EXPECT_EQ(engine.Sheets(), (std::vector<ReportSheet>{{"Sheet1", {}}}));
+  engine.comparison.threading = {1, 100000};
+  const OlapHandle original = engine.comparison.handles.original_outline;
+  EXPECT_FALSE(WalkShared(engine.comparison, original, FirstMember(original), CompareMember));
+  EXPECT_EQ(engine.matched.Count(), 0u);
+  EXPECT_EQ(engine.sink.trace, std::vector<std::string>{});
 }
 
-// An error of the spreadsheet ends the replay where a pass on one thread
-// would have raised it: before any visit.
-TEST(SharedWalk, EndsWhenTheSpreadsheetIsNotRunning) {
+// What a pass gives a sink whose rows cannot be written: the matches made
+// up to the first row.
+size_t MatchesBeforeTheFirstRowFails(const PassThreading& threading) {
   EngineRun engine(kBicycles);
-  engine.run().threading = {1, 2};
-  engine.run().SpreadsheetApp.reset();
-  EXPECT_THROW(WalkOriginal(engine.run(), FirstMember(engine.run().hOriginalOutline)),
-               sheet::SheetError);
-  EXPECT_EQ(engine.run().MatchedMembers->Count(), 0u);
+  engine.comparison.threading = threading;
+  FailingSink failing;
+  const Comparison comparison = engine.WithSink(failing);
+  EXPECT_THROW(WalkOriginal(comparison, FirstMember(comparison.handles.original_outline)),
+               std::runtime_error);
+  EXPECT_EQ(failing.rows_tried, 1);
+  return engine.matched.Count();
+}
+
+// An error of the sink ends the replay where a pass on one thread meets it.
+TEST(SharedWalk, EndsAtAnErrorOfTheSinkWhereAPassOnOneThreadEnds) {
+  const size_t alone = MatchesBeforeTheFirstRowFails({0, 1});
+  EXPECT_GT(alone, 0u);
+  EXPECT_EQ(MatchesBeforeTheFirstRowFails({1, 2}), alone);
 }
 
 }  // namespace

@@ -46,12 +46,13 @@ TEST_P(MemberLists, WriteOneRowPerDifference) {
     OlapTestFailNthCall("OlapGetNextItem", test.failing_item_call, OLAP_STATUS_NO_MORE_ITEMS);
   }
   engine.WalkOriginal();
-  const std::vector<ReportSheet> sheets = engine.Sheets();
-  ASSERT_FALSE(sheets.empty());
+  // The rows of the dimension of Sales; the attribute dimensions may have
+  // rows of their own.
   std::vector<std::string> rows;
-  for (const ReportRow& row : sheets.front().rows) {
-    EXPECT_EQ(row.label, "Sales");
-    rows.push_back(row.text);
+  for (size_t i = 0; i < engine.sink.rows.size(); ++i) {
+    if (engine.sink.row_dimensions[i] != "Measures") continue;
+    EXPECT_EQ(engine.sink.rows[i].label, "Sales");
+    rows.push_back(engine.sink.rows[i].text);
   }
   EXPECT_EQ(rows, test.sales_rows);
 }
@@ -140,12 +141,10 @@ TEST(ManyAttributes, ArePairedByDimensionInAnyOrder) {
   }
   EngineRun engine(Outline(original, dimensions.c_str()), Outline(modified, dimensions.c_str()));
   engine.WalkOriginal();
-  const std::vector<ReportSheet> sheets = engine.Sheets();
-  ASSERT_FALSE(sheets.empty());
-  EXPECT_EQ(sheets.front().rows,
-            (std::vector<ReportRow>{
-                {"Sales", "Changed A5 Attribute\nOld Value: \"V5\"\nNew Value: \"W5\""},
-                {"Sales", "Removed A19 Attribute \"V19\""}}));
+  EXPECT_EQ(
+      engine.sink.rows,
+      (std::vector<Row>{{"Sales", "Changed A5 Attribute\nOld Value: \"V5\"\nNew Value: \"W5\""},
+                        {"Sales", "Removed A19 Attribute \"V19\""}}));
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ class InteractiveDialogsTest : public testing::Test {
   std::chrono::system_clock::time_point now_ = std::chrono::system_clock::now();
   dialogs::InteractiveDialogs interactive_{views_, screen_, [this] { return now_; }};
   driver::TemporaryOutlines files_{milliseconds(100)};
-  run::RunState run_;
+  driver::RunState run_;
 };
 
 TEST_F(InteractiveDialogsTest, CancelFetchesNothing) {
@@ -129,7 +129,7 @@ TEST_F(InteractiveDialogsTest, TwoServersAreLoggedInToAgainEachForItsOwnFetch) {
     LogInWhenAsked(c.logins);
     Choose(ChooseDatabase("srv", "Sales", "Plan"), ChooseDatabase("srv2", "Sales", "Next"),
            c.later);
-    run::RunState run;
+    driver::RunState run;
     driver::RunServices services{interactive.Session(), files_, &interactive.Acquisition()};
     ASSERT_TRUE(interactive.Acquisition().AcquireOutlines(run, services));
     EXPECT_EQ(run.OriginalSpec, "srv:Sales.Plan");
@@ -181,7 +181,7 @@ TEST_F(InteractiveDialogsTest, AFailedFetchStopsTheRunAndSaysWhichSideAndWhy) {
     Choose(ChooseDatabase("srv", "Sales", "Plan"), ChooseDatabase("srv", "Sales", "Next"));
     OlapTestFailNthCall("OlapGetObject", c.failing_fetch, OLAP_STATUS_ACCESS_DENIED);
     screen_.events.clear();
-    run::RunState run;
+    driver::RunState run;
     driver::RunServices services{interactive.Session(), files_, &interactive.Acquisition()};
     EXPECT_FALSE(interactive.Acquisition().AcquireOutlines(run, services));
     const std::vector<std::string> boxes = Boxes();

@@ -37,7 +37,9 @@ class AcquireOutlinesTest : public testing::Test {
   bool Acquire(const Arguments& arguments,
                std::optional<std::string> environment_password = std::nullopt) {
     driver::RunServices services{session_, files_, interactive_};
-    return driver::AcquireOutlines(run_, {arguments, environment_password}, services);
+    const driver::ParsedCommandLine command_line = driver::ParseCommandLine(arguments);
+    return driver::AcquireOutlines(
+        run_, {arguments.empty() ? nullptr : &command_line, environment_password}, services);
   }
 
   // A stale outline of an earlier run in the temporary file of that side.
@@ -47,7 +49,7 @@ class AcquireOutlinesTest : public testing::Test {
   }
 
   DriverSandbox sandbox_;
-  run::RunState run_;
+  driver::RunState run_;
   driver::SessionHolder session_;
   driver::TemporaryOutlines files_{milliseconds(100)};
   driver::InteractiveAcquisition* interactive_ = nullptr;
@@ -101,7 +103,7 @@ TEST_F(AcquireOutlinesTest, PasswordFromTheEnvironmentOnlyWithoutDashP) {
   ASSERT_TRUE(Acquire(specs, kPassword));
   EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.failure_message;
 
-  run::RunState second;
+  driver::RunState second;
   run_ = std::move(second);
   ASSERT_TRUE(Acquire(specs + Arguments{"-p", "wrong"}, kPassword));
   EXPECT_NE(run_.LastStatus, OLAP_OK);
@@ -133,7 +135,7 @@ TEST_F(AcquireOutlinesTest, OutlineFileThatCannotBeOpenedEndsTheRunAtOnce) {
        "\"-x\" is no option; quote a value that holds \" -\", as in -o \"a -b.xlsx\""},
   };
   for (const auto& c : cases) {
-    run::RunState run;
+    driver::RunState run;
     run_ = std::move(run);
     EXPECT_FALSE(Acquire(c.arguments + Arguments{"-o", "r.xlsx"} + kLogin));
     EXPECT_EQ(run_.failure_message, c.failure);
@@ -149,7 +151,7 @@ TEST_F(AcquireOutlinesTest, EmptyCommandLineWithoutDialogsAcquiresNothing) {
 
 TEST_F(AcquireOutlinesTest, EmptyCommandLineLeavesTheChoiceToTheDialogs) {
   struct ChoosingDialogs : driver::InteractiveAcquisition {
-    bool AcquireOutlines(run::RunState& run, driver::RunServices&) override {
+    bool AcquireOutlines(driver::RunState& run, driver::RunServices&) override {
       run.Interactive = true;
       return true;
     }

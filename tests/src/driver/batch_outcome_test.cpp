@@ -28,7 +28,7 @@ TEST(DecideBatchOutcomeTest, SavedReportsOnlySucceedWithoutFailures) {
       {"", false, std::nullopt, 1, "no report was saved"},
   };
   for (const auto& c : cases) {
-    run::RunState run;
+    driver::RunState run;
     run.failure_message = c.failure;
     run.report_finished = c.finished;
     run.OutputPath = c.output_path;

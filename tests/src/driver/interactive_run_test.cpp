@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "src/driver/program.h"
-#include "src/run/run_state.h"
+#include "src/driver/run_state.h"
 #include "tests/src/common/recording_screen.h"
 #include "tests/src/driver/driver_sandbox.h"
 
@@ -60,7 +60,7 @@ class StandInMode : public driver::InteractiveMode,
   driver::InteractiveAcquisition& Acquisition() override { return *this; }
   driver::ReportDesktop* Desktop() override { return this; }
 
-  bool AcquireOutlines(run::RunState& run, driver::RunServices& services) override {
+  bool AcquireOutlines(driver::RunState& run, driver::RunServices& services) override {
     run.hInst = services.session.InstanceHandle();
     run.hLocalCtx = services.session.LocalContext();
     run.OriginalSpec = run.OriginalFile = original_;

@@ -22,19 +22,16 @@ const std::string kLine =
 class JsonOutputTest : public testing::Test {
  protected:
   JsonOutputTest() {
-    rows_.KeepRows();
-    sheet::Cell cell = application_.AddWorkbook().ActiveSheet().Cells(1, 1);
-    cell.SetValue("Jan");
-    cell.Offset(0, 1).SetValue("Added UDA \"Flow\"");
-    rows_.Add(cell, {"Added UDA \"Flow\"", "Added UDA", "UDA", std::nullopt, "Flow"});
+    const compare::ChangeEntry entry{"Added UDA \"Flow\"", "Added UDA", "UDA", std::nullopt,
+                                     "Flow"};
+    rows_.AddRow({0, "Sheet1", 1, "Jan", entry.text, entry, true});
   }
 
   std::optional<std::string> Write(const std::string& path) {
     return WriteJsonOutput(rows_, path, out_, protected_);
   }
 
-  sheet::Application application_;
-  run::ReportRows rows_;
+  report::JsonRows rows_;
   std::ostringstream out_;
   test_support::TemporaryFolder folder_;
   desktop::ProtectedPaths protected_;

@@ -29,12 +29,13 @@ class MainTest : public testing::Test {
  protected:
   void RunMain(const std::vector<std::string>& arguments) {
     driver::RunServices services{session_, files_, nullptr};
-    driver::Main(run_, {arguments, std::nullopt}, services);
+    const driver::ParsedCommandLine command_line = driver::ParseCommandLine(arguments);
+    driver::Main(run_, {&command_line, std::nullopt}, services);
   }
   std::string Report() const { return sandbox_.Dir() / "report.xlsx"; }
 
   DriverSandbox sandbox_;
-  run::RunState run_;
+  driver::RunState run_;
   driver::SessionHolder session_;
   driver::TemporaryOutlines files_{milliseconds(100)};
 };
@@ -46,7 +47,7 @@ TEST_F(MainTest, SavesTheReportAndCleansUp) {
   EXPECT_TRUE(Exists(Report()));
   EXPECT_EQ(run_.hOriginalOutline, 0u);
   EXPECT_EQ(run_.hModifiedOutline, 0u);
-  EXPECT_EQ(run_.MatchedMembers, nullptr);
+  EXPECT_EQ(run_.MatchedMembers.Count(), 0u) << "released";
   EXPECT_EQ(run_.ReportWorkbook, nullptr);
   OlapHandle probe = 0;
   EXPECT_NE(OlapCreateLocalContext(run_.hInst, "", "", &probe), OLAP_OK)
@@ -130,7 +131,7 @@ TEST_F(MainTest, ErrorDuringTheAcquisitionIsTheRunsFailure) {
   {
     desktop::FolderLock other = desktop::FolderLock::Acquire(
         desktop::PreparePrivateFolder(sandbox_.PrivateFolder()), milliseconds(0));
-    run::RunState second;
+    driver::RunState second;
     run_ = std::move(second);
     RunMain(servers);
     EXPECT_NE(run_.failure_message.find("another run"), std::string::npos) << run_.failure_message;
@@ -161,7 +162,7 @@ TEST_F(MainTest, APrivateFolderSwappedAfterItsCheckChangesNothing) {
 
   EXPECT_EQ(run_.failure_message, "");
   EXPECT_TRUE(run_.report_finished);
-  EXPECT_GT(run_.report_rows.ChangeCount(), 0u) << "the forgery, which has no changes, was read";
+  EXPECT_GT(run_.change_summary.ChangeCount(), 0u) << "the forgery, which has no changes, was read";
   EXPECT_EQ(test_support::FileContent(moved + "/Outline2.otl"),
             test_support::FileContent(DataFile("modified.otl")));
   EXPECT_EQ(test_support::FileContent(forged + "/Outline2.otl"), forgery);
@@ -183,15 +184,14 @@ TEST_F(MainTest, MessagesNameTheTemporaryOutlinesByTheirFolder) {
   };
   for (const auto& c : cases) {
     sandbox_.Dir().Write("catalog/Sales/Next/Next.otl", c.content);
-    run::RunState run;
+    driver::RunState run;
     driver::SessionHolder session;
     driver::TemporaryOutlines files{milliseconds(100)};
     driver::RunServices services{session, files, nullptr};
-    driver::Main(run,
-                 {{"-1", "srv:Sales.Plan", "-2", "srv:Sales.Next", "-u", kUser, "-p", kPassword,
-                   "-o", Report()},
-                  std::nullopt},
-                 services);
+    const driver::ParsedCommandLine command_line =
+        driver::ParseCommandLine({"-1", "srv:Sales.Plan", "-2", "srv:Sales.Next", "-u", kUser, "-p",
+                                  kPassword, "-o", Report()});
+    driver::Main(run, {&command_line, std::nullopt}, services);
     EXPECT_NE(run.failure_message.find(sandbox_.PrivateFolder() + "/" + c.failure),
               std::string::npos)
         << run.failure_message;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/unicode/characters.h"
+
 #include <ostream>
 #include <string>
 
@@ -40,7 +42,7 @@ TEST_P(CellTextCutTest, FillsTheCellAndSaysHowMuchIsLeftOut) {
   const CutCase& c = GetParam();
   const std::string fitted = FitToCell(c.text, c.limit);
   EXPECT_EQ(fitted, c.expected);
-  EXPECT_EQ(CellCharacterCount(fitted), c.limit);
+  EXPECT_EQ(unicode::CountCharacters(fitted), c.limit);
 }
 
 // A note for a two-digit count takes 32 characters.
@@ -54,9 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
                     // Each of these letters takes two bytes; the cut never splits one.
                     CutCase{"TwoByteLetters", Repeated("\u00E9", 60), 50,
                             Repeated("\u00E9", 18) + Note("42")},
-                    // A byte that is not UTF-8 counts as a character of its own.
+                    // A byte that is not UTF-8 counts as a character of its own,
+                    // and so does a sequence that breaks off.
                     CutCase{"BytesThatAreNotText", std::string(60, '\xFF'), 50,
                             std::string(18, '\xFF') + Note("42")},
+                    CutCase{"SequencesThatBreakOff", Repeated("\xE2\x82", 60), 50,
+                            Repeated("\xE2\x82", 18) + Note("42")},
                     CutCase{"ThousandsSeparated", std::string(50000, 'x'),
                             sheet::kMaxCellCharacters, std::string(32731, 'x') + Note("17,269")}),
     [](const testing::TestParamInfo<CutCase>& info) { return info.param.name; });
@@ -66,7 +71,7 @@ TEST(CellTextFitTest, TwoLongFormulasAreCutAtTheEndOfTheSecond) {
   const std::string text =
       "Changed Formula\nOld Value: \"" + formula + "\"\nNew Value: \"" + formula + "\"";
   const std::string fitted = FitToCell(text);
-  EXPECT_EQ(CellCharacterCount(fitted), static_cast<size_t>(sheet::kMaxCellCharacters));
+  EXPECT_EQ(unicode::CountCharacters(fitted), static_cast<size_t>(sheet::kMaxCellCharacters));
   EXPECT_EQ(fitted, text.substr(0, 32735) + Note("74"));
 }
 

@@ -5,54 +5,75 @@
 #include <sstream>
 #include <string>
 
-#include "src/report/dimension_sheet_writer.h"
-#include "src/report/report_row.h"
 #include "tests/src/report/report_run.h"
 
 namespace report {
 namespace {
 
-std::string Summary(const run::RunState& run) {
+std::string Summary(const ChangeSummary& summary) {
   std::ostringstream out;
-  WriteChangeSummary(run.report_rows, out);
+  summary.Write(out);
   return out.str();
 }
 
-const run::ChangeEntry kAdded{"Added or unable to locate by name/alias.",
-                              "Added or unable to locate by name/alias."};
-const run::ChangeEntry kMoved{"Moved\nOld Parent: \"a\"\nNew Parent: \"b\"", "Moved", "Parent", "a",
-                              "b"};
+const compare::ChangeEntry kAdded{"Added or unable to locate by name/alias.",
+                                  "Added or unable to locate by name/alias."};
+const compare::ChangeEntry kMoved{"Moved\nOld Parent: \"a\"\nNew Parent: \"b\"", "Moved", "Parent",
+                                  "a", "b"};
+
+compare::SheetStart Original(std::string_view name) {
+  return {name, compare::Pass::kOriginal, name};
+}
+compare::SheetStart Modified(std::string_view name) {
+  return {name, compare::Pass::kModified, {}};
+}
 
 // Sheets in workbook order, also where a later pass adds rows to an earlier
 // sheet; a sheet without changes has no line, and its one row counts for
 // nothing.
 TEST(ChangeSummaryTest, CountsEachKindOfEachSheetThenTheTotal) {
   testing::ReportRun report;
-  run::RunState& run = report.run;
-  WriteDimensionSheet(run, "Year", false);
-  WriteReportRow(run, "Jan", kMoved);
-  WriteDimensionSheet(run, "Market", false);
-  WriteDimensionSheet(run, "Product", false);
-  WriteReportRow(run, "Cola", kMoved);
-  WriteDimensionSheet(run, "Year", true);
-  WriteReportRow(run, "Feb", kAdded);
-  WriteReportRow(run, "Mar", kAdded);
-  WriteDimensionSheet(run, "Market", true);
-  WriteDimensionSheet(run, "", true);
-  EXPECT_EQ(Summary(run),
+  DimensionSheetWriter& writer = report.writer;
+  writer.BeginSheet(Original("Year"));
+  writer.Emit("Jan", kMoved);
+  writer.BeginSheet(Original("Market"));
+  writer.BeginSheet(Original("Product"));
+  writer.Emit("Cola", kMoved);
+  writer.BeginSheet(Modified("Year"));
+  writer.Emit("Feb", kAdded);
+  writer.Emit("Mar", kAdded);
+  writer.BeginSheet(Modified("Market"));
+  writer.EndSheet();
+  EXPECT_EQ(Summary(report.summary),
             "Year\tMoved\t1\n"
             "Year\tAdded or unable to locate by name/alias.\t2\n"
             "Product\tMoved\t1\n"
             "Total\t\t4\n");
+  EXPECT_EQ(report.summary.ChangeCount(), 4u);
 }
 
+// The truncation row and the no-changes row report no change.
 TEST(ChangeSummaryTest, AReportWithoutChangesHasATotalOfZero) {
   testing::ReportRun report;
-  WriteDimensionSheet(report.run, "Year", false);
-  WriteDimensionSheet(report.run, "Year", true);
-  WriteDimensionSheet(report.run, "", true);
+  report.writer.BeginSheet(Original("Year"));
+  report.writer.BeginSheet(Modified("Year"));
+  report.writer.EndSheet();
   ASSERT_EQ(report.Contents().at(0).rows.size(), 1u) << "the sheet's no-change row";
-  EXPECT_EQ(Summary(report.run), "Total\t\t0\n");
+  report.writer.CutReport();
+  EXPECT_EQ(Summary(report.summary), "Total\t\t0\n");
+  EXPECT_EQ(report.summary.ChangeCount(), 0u);
+}
+
+// Rows written before the first sheet got its dimension's name count on the
+// sheet of that name.
+TEST(ChangeSummaryTest, CountsEarlyRowsOnTheFirstSheetUnderItsName) {
+  testing::ReportRun report;
+  report.writer.Emit("Region", kAdded);
+  report.writer.BeginSheet(Original("Year"));
+  report.writer.EndSheet();
+  EXPECT_EQ(Summary(report.summary),
+            "Year\tAdded or unable to locate by name/alias.\t1\n"
+            "Total\t\t1\n");
 }
 
 }  // namespace

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "src/compare/change_texts.h"
-#include "src/report/report_row.h"
 #include "tests/src/report/report_run.h"
 
 namespace report {
@@ -17,38 +18,44 @@ using test_support::ReportSheet;
 using testing::ReportRun;
 
 // One call of a scripted run: a dimension start (original-side pass,
-// modified-side pass, closing call) or a change row.
+// modified-side pass), the closing call, or a change row.
 struct Step {
-  enum Kind { kSheet, kRow } kind;
+  enum Kind { kSheet, kClosing, kRow } kind;
   std::string name;  // dimension name, or row label
   std::string text;  // matched name, or change text
-  bool check = false;
+  compare::Pass pass = compare::Pass::kOriginal;
 };
 
 // An original dimension matched under its own name.
 Step Original(const std::string& name) {
-  return {Step::kSheet, name, name, false};
+  return {Step::kSheet, name, name};
 }
 // An original dimension matched to the modified dimension `new_name`.
 Step Renamed(const std::string& name, const std::string& new_name) {
-  return {Step::kSheet, name, new_name, false};
+  return {Step::kSheet, name, new_name};
 }
 Step Modified(const std::string& name) {
-  return {Step::kSheet, name, "", true};
+  return {Step::kSheet, name, "", compare::Pass::kModified};
 }
 Step Closing() {
-  return {Step::kSheet, "", "", true};
+  return {Step::kClosing, {}, {}};
 }
 Step RowOf(const std::string& label, const std::string& text) {
   return {Step::kRow, label, text};
 }
 
-void Play(run::RunState& run, const std::vector<Step>& script) {
+void Play(compare::ChangeSink& sink, const std::vector<Step>& script) {
   for (const Step& step : script) {
-    if (step.kind == Step::kSheet) {
-      WriteDimensionSheet(run, step.name, step.check, step.text);
-    } else {
-      WriteReportRow(run, step.name, run::ChangeEntry{step.text});
+    switch (step.kind) {
+      case Step::kSheet:
+        sink.BeginSheet({step.name, step.pass, step.text});
+        break;
+      case Step::kClosing:
+        sink.EndSheet();
+        break;
+      case Step::kRow:
+        sink.Emit(step.name, compare::ChangeEntry{step.text});
+        break;
     }
   }
 }
@@ -70,9 +77,9 @@ class DimensionSheetWriterTest : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(DimensionSheetWriterTest, PutsEachDimensionsRowsOnItsSheet) {
   ReportRun report;
-  Play(report.run, GetParam().script);
+  Play(report.writer, GetParam().script);
   EXPECT_EQ(report.Contents(), GetParam().sheets);
-  EXPECT_EQ(report.run.ReportSheet, nullptr);
+  EXPECT_EQ(report.writer.TruncatedSheet(), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,29 +162,150 @@ INSTANTIATE_TEST_SUITE_P(
             {{"Market", {{"Market", "Renamed to \"Region\""}}}, {"Region", {{"Texas", kAdded}}}}}),
     [](const ::testing::TestParamInfo<ScriptCase>& info) { return info.param.name; });
 
+// The report's own two rows, word for word.
+TEST(DimensionSheetWriterTextsTest, ReadExactly) {
+  EXPECT_EQ(kNoChangesText, "No changes found in this dimension");
+  EXPECT_EQ(kReportTruncatedText, "Report truncated: row limit reached");
+}
+
 // Each time a sheet is left it is formatted, widths set before fitting, so
 // the last formatting follows the sheet's last row.
 TEST(DimensionSheetFormattingTest, FitsEverySheetToItsLastRows) {
   ReportRun report;
   const std::string long_text = "Moved\nOld Parent: \"Qtr1\"\nNew Parent: \"Quarter 2\"";
-  Play(report.run, {Original("Year"), RowOf("Jan", "short"), Original("Measures"), Modified("Year"),
-                    RowOf("February", long_text), Modified("Measures"), Closing()});
-  for (const auto& sheet : report.run.ReportWorkbook->AllSheets()) {
+  Play(report.writer,
+       {Original("Year"), RowOf("Jan", "short"), Original("Measures"), Modified("Year"),
+        RowOf("February", long_text), Modified("Measures"), Closing()});
+  for (const auto& sheet : report.workbook->AllSheets()) {
     EXPECT_EQ(sheet->VerticalAlignment(), sheet::kAlignTop) << sheet->Name();
   }
-  const sheet::Worksheet& year = *report.run.ReportWorkbook->AllSheets().at(0);
+  const sheet::Worksheet& year = *report.workbook->AllSheets().at(0);
   EXPECT_EQ(year.ColumnWidth(1), std::string("February").size() + sheet::kAutoFitMargin);
   EXPECT_EQ(year.ColumnWidth(2),
             std::string("New Parent: \"Quarter 2\"").size() + sheet::kAutoFitMargin);
   EXPECT_EQ(year.RowHeight(1), sheet::kPointsPerLine);
   EXPECT_EQ(year.RowHeight(2), 3 * sheet::kPointsPerLine);
-  const sheet::Worksheet& measures = *report.run.ReportWorkbook->AllSheets().at(1);
+  const sheet::Worksheet& measures = *report.workbook->AllSheets().at(1);
   EXPECT_EQ(measures.ColumnWidth(2), kNone.size() + sheet::kAutoFitMargin);
 }
 
+// What an output was given: the sheets and the number of rows, and the last
+// row in full.
+class CountingOutput final : public ReportOutput {
+ public:
+  void StartSheet(size_t sheet, std::string_view name) override {
+    sheets.push_back(std::to_string(sheet) + " " + std::string(name));
+  }
+  void AddRow(const ReportRow& row) override {
+    ++rows;
+    last = {std::string(row.sheet_name), row.number, row.label_entry, row.change_entry,
+            row.is_change};
+  }
+  struct Row {
+    std::string sheet_name;
+    uint64_t number = 0;
+    std::string label_entry;
+    std::string change_entry;
+    bool is_change = false;
+    bool operator==(const Row&) const = default;
+  };
+  std::vector<std::string> sheets;
+  uint64_t rows = 0;
+  Row last;
+};
+
+const std::string kTruncated(kReportTruncatedText);
+
+// A visit under way at the walks' row limit may have more rows than the
+// sheet has room for: the last rows of the sheet are kept for the truncation
+// row (and the active cell below it), the rest left out.
+TEST(DimensionSheetWriterRowLimitTest, KeepsTheLastRowsOfTheSheetForTheTruncationRow) {
+  CountingOutput output;
+  DimensionSheetWriter writer({&output});
+  writer.BeginSheet({"D", compare::Pass::kOriginal, "D"});
+  const compare::ChangeEntry entry{kDeleted, kDeleted};
+  for (uint64_t row = 0; row < DimensionSheetWriter::kLastChangeRow; ++row) writer.Emit("m", entry);
+  EXPECT_EQ(writer.TruncatedSheet(), std::nullopt);
+  for (int row = 0; row < 3; ++row) writer.Emit("late", entry);
+  EXPECT_EQ(output.rows, uint64_t{sheet::kMaxRows} - 1);
+  EXPECT_EQ(output.last, (CountingOutput::Row{"D", sheet::kMaxRows - 1, "", kTruncated, false}));
+  EXPECT_EQ(writer.RowsInSheet(), uint64_t{sheet::kMaxRows} - 1);
+  EXPECT_EQ(writer.TruncatedSheet(), "D");
+}
+
+// The walks cut the report where they stop: one truncation row on the sheet
+// that takes the rows, however often they say so; before any dimension
+// starts a sheet, that is the first one under its first name.
+TEST(DimensionSheetWriterRowLimitTest, CutsTheReportOnceWhereTheWalksStop) {
+  for (const bool before_any_sheet : {false, true}) {
+    ReportRun report;
+    if (!before_any_sheet) Play(report.writer, {Original("Year"), RowOf("Jan", kChanged)});
+    report.writer.CutReport();
+    report.writer.CutReport();
+    report.writer.EndSheet();
+    const std::string sheet = before_any_sheet ? "Sheet1" : "Year";
+    std::vector<test_support::ReportRow> rows{{"", kTruncated}};
+    if (!before_any_sheet) rows.insert(rows.begin(), {"Jan", kChanged});
+    EXPECT_EQ(report.Contents(), (std::vector<ReportSheet>{{sheet, rows}}));
+    EXPECT_EQ(report.writer.TruncatedSheet(), sheet);
+    EXPECT_EQ(report.writer.RowsInSheet(), rows.size());
+  }
+}
+
+// The walks ask how many rows the sheet that takes the rows holds: rows
+// written before any dimension started a sheet count on the first one, and
+// each sheet keeps its own count.
+TEST(DimensionSheetWriterRowLimitTest, CountsTheRowsOfEachSheet) {
+  ReportRun report;
+  DimensionSheetWriter& writer = report.writer;
+  Play(writer, {RowOf("Region", kDeleted)});
+  EXPECT_EQ(writer.RowsInSheet(), 1u);
+  Play(writer, {Original("Year"), RowOf("Jan", kChanged)});
+  EXPECT_EQ(writer.RowsInSheet(), 2u);
+  Play(writer, {Original("Measures")});
+  EXPECT_EQ(writer.RowsInSheet(), 0u);
+  Play(writer, {Modified("Year")});
+  EXPECT_EQ(writer.RowsInSheet(), 2u);
+  Play(writer, {Modified("Measures")});
+  EXPECT_EQ(writer.RowsInSheet(), 0u);
+  Play(writer, {Closing()});
+  EXPECT_EQ(writer.RowsInSheet(), 1u) << "its no-changes row";
+}
+
 TEST(DimensionSheetWriterFailureTest, FailsLikeASpreadsheetCallWithoutAWorkbook) {
-  run::RunState run;
-  EXPECT_THROW(WriteDimensionSheet(run, "Year", false, "Year"), sheet::SheetError);
+  WorkbookOutput without_workbook(nullptr, nullptr);
+  DimensionSheetWriter writer({&without_workbook});
+  EXPECT_THROW(writer.BeginSheet({"Year", compare::Pass::kOriginal, "Year"}), sheet::SheetError);
+  EXPECT_THROW(writer.Emit("Jan", compare::ChangeEntry{kChanged}), sheet::SheetError);
+  EXPECT_EQ(writer.RowsInSheet(), 0u) << "a row that the workbook refused is not on the sheet";
+}
+
+// A dimension renamed in the modified outline, its old name kept as an
+// alias, keeps the one sheet that the original-side pass started under the
+// old name: what the engine tells of it is enough to find that sheet.
+TEST(DimensionSheetWriterWithTheEngineTest, KeepsOneSheetForARenamedDimension) {
+  ReportRun report;
+  report.CompareOutlines(
+      R"(<dimension name="Year"><member name="Jan"/></dimension>
+         <dimension name="Market" dimension-storage="sparse">
+           <member name="East"/>
+         </dimension>)",
+      R"(<dimension name="Year"><member name="Jan"/></dimension>
+         <dimension name="Region" dimension-storage="dense">
+           <alias>Market</alias>
+           <member name="East"/>
+           <member name="Texas"/>
+         </dimension>)");
+  EXPECT_EQ(report.Contents(),
+            (std::vector<ReportSheet>{
+                {"Year", {{"Year", kNone}}},
+                {"Market",
+                 {{"Market",
+                   "Changed Dimension Storage option\nOld Value: \"Sparse\"\nNew Value: \"Dense\""},
+                  {"Market", "Renamed to \"Region\""},
+                  {"Market", "Added Alias \"Market\""},
+                  {"Texas", kAdded}}},
+            }));
 }
 
 }  // namespace

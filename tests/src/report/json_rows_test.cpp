@@ -5,43 +5,29 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "src/report/dimension_sheet_writer.h"
-#include "src/report/report_row.h"
 #include "tests/src/report/report_run.h"
 
 namespace report {
 namespace {
 
-// The lines of the rows written, in workbook order.
-std::vector<std::string> Lines(const run::ReportRows& rows) {
-  std::vector<std::string> lines;
-  for (const run::ReportRows::Row* row : rows.RowsInWorkbookOrder()) {
-    lines.push_back(JsonRowLine(rows, *row));
-  }
-  return lines;
-}
-
 class JsonRowsTest : public ::testing::Test {
  protected:
-  JsonRowsTest() {
-    report_.run.report_rows.KeepRows();
-    WriteDimensionSheet(report_.run, "Measures", false);
+  JsonRowsTest() { report_.writer.BeginSheet({"Measures", compare::Pass::kOriginal, "Measures"}); }
+  void Write(std::string_view label, const compare::ChangeEntry& entry) {
+    report_.writer.Emit(label, entry);
   }
   testing::ReportRun report_;
 };
 
 // Keys in the order of the report, and only those the change has.
 TEST_F(JsonRowsTest, WritesOneObjectALineWithTheKeysTheChangeHas) {
-  WriteReportRow(report_.run, "Profit",
-                 {"Changed Formula\nOld Value: \"a\"\nNew Value: \"b\"", "Changed Formula",
-                  "Formula", "a", "b"});
-  WriteReportRow(
-      report_.run, "Sales",
-      {"Deleted or unable to locate by name/alias.", "Deleted or unable to locate by name/alias."});
-  WriteReportRow(report_.run, "Cola",
-                 {"Added UDA \"Diet\"", "Added UDA", "UDA", std::nullopt, "Diet"});
+  Write("Profit", {"Changed Formula\nOld Value: \"a\"\nNew Value: \"b\"", "Changed Formula",
+                   "Formula", "a", "b"});
+  Write("Sales", {"Deleted or unable to locate by name/alias.",
+                  "Deleted or unable to locate by name/alias."});
+  Write("Cola", {"Added UDA \"Diet\"", "Added UDA", "UDA", std::nullopt, "Diet"});
   EXPECT_EQ(
-      Lines(report_.run.report_rows),
+      report_.JsonLines(),
       (std::vector<std::string>{
           R"({"sheet":"Measures","member":"Profit","change":"Changed Formula\nOld Value: \"a\"\nNew Value: \"b\"","kind":"Changed Formula","property":"Formula","old":"a","new":"b"})"
           "\n",
@@ -56,10 +42,8 @@ TEST_F(JsonRowsTest, WritesOneObjectALineWithTheKeysTheChangeHas) {
 // Every text reads back exactly, whatever it holds.
 TEST_F(JsonRowsTest, EscapesWhatJsonMustAndKeepsEveryTextReadable) {
   const std::string value = "tab\there \"quoted\" back\\slash \x01 \xC3\x84pfel\r\nend";
-  WriteReportRow(
-      report_.run, "12",
-      {"Added Comment \"" + value + "\"", "Added Comment", "Comment", std::nullopt, value});
-  const std::vector<std::string> lines = Lines(report_.run.report_rows);
+  Write("12", {"Added Comment \"" + value + "\"", "Added Comment", "Comment", std::nullopt, value});
+  const std::vector<std::string> lines = report_.JsonLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].find('\n'), lines[0].size() - 1) << "one line";
   EXPECT_NE(lines[0].find("\\u0001"), std::string::npos) << lines[0];
@@ -73,11 +57,35 @@ TEST_F(JsonRowsTest, EscapesWhatJsonMustAndKeepsEveryTextReadable) {
 }
 
 TEST_F(JsonRowsTest, ReplacesBytesThatAreNotUtf8) {
-  WriteReportRow(report_.run, "Bad\xFF",
-                 {"Added Alias \"x\xFE\"", "Added Alias", "Alias", std::nullopt, "x\xFE"});
-  const nlohmann::json object = nlohmann::json::parse(Lines(report_.run.report_rows).at(0));
+  Write("Bad\xFF", {"Added Alias \"x\xFE\"", "Added Alias", "Alias", std::nullopt, "x\xFE"});
+  const nlohmann::json object = nlohmann::json::parse(report_.JsonLines().at(0));
   EXPECT_EQ(object["member"], "Bad\xEF\xBF\xBD");
   EXPECT_EQ(object["new"], "x\xEF\xBF\xBD");
+}
+
+// Rows come out sheet by sheet, each sheet from its top, though the passes
+// go back to earlier sheets; rows written before the first sheet got its
+// dimension's name are on the sheet of that name.
+TEST(JsonRowsOrderTest, IsTheWorkbooksOrder) {
+  testing::ReportRun report;
+  DimensionSheetWriter& writer = report.writer;
+  const compare::ChangeEntry deleted{"Deleted", "Deleted"};
+  writer.Emit("early", deleted);
+  writer.BeginSheet({"Products", compare::Pass::kOriginal, "Products"});
+  writer.Emit("p2", deleted);
+  writer.BeginSheet({"Markets", compare::Pass::kOriginal, "Markets"});
+  writer.Emit("m1", deleted);
+  writer.BeginSheet({"Products", compare::Pass::kModified, {}});
+  writer.Emit("p3", deleted);
+  writer.BeginSheet({"Markets", compare::Pass::kModified, {}});
+  writer.EndSheet();
+  std::vector<std::string> order;
+  for (const std::string& line : report.JsonLines()) {
+    const nlohmann::json object = nlohmann::json::parse(line);
+    order.push_back(std::string(object["sheet"]) + "/" + std::string(object["member"]));
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"Products/early", "Products/p2", "Products/p3",
+                                             "Markets/m1"}));
 }
 
 }  // namespace

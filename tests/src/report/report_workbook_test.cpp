@@ -8,12 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "src/report/report_row.h"
 #include "tests/platform/desktop/test_environment.h"
 #include "tests/src/report/report_run.h"
 #include "tests/support/temporary_folder.h"
@@ -25,13 +26,12 @@ namespace fs = std::filesystem;
 using testing::ReportRun;
 
 TEST(StartReportApplicationTest, StartsMinimizedAndVisible) {
-  run::RunState run;
-  StartReportApplication(run);
-  ASSERT_NE(run.SpreadsheetApp, nullptr);
-  EXPECT_EQ(run.SpreadsheetApp->WindowState(), sheet::kWindowMinimized);
-  EXPECT_TRUE(run.SpreadsheetApp->Visible());
-  EXPECT_EQ(run.SpreadsheetApp->EnableCancelKey(), 2);
-  EXPECT_TRUE(run.SpreadsheetApp->AllWorkbooks().empty());
+  const std::unique_ptr<sheet::Application> application = StartReportApplication();
+  ASSERT_NE(application, nullptr);
+  EXPECT_EQ(application->WindowState(), sheet::kWindowMinimized);
+  EXPECT_TRUE(application->Visible());
+  EXPECT_EQ(application->EnableCancelKey(), 2);
+  EXPECT_TRUE(application->AllWorkbooks().empty());
 }
 
 struct ApplicationSettings {
@@ -71,8 +71,12 @@ TEST(CreateReportWorkbookWithoutApplicationTest, MakesNothingAndRaisesNothing) {
 class BatchFinishTest : public ::testing::Test {
  protected:
   BatchFinishTest() {
-    WriteReportRow(report_.run, "Jan",
-                   run::ChangeEntry{"Added or unable to locate by name/alias."});
+    report_.writer.Emit("Jan", compare::ChangeEntry{"Added or unable to locate by name/alias."});
+  }
+
+  // A batch run's finish; what made it fail.
+  std::optional<std::string> Finish(const std::string& output_path) {
+    return FinishReport(report_.application, report_.workbook, {false, output_path, ""});
   }
 
   std::set<fs::path> FolderEntries() const {
@@ -97,14 +101,11 @@ class BatchFinishTest : public ::testing::Test {
 TEST_F(BatchFinishTest, SavesClosesAndQuits) {
   const fs::path path = folder_.Path() / "report.xlsx";
   std::ofstream(path) << "an older report";
-  report_.run.OutputPath = path.string();
-  FinishReport(report_.run);
+  EXPECT_EQ(Finish(path.string()), std::nullopt);
   EXPECT_EQ(Beginning(path), "PK");  // a zip archive, as every .xlsx file is
   EXPECT_EQ(FolderEntries(), std::set<fs::path>{path});
-  EXPECT_EQ(report_.run.failure_message, "");
-  EXPECT_EQ(report_.run.SpreadsheetApp, nullptr);
-  EXPECT_EQ(report_.run.ReportWorkbook, nullptr);
-  EXPECT_EQ(report_.run.ReportSheet, nullptr);
+  EXPECT_EQ(report_.application, nullptr);
+  EXPECT_EQ(report_.workbook, nullptr);
 }
 
 struct FailedSaveCase {
@@ -122,22 +123,21 @@ TEST_P(FailedBatchSaveTest, FailsTheRunLeavesNoFileAndStillQuits) {
   if (GetParam().needs_permission_checks && geteuid() == 0) {
     GTEST_SKIP() << "permissions do not bind the superuser";
   }
-  report_.run.OutputPath = GetParam().prepare(folder_.Path());
+  const std::string output_path = GetParam().prepare(folder_.Path());
   const std::set<fs::path> before = FolderEntries();
-  FinishReport(report_.run);
+  const std::string message = Finish(output_path).value_or("");
   EXPECT_EQ(FolderEntries(), before);
-  const std::string& message = report_.run.failure_message;
-  if (report_.run.OutputPath.empty()) {
+  if (output_path.empty()) {
     EXPECT_EQ(message, "cannot save the report: no output path was given (option -o)");
   } else {
-    const std::string start = "cannot save the report to \"" + report_.run.OutputPath + "\": ";
+    const std::string start = "cannot save the report to \"" + output_path + "\": ";
     EXPECT_TRUE(message.starts_with(start)) << message;
     EXPECT_GT(message.size(), start.size()) << "no reason given";
-    EXPECT_EQ(message.find(report_.run.OutputPath, start.size()), std::string::npos)
+    EXPECT_EQ(message.find(output_path, start.size()), std::string::npos)
         << "the path is named twice: " << message;
   }
-  EXPECT_EQ(report_.run.SpreadsheetApp, nullptr);
-  EXPECT_EQ(report_.run.ReportWorkbook, nullptr);
+  EXPECT_EQ(report_.application, nullptr);
+  EXPECT_EQ(report_.workbook, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,13 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FailedSaveCase>& info) { return info.param.name; });
 
 TEST(BatchFinishWithoutApplicationTest, FailsTheRun) {
-  run::RunState run;
-  run.OutputPath = "/tmp/never-written.xlsx";
-  FinishReport(run);
-  EXPECT_TRUE(
-      run.failure_message.starts_with("cannot save the report to \"/tmp/never-written.xlsx\": "))
-      << run.failure_message;
-  EXPECT_FALSE(fs::exists(run.OutputPath));
+  std::unique_ptr<sheet::Application> application;
+  sheet::Workbook* workbook = nullptr;
+  const std::string path = "/tmp/never-written.xlsx";
+  const std::string message = FinishReport(application, workbook, {false, path, ""}).value_or("");
+  EXPECT_TRUE(message.starts_with("cannot save the report to \"" + path + "\": ")) << message;
+  EXPECT_FALSE(fs::exists(path));
 }
 
 // Records what the report window is asked to do; the user cancels the Save As
@@ -226,25 +225,23 @@ TEST_P(InteractiveFinishTest, OffersTheReportForSavingAndLeavesItOpenMaximized) 
     if (entry == "save as") entry += " " + proposed;
   }
   std::vector<std::string> log;
-  run::RunState run;
-  run.Interactive = true;
-  run.ModifiedSpec = "srv:Sales.Next";
-  run.SpreadsheetApp = std::make_unique<sheet::Application>(std::make_unique<RecordingWindow>(log));
-  run.SpreadsheetApp->SetWindowState(c.window_state);
-  run.SpreadsheetApp->SetScreenUpdating(false);
-  run.ReportWorkbook = CreateReportWorkbook(run.SpreadsheetApp.get(), "title");
-  run.ReportWorkbook->GetSheets().Add(run.ReportWorkbook->GetSheets().Item(1));
+  auto application = std::make_unique<sheet::Application>(std::make_unique<RecordingWindow>(log));
+  application->SetWindowState(c.window_state);
+  application->SetScreenUpdating(false);
+  sheet::Workbook* workbook = CreateReportWorkbook(application.get(), "title");
+  workbook->GetSheets().Add(workbook->GetSheets().Item(1));
   log.clear();
 
-  FinishReport(run);
+  EXPECT_EQ(FinishReport(application, workbook, {true, "", "srv:Sales.Next"}), std::nullopt);
   EXPECT_EQ(log, expected_log);
-  ASSERT_NE(run.SpreadsheetApp, nullptr);
-  EXPECT_EQ(run.SpreadsheetApp->WindowState(), sheet::kWindowMaximized);
-  EXPECT_TRUE(run.SpreadsheetApp->ScreenUpdating());
-  EXPECT_EQ(run.SpreadsheetApp->EnableCancelKey(), 1);
-  EXPECT_EQ(&run.ReportWorkbook->ActiveSheet(), &run.ReportWorkbook->GetSheets().Item(1));
-  EXPECT_FALSE(run.ReportWorkbook->IsClosed());
-  EXPECT_EQ(run.ReportWorkbook->FullName(), "");
+  ASSERT_NE(application, nullptr);
+  EXPECT_EQ(application->WindowState(), sheet::kWindowMaximized);
+  EXPECT_TRUE(application->ScreenUpdating());
+  EXPECT_EQ(application->EnableCancelKey(), 1);
+  ASSERT_NE(workbook, nullptr);
+  EXPECT_EQ(&workbook->ActiveSheet(), &workbook->GetSheets().Item(1));
+  EXPECT_FALSE(workbook->IsClosed());
+  EXPECT_EQ(workbook->FullName(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -271,13 +268,12 @@ INSTANTIATE_TEST_SUITE_P(
 // Without a display the dialog is never shown, so nothing is saved.
 TEST(HeadlessInteractiveFinishTest, SavesNothingAndLeavesTheReportOpen) {
   ReportRun report;
-  report.run.Interactive = true;
-  report.run.SpreadsheetApp->SetWindowState(sheet::kWindowMinimized);
-  FinishReport(report.run);
-  ASSERT_NE(report.run.SpreadsheetApp, nullptr);
-  EXPECT_EQ(report.run.SpreadsheetApp->WindowState(), sheet::kWindowMaximized);
-  EXPECT_TRUE(report.run.SpreadsheetApp->RecentFiles().empty());
-  EXPECT_FALSE(report.run.ReportWorkbook->IsClosed());
+  report.application->SetWindowState(sheet::kWindowMinimized);
+  FinishReport(report.application, report.workbook, {true, "", "srv:Sales.Next"});
+  ASSERT_NE(report.application, nullptr);
+  EXPECT_EQ(report.application->WindowState(), sheet::kWindowMaximized);
+  EXPECT_TRUE(report.application->RecentFiles().empty());
+  EXPECT_FALSE(report.workbook->IsClosed());
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST(DesktopRunTest, ComparesAClientOutlineWithAServerOutline) {
   ModalScript script;
   ChooseBasicAndRevised(script);
 
-  run::RunState run;
+  driver::RunState run;
   driver::TemporaryOutlines temporary_files;
   driver::RunServices services{interactive.Session(), temporary_files, &interactive.Acquisition()};
   driver::Main(run, {}, services);

@@ -1,0 +1,14 @@
+// How every operation of the spreadsheet that cannot be carried out fails, as
+// an automation call of a real application would fail.
+#pragma once
+
+#include <stdexcept>
+
+namespace sheet {
+
+class SheetError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace sheet

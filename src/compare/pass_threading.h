@@ -1,0 +1,18 @@
+// How the comparison passes share their work between threads.
+#pragma once
+
+#include <cstddef>
+#include <thread>
+
+namespace compare {
+
+struct PassThreading {
+  // The threads that visit members, besides the one that walks the outline;
+  // 0 keeps each pass on the calling thread.
+  unsigned threads = std::thread::hardware_concurrency();
+  // The members of a range, the unit of work of a thread. A pass whose walk
+  // does not fill one range stays on the calling thread.
+  size_t members_per_range = 8192;
+};
+
+}  // namespace compare
