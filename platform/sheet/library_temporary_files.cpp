@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <xlsxwriter/utility.h>
 
@@ -19,6 +20,7 @@ LibraryTemporaryFiles* active_files = nullptr;
 struct OpenFile {
   int descriptor;
   LibraryTemporaryFiles* owner;
+  std::FILE* stream = nullptr;
 };
 
 ssize_t ReadFile(void* cookie, char* buffer, size_t size) {
@@ -60,6 +62,7 @@ int SeekFile(void* cookie, off64_t* position, int whence) {
 
 int CloseFile(void* cookie) {
   const std::unique_ptr<OpenFile> file(static_cast<OpenFile*>(cookie));
+  file->owner->Closed(file->stream);
   // Some file systems report a failed write only here.
   if (::close(file->descriptor) != 0) {
     file->owner->Fail("write the temporary data of the workbook", errno);
@@ -71,7 +74,7 @@ int CloseFile(void* cookie) {
 // A file without a name where the file system allows it, so that nothing is
 // left when the process ends; else one whose name goes as soon as it is open.
 // The folder is the save's own, which nobody else may enter.
-int MakeFile(int folder) {
+int MakeDescriptor(int folder) {
   const int unnamed = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (unnamed >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return unnamed;
   static unsigned counter = 0;
@@ -95,6 +98,8 @@ LibraryTemporaryFiles::LibraryTemporaryFiles(int folder) : folder_(folder) {
 }
 
 LibraryTemporaryFiles::~LibraryTemporaryFiles() {
+  // Each close takes its file off the list.
+  while (!open_files_.empty()) std::fclose(open_files_.back());
   active_files = nullptr;
 }
 
@@ -104,30 +109,45 @@ void LibraryTemporaryFiles::Fail(const char* step, int error_number) {
   failed_step_ = step;
 }
 
+void LibraryTemporaryFiles::Closed(std::FILE* file) {
+  std::erase(open_files_, file);
+}
+
+std::FILE* LibraryTemporaryFiles::MakeFile() noexcept {
+  constexpr const char* kStep = "make a temporary file for the workbook";
+  ++files_made_;
+  try {
+    // What can fail for want of memory, before there is a file to lose.
+    open_files_.reserve(open_files_.size() + 1);
+    auto open = std::make_unique<OpenFile>(OpenFile{-1, this});
+    open->descriptor = MakeDescriptor(folder_);
+    if (open->descriptor < 0) {
+      Fail(kStep, errno);
+      return nullptr;
+    }
+    static const cookie_io_functions_t kFunctions = {ReadFile, WriteFile, SeekFile, CloseFile};
+    open->stream = fopencookie(open.get(), "w+", kFunctions);
+    if (open->stream == nullptr) {
+      ::close(open->descriptor);
+      Fail(kStep, ENOMEM);
+      return nullptr;
+    }
+    open_files_.push_back(open->stream);
+    return open.release()->stream;
+  } catch (const std::bad_alloc&) {
+    Fail(kStep, ENOMEM);
+    return nullptr;
+  }
+}
+
 }  // namespace sheet
 
 // The library's own function, replaced (see the header). Outside a save it
 // makes nothing, so that no temporary file of the library goes elsewhere.
 FILE* lxw_tmpfile(char* /*tmpdir*/) {
-  sheet::LibraryTemporaryFiles* files = sheet::active_files;
-  if (files == nullptr) {
+  if (sheet::active_files == nullptr) {
     errno = EINVAL;
     return nullptr;
   }
-  files->CountFile();
-  const int descriptor = sheet::MakeFile(files->Folder());
-  if (descriptor < 0) {
-    files->Fail("make a temporary file for the workbook", errno);
-    return nullptr;
-  }
-  static const cookie_io_functions_t kFunctions = {sheet::ReadFile, sheet::WriteFile,
-                                                   sheet::SeekFile, sheet::CloseFile};
-  auto* open = new (std::nothrow) sheet::OpenFile{descriptor, files};
-  FILE* stream = open != nullptr ? fopencookie(open, "w+", kFunctions) : nullptr;
-  if (stream == nullptr) {
-    ::close(descriptor);
-    delete open;
-    files->Fail("make a temporary file for the workbook", ENOMEM);
-  }
-  return stream;
+  return sheet::active_files->MakeFile();
 }

@@ -10,6 +10,9 @@
 // read or seek on it is kept for the save to report.
 #pragma once
 
+#include <cstdio>
+#include <vector>
+
 namespace sheet {
 
 // While one lives, the library's temporary files are made in `folder` (an
@@ -17,6 +20,8 @@ namespace sheet {
 class LibraryTemporaryFiles {
  public:
   explicit LibraryTemporaryFiles(int folder);
+  // Closes the files that the library left open (it leaves that of a sheet
+  // written row by row that got no row): it is done with them by then.
   ~LibraryTemporaryFiles();
   LibraryTemporaryFiles(const LibraryTemporaryFiles&) = delete;
   LibraryTemporaryFiles& operator=(const LibraryTemporaryFiles&) = delete;
@@ -30,13 +35,16 @@ class LibraryTemporaryFiles {
   // place), so nothing was checked.
   int FilesMade() const { return files_made_; }
 
+  // A new temporary file in the folder, or null with the failure kept. Never
+  // throws: the library that asks is C.
+  std::FILE* MakeFile() noexcept;
   // For the files' own functions.
-  int Folder() const { return folder_; }
-  void CountFile() { ++files_made_; }
   void Fail(const char* step, int error_number);
+  void Closed(std::FILE* file);
 
  private:
   int folder_;
+  std::vector<std::FILE*> open_files_;
   int files_made_ = 0;
   int error_number_ = 0;
   const char* failed_step_ = "";

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <memory>
 #include <optional>
@@ -58,11 +59,13 @@ class PartReader {
   }
 
   void Feed(const char* data, std::size_t size, bool last) {
-    if (XML_Parse(parser_.get(), data, static_cast<int>(size), last ? 1 : 0) != XML_STATUS_OK) {
-      Fault("its part " + name_ + " is no well-formed XML (" +
-            XML_ErrorString(XML_GetErrorCode(parser_.get())) + " at line " +
-            std::to_string(XML_GetCurrentLineNumber(parser_.get())) + ")");
+    if (XML_Parse(parser_.get(), data, static_cast<int>(size), last ? 1 : 0) == XML_STATUS_OK) {
+      return;
     }
+    if (thrown_) std::rethrow_exception(thrown_);
+    Fault("its part " + name_ + " is no well-formed XML (" +
+          XML_ErrorString(XML_GetErrorCode(parser_.get())) + " at line " +
+          std::to_string(XML_GetCurrentLineNumber(parser_.get())) + ")");
   }
 
   const PartCounts& Counts() const { return counts_; }
@@ -72,53 +75,71 @@ class PartReader {
     void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
   };
 
-  static void Start(void* data, const XML_Char* element, const XML_Char** attributes) {
+  // What a handler throws stops the parser and is thrown again once it has
+  // returned: nothing is thrown through the parser, which is C.
+  template <class Handle>
+  static void Guarded(void* data, Handle&& handle) {
     auto& reader = *static_cast<PartReader*>(data);
-    const std::string_view name = element;
+    try {
+      handle(reader);
+    } catch (...) {
+      reader.thrown_ = std::current_exception();
+      XML_StopParser(reader.parser_.get(), XML_FALSE);
+    }
+  }
+
+  static void Start(void* data, const XML_Char* element, const XML_Char** attributes) {
+    Guarded(data, [&](PartReader& reader) { reader.OnStart(element, attributes); });
+  }
+  static void End(void* data, const XML_Char* element) {
+    Guarded(data, [&](PartReader& reader) { reader.OnEnd(element); });
+  }
+  static void Text(void* data, const XML_Char* text, int length) {
+    Guarded(data, [&](PartReader& reader) {
+      reader.index_text_.append(text, static_cast<std::size_t>(length));
+    });
+  }
+
+  void OnStart(std::string_view name, const XML_Char** attributes) {
     if (name == "c") {
-      ++reader.counts_.cells;
-      reader.row_has_cell_ = true;
+      ++counts_.cells;
+      row_has_cell_ = true;
       const char* type = Attribute(attributes, "t");
-      reader.cell_is_shared_ = type != nullptr && std::string_view(type) == "s";
-    } else if (name == "v" && reader.cell_is_shared_) {
-      reader.index_text_.clear();
-      XML_SetCharacterDataHandler(reader.parser_.get(), Text);
+      cell_is_shared_ = type != nullptr && std::string_view(type) == "s";
+    } else if (name == "v" && cell_is_shared_) {
+      index_text_.clear();
+      XML_SetCharacterDataHandler(parser_.get(), Text);
     } else if (name == "row") {
-      reader.row_has_cell_ = false;
+      row_has_cell_ = false;
     } else if (name == "si") {
-      ++reader.counts_.strings;
+      ++counts_.strings;
     } else if (name == "sst") {
       if (const char* count = Attribute(attributes, "uniqueCount")) {
-        reader.counts_.declared_strings = Number(count);
+        counts_.declared_strings = Number(count);
       }
     } else if (name == "sheet") {
-      ++reader.counts_.listed_sheets;
+      ++counts_.listed_sheets;
     }
   }
 
-  static void End(void* data, const XML_Char* element) {
-    auto& reader = *static_cast<PartReader*>(data);
-    const std::string_view name = element;
+  void OnEnd(std::string_view name) {
     if (name == "row") {
-      if (reader.row_has_cell_) ++reader.counts_.rows;
-    } else if (name == "v" && reader.cell_is_shared_) {
-      XML_SetCharacterDataHandler(reader.parser_.get(), nullptr);
-      const std::optional<std::size_t> index = Number(reader.index_text_);
-      if (!index) Fault("a cell of " + reader.name_ + " names no shared string");
-      if (!reader.counts_.highest_string_index || *index > *reader.counts_.highest_string_index) {
-        reader.counts_.highest_string_index = index;
+      if (row_has_cell_) ++counts_.rows;
+    } else if (name == "v" && cell_is_shared_) {
+      XML_SetCharacterDataHandler(parser_.get(), nullptr);
+      const std::optional<std::size_t> index = Number(index_text_);
+      if (!index) Fault("a cell of " + name_ + " names no shared string");
+      if (!counts_.highest_string_index || *index > *counts_.highest_string_index) {
+        counts_.highest_string_index = index;
       }
     } else if (name == "c") {
-      reader.cell_is_shared_ = false;
+      cell_is_shared_ = false;
     }
-  }
-
-  static void Text(void* data, const XML_Char* text, int length) {
-    static_cast<PartReader*>(data)->index_text_.append(text, static_cast<std::size_t>(length));
   }
 
   std::string name_;
   std::unique_ptr<XML_ParserStruct, ParserFree> parser_;
+  std::exception_ptr thrown_;
   PartCounts counts_;
   bool row_has_cell_ = false;
   bool cell_is_shared_ = false;

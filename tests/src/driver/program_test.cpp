@@ -1,4 +1,5 @@
 // The built program, run as a user runs it.
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/desktop/descriptor_stream.h"
 #include "platform/desktop/private_folder.h"
 #include "src/driver/program.h"
 #include "tests/platform/desktop/test_environment.h"
@@ -747,22 +749,28 @@ TEST_P(OutOfMemoryTest, NeverLeavesLessThanTheWholeReport) {
   const std::vector<test_support::ReportSheet> whole = test_support::ReadSavedWorkbook(Report());
   const std::string earlier = "the earlier report";
   const std::uint64_t step = std::max<std::uint64_t>(1, allocations / 250);
+  const std::string out_file = sandbox_.Dir() / "out.txt";
+  const std::string err_file = sandbox_.Dir() / "err.txt";
   for (std::uint64_t nth = 1; nth <= allocations; nth += step) {
     sandbox_.Dir().Write("report.xlsx", earlier);
-    std::ostringstream run_out, run_err;
     int status = -1;
     bool ran_out = false;
     {
+      // Streams onto files, as the program's own, which take no memory to write.
+      desktop::DescriptorStream run_out(open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+      desktop::DescriptorStream run_err(open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
       const test_support::FailingAllocation failing(nth);
       status = driver::RunProgram(arguments, run_out, run_err);
       ran_out = failing.Happened();
     }
     if (!ran_out) continue;
+    const std::string said = test_support::FileContent(err_file);
     if (status != 0) {
-      EXPECT_EQ(status, 1) << "allocation " << nth << ": " << run_err.str();
-      EXPECT_EQ(LineCount(run_err.str()), 1u) << "allocation " << nth << ": " << run_err.str();
-      EXPECT_NE(run_err.str().find("not enough memory"), std::string::npos)
-          << "allocation " << nth << ": " << run_err.str();
+      EXPECT_EQ(status, 1) << "allocation " << nth << ": " << said;
+      EXPECT_EQ(LineCount(said), 1u) << "allocation " << nth << ": " << said;
+      EXPECT_TRUE(said.find("not enough memory") != std::string::npos ||
+                  said.find(std::strerror(ENOMEM)) != std::string::npos)
+          << "allocation " << nth << ": " << said;
     }
     if (status != 0 && test_support::FileContent(Report()) == earlier) continue;
     EXPECT_EQ(test_support::ReadSavedWorkbook(Report()), whole) << "allocation " << nth;

@@ -150,6 +150,10 @@ std::map<std::string, std::optional<std::string>> TraceableEnvironment() {
 // The k-th write of the whole run fails with EIO, for k over all its writes.
 TEST_F(SaveFaultSweep, WithAnInputOutputErrorAtAnyWrite) {
   if (access(kStrace.c_str(), X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' runtime makes writes of its own, and ends the program when "
+                  "one of them fails";
+#endif
   const std::string folder = sandbox_.Dir() / "out";
   fs::create_directory(folder);
   const std::string counted = sandbox_.Dir() / "writes.txt";
