@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "platform/desktop/ini_file.h"
 #include "platform/desktop/settings_files.h"
@@ -13,8 +14,12 @@ namespace {
 
 enum class Lookup { kFound, kAbsent, kBroken };
 
-Lookup LookUp(const std::string& file, std::string_view server, std::string& catalog_path,
-              std::string& message) {
+constexpr std::string_view kServersSection = "Servers";
+
+// The settings file `file`, read: kAbsent when it is not there, kBroken with
+// `message` when it cannot be read.
+Lookup ReadSettings(const std::string& file, std::optional<desktop::IniDocument>& settings,
+                    std::string& message) {
   std::string content;
   if (const int error_number = desktop::ReadWholeFile(file, content)) {
     if (error_number == ENOENT || error_number == ENOTDIR) return Lookup::kAbsent;
@@ -22,27 +27,41 @@ Lookup LookUp(const std::string& file, std::string_view server, std::string& cat
     return Lookup::kBroken;
   }
   std::string error;
-  std::optional<desktop::IniDocument> settings = desktop::ParseIni(content, error);
+  settings = desktop::ParseIni(content, error);
   if (!settings) {
     message = "the client settings file " + file + " cannot be read: " + error;
     return Lookup::kBroken;
   }
-  // Server names are host names, whose letter case does not count either.
-  const desktop::IniEntry* entry = settings->FindEntry("Servers", server);
-  if (entry == nullptr) return Lookup::kAbsent;
-  if (entry->value.empty()) {
-    message = "the client settings file " + file + " names no catalog folder for the server \"" +
-              std::string(server) + "\" (line " + std::to_string(entry->line) + ")";
-    return Lookup::kBroken;
-  }
-  std::filesystem::path path = entry->value;
+  return Lookup::kFound;
+}
+
+// The catalog folder that a value of [Servers] in `file` names.
+std::string CatalogPath(const std::string& file, const std::string& value) {
+  std::filesystem::path path = value;
   if (path.is_relative()) {
     std::error_code ignored;
     std::filesystem::path settings_file = std::filesystem::canonical(file, ignored);
     if (settings_file.empty()) settings_file = file;
     path = settings_file.parent_path() / path;
   }
-  catalog_path = path.lexically_normal().string();
+  return path.lexically_normal().string();
+}
+
+Lookup LookUp(const std::string& file, std::string_view server, std::string& catalog_path,
+              std::string& message) {
+  std::optional<desktop::IniDocument> settings;
+  if (const Lookup read = ReadSettings(file, settings, message); read != Lookup::kFound) {
+    return read;
+  }
+  // Server names are host names, whose letter case does not count either.
+  const desktop::IniEntry* entry = settings->FindEntry(kServersSection, server);
+  if (entry == nullptr) return Lookup::kAbsent;
+  if (entry->value.empty()) {
+    message = "the client settings file " + file + " names no catalog folder for the server \"" +
+              std::string(server) + "\" (line " + std::to_string(entry->line) + ")";
+    return Lookup::kBroken;
+  }
+  catalog_path = CatalogPath(file, entry->value);
   return Lookup::kFound;
 }
 
@@ -67,6 +86,22 @@ bool FindServerCatalog(std::string_view server, std::string& catalog_path, std::
   message = "no server named \"" + std::string(server) + "\" in the section [Servers] of " +
             files[0] + " or " + files[1];
   return false;
+}
+
+std::vector<std::string> NamedServerCatalogs() {
+  std::vector<std::string> catalogs;
+  for (const std::string& file : desktop::ClientSettingsFiles()) {
+    std::optional<desktop::IniDocument> settings;
+    std::string ignored;
+    if (ReadSettings(file, settings, ignored) != Lookup::kFound) continue;
+    for (const desktop::IniSection& section : settings->sections) {
+      if (!desktop::SameIniName(section.name, kServersSection)) continue;
+      for (const desktop::IniEntry& entry : section.entries) {
+        if (!entry.value.empty()) catalogs.push_back(CatalogPath(file, entry.value));
+      }
+    }
+  }
+  return catalogs;
 }
 
 }  // namespace olap

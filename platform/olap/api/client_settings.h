@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace olap {
 
@@ -17,5 +18,9 @@ namespace olap {
 // with a message that names the server and the files looked in, or the file
 // and line that could not be read.
 bool FindServerCatalog(std::string_view server, std::string& catalog_path, std::string& message);
+
+// The catalog folders of every server that the settings files name, the
+// user's file first; a file that cannot be read names none.
+std::vector<std::string> NamedServerCatalogs();
 
 }  // namespace olap
