@@ -5,17 +5,26 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/core_dumps.h"
+#include "platform/desktop/descriptor_stream.h"
 #include "platform/desktop/process_signals.h"
+#include "platform/desktop/product_identity.h"
 #include "src/dialogs/qt/interactive_mode.h"
 #include "src/driver/password_blanking.h"
+#include "src/driver/password_prompt.h"
 #include "src/driver/program.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   driver::BlankPasswordArguments(argc, argv);
+  if (driver::MayHoldAPassword(arguments, driver::EnvironmentPassword().has_value())) {
+    desktop::ForbidCoreDumps();
+  }
   desktop::PrepareProcessSignals();
-  return driver::RunProgram(
-      arguments, std::cout, std::cerr,
+  desktop::DescriptorStream out(STDOUT_FILENO);
+  const int status = driver::RunProgram(
+      arguments, out, std::cerr,
       [&argc, argv] { return dialogs::StartInteractiveMode(argc, argv); },
-      isatty(STDERR_FILENO) ? STDERR_FILENO : -1);
+      isatty(STDERR_FILENO) ? STDERR_FILENO : -1, driver::AskPasswordOnTerminal);
+  return desktop::CloseStandardOutput(out, status, desktop::kExecutableName, std::cerr);
 }

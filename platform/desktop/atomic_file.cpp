@@ -1,6 +1,9 @@
 #include "platform/desktop/atomic_file.h"
 
+#include "platform/desktop/folder_entries.h"
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,10 +11,28 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace desktop {
 namespace {
+
+constexpr std::string_view kStagingFolderPrefix = ".outline-delta-";
+constexpr std::string_view kTemporaryFileInfix = ".tmp-";
+constexpr size_t kSuffixLength = 16;
+
+// Whether `name` is `prefix` followed by a suffix of RandomSuffix.
+bool IsPrefixAndSuffix(std::string_view name, std::string_view prefix) {
+  if (name.size() != prefix.size() + kSuffixLength || !name.starts_with(prefix)) return false;
+  return name.substr(prefix.size()).find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// Whether `name` in `folder` is still the entry `opened` was opened from.
+bool IsNamed(int folder, const std::string& name, const struct stat& opened) {
+  struct stat named {};
+  return fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
 
 std::string RandomSuffix() {
   static uint64_t counter = 0;
@@ -21,7 +42,7 @@ std::string RandomSuffix() {
   }
   static const char kHex[] = "0123456789abcdef";
   std::string suffix;
-  for (int i = 0; i < 16; ++i, value >>= 4) suffix += kHex[value & 0xF];
+  for (size_t i = 0; i < kSuffixLength; ++i, value >>= 4) suffix += kHex[value & 0xF];
   return suffix;
 }
 
@@ -36,6 +57,7 @@ AtomicFileWriter::AtomicFileWriter(int folder, std::string folder_label, std::st
   constexpr int kCreation = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   if (staging == Staging::kPrivateFolder) {
     if (!MakePrivateFolder()) return;
+    RemoveAbandonedStagingFolders(folder_);
     staging_folder_ = private_folder_.get();
     temporary_name_ = name_;
     file_ = FileDescriptor(
@@ -45,7 +67,7 @@ AtomicFileWriter::AtomicFileWriter(int folder, std::string folder_label, std::st
     // made. The name is held before the file is made, so that a signal
     // cannot come between the two.
     for (int attempt = 0; attempt < 8 && !file_.valid(); ++attempt) {
-      temporary_name_ = "." + name_ + ".tmp-" + RandomSuffix();
+      temporary_name_ = "." + name_ + std::string(kTemporaryFileInfix) + RandomSuffix();
       staged_entry_.Hold(folder_, temporary_name_);
       file_ =
           FileDescriptor(openat(folder_, temporary_name_.c_str(), kCreation, mode ? 0600 : 0666));
@@ -75,42 +97,56 @@ AtomicFileWriter::AtomicFileWriter(int folder, std::string folder_label, std::st
 // can still swap the new folder for one of their own or a link before it is
 // opened; the checks of what was opened catch that.
 bool AtomicFileWriter::MakePrivateFolder() {
-  for (int attempt = 0; attempt < 8 && private_folder_name_.empty(); ++attempt) {
-    const std::string name = ".outline-delta-" + RandomSuffix();
+  int error_number = EEXIST;
+  for (int attempt = 0; attempt < 8 && !private_folder_.valid(); ++attempt) {
+    const std::string name = std::string(kStagingFolderPrefix) + RandomSuffix();
     staged_entry_.HoldFolder(folder_, name);
-    if (mkdirat(folder_, name.c_str(), 0700) == 0) {
-      private_folder_name_ = name;
-    } else if (errno != EEXIST) {
+    if (mkdirat(folder_, name.c_str(), 0700) != 0) {
+      error_number = errno;
+      staged_entry_.Forget();
+      if (error_number == EEXIST) continue;
       break;
     }
+    const std::string label = folder_label_ + "/" + name;
+    FileDescriptor made(
+        openat(folder_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!made.valid()) {
+      error_number = errno;
+      // Gone already: another save's clean-up took it for abandoned.
+      if (error_number == ENOENT) {
+        staged_entry_.Forget();
+        continue;
+      }
+      // Only an empty folder goes, never a link: ours, when opening it failed
+      // for want of descriptors, say.
+      staged_entry_.Remove();
+      return Fail("cannot open the temporary folder " + label, error_number);
+    }
+    struct stat status {};
+    if (fstat(made.get(), &status) != 0 || status.st_uid != geteuid() ||
+        (status.st_mode & 077) != 0) {
+      staged_entry_.Forget();
+      return Fail("the temporary folder " + label + " was replaced by someone else", 0);
+    }
+    // Held while the writer lives, as the mark of a live save that the
+    // clean-up of later saves leaves alone. Held by someone else already, or
+    // no longer under its name: a clean-up took it between its making and now.
+    if ((flock(made.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) ||
+        !IsNamed(folder_, name, status)) {
+      staged_entry_.Forget();
+      continue;
+    }
+    private_folder_ = std::move(made);
+    private_folder_name_ = name;
   }
-  if (private_folder_name_.empty()) {
-    const int error_number = errno;
+  if (!private_folder_.valid()) {
     staged_entry_.Forget();
     return Fail("cannot create a temporary folder in " + folder_label_, error_number);
-  }
-  const std::string label = folder_label_ + "/" + private_folder_name_;
-  private_folder_ = FileDescriptor(openat(folder_, private_folder_name_.c_str(),
-                                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!private_folder_.valid()) {
-    const int error_number = errno;
-    // Only an empty folder goes, never a link: ours, when opening it failed
-    // for want of descriptors, say.
-    staged_entry_.Remove();
-    return Fail("cannot open the temporary folder " + label, error_number);
-  }
-  struct stat made {};
-  if (fstat(private_folder_.get(), &made) != 0 || made.st_uid != geteuid() ||
-      (made.st_mode & 077) != 0) {
-    staged_entry_.Forget();
-    private_folder_.Reset();
-    return Fail("the temporary folder " + label + " was replaced by someone else", 0);
   }
   staged_entry_.HoldFolder(folder_, private_folder_name_, private_folder_.get());
   // The umask may have taken rights from the owner too.
   if (fchmod(private_folder_.get(), 0700) != 0) {
-    const int error_number = errno;
-    return Fail("cannot set the mode of " + label, error_number);
+    return Fail("cannot set the mode of " + folder_label_ + "/" + private_folder_name_, errno);
   }
   return true;
 }
@@ -133,12 +169,8 @@ bool AtomicFileWriter::Fail(std::string what, int error_number) {
   return false;
 }
 
-std::string AtomicFileWriter::StagingFolderPath() const {
-  return "/proc/self/fd/" + std::to_string(staging_folder_);
-}
-
 std::string AtomicFileWriter::StagedPath() const {
-  return StagingFolderPath() + "/" + temporary_name_;
+  return "/proc/self/fd/" + std::to_string(staging_folder_) + "/" + temporary_name_;
 }
 
 bool AtomicFileWriter::Write(std::string_view data) {
@@ -199,13 +231,52 @@ bool AtomicFileWriter::Commit() {
   } else {
     staged_entry_.Forget();
   }
-  // The rename itself lasts only once the folder is on disk too.
-  fsync(folder_);
+  // The rename itself lasts only once the folder is on disk too. A folder
+  // that cannot be flushed at all (EINVAL) is one whose file system keeps
+  // nothing to flush.
+  if (fsync(folder_) != 0 && errno != EINVAL) {
+    return Fail("the new " + Label() +
+                    " is in place, but its folder cannot be flushed to disk, so it may not "
+                    "survive a crash",
+                errno);
+  }
   return true;
 }
 
-std::string ReplaceFile(int folder, const std::string& folder_label, const std::string& name,
-                        std::string_view content, unsigned mode) {
+void RemoveLeftoverTemporaryFiles(int folder, std::string_view name) {
+  const std::string prefix = "." + std::string(name) + std::string(kTemporaryFileInfix);
+  for (const std::string& entry : FolderEntries(folder).value_or(std::vector<std::string>())) {
+    struct stat status {};
+    if (IsPrefixAndSuffix(entry, prefix) &&
+        fstatat(folder, entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(status.st_mode) && status.st_uid == geteuid()) {
+      unlinkat(folder, entry.c_str(), 0);
+    }
+  }
+}
+
+void RemoveAbandonedStagingFolders(int folder) {
+  for (const std::string& entry : FolderEntries(folder).value_or(std::vector<std::string>())) {
+    if (!IsPrefixAndSuffix(entry, kStagingFolderPrefix)) continue;
+    const FileDescriptor staged(
+        openat(folder, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status {};
+    // The lock is free only once the save that made the folder has ended.
+    if (!staged.valid() || fstat(staged.get(), &status) != 0 || status.st_uid != geteuid() ||
+        flock(staged.get(), LOCK_EX | LOCK_NB) != 0 || !IsNamed(folder, entry, status)) {
+      continue;
+    }
+    bool emptied = true;
+    for (const std::string& inside :
+         FolderEntries(staged.get()).value_or(std::vector<std::string>{"?"})) {
+      if (unlinkat(staged.get(), inside.c_str(), 0) != 0) emptied = false;
+    }
+    if (emptied) unlinkat(folder, entry.c_str(), AT_REMOVEDIR);
+  }
+}
+
+std::string WriteFileAtomically(int folder, const std::string& folder_label,
+                                const std::string& name, std::string_view content, unsigned mode) {
   AtomicFileWriter writer(folder, folder_label, name, mode);
   writer.Write(content);
   writer.Commit();

@@ -57,12 +57,15 @@ class AtomicFileWriter {
   // reaches the file through the descriptor of the folder that holds it, so
   // no renaming of folders on the way can send it elsewhere.
   std::string StagedPath() const;
-  // The folder of StagedPath, reached the same way, for a library's own
+  // The open folder that holds the temporary file, for a library's own
   // temporary files.
-  std::string StagingFolderPath() const;
+  int StagingFolder() const { return staging_folder_; }
   // Flushes the temporary file and renames it over the target, once it is
-  // sure that the name still holds the file made for it and not a link.
+  // sure that the name still holds the file made for it and not a link, then
+  // flushes the folder. False when any of it failed; Replaced() tells whether
+  // the target was replaced all the same (only the last flush failed).
   bool Commit();
+  bool Replaced() const { return committed_; }
 
  private:
   // `error_number` 0: no system cause to add.
@@ -87,9 +90,22 @@ class AtomicFileWriter {
   int error_number_ = 0;
 };
 
+// Removes the temporary files that writers beside the target (kBesideTarget)
+// for `name` in `folder` left when their process was killed; a signal that
+// can be answered removes them itself. Only while no such writer can be at
+// work, as under a lock that all of them hold. Only the user's own regular
+// files go.
+void RemoveLeftoverTemporaryFiles(int folder, std::string_view name);
+
+// Removes the private folders (kPrivateFolder) in `folder` that writers of
+// this user left when their process was killed, with the files in them. A
+// live writer holds a lock on its folder, which is never taken from it.
+// Every writer of that kind calls it once it has its own folder.
+void RemoveAbandonedStagingFolders(int folder);
+
 // Writes `content` as the file `name` in `folder` through an AtomicFileWriter.
 // Returns the empty text on success, else what failed.
-std::string ReplaceFile(int folder, const std::string& folder_label, const std::string& name,
-                        std::string_view content, unsigned mode);
+std::string WriteFileAtomically(int folder, const std::string& folder_label,
+                                const std::string& name, std::string_view content, unsigned mode);
 
 }  // namespace desktop

@@ -122,12 +122,12 @@ void Application::ShowSaveAsDialog(const std::string& proposed_name) {
 
 void Application::ProtectFiles(std::vector<std::string> paths) {
   RequireRunning();
-  protected_files_ = std::move(paths);
+  protected_paths_.files = std::move(paths);
 }
 
 void Application::ProtectFolder(std::string folder) {
   RequireRunning();
-  protected_folder_ = std::move(folder);
+  protected_paths_.folder = std::move(folder);
 }
 
 void Application::Quit() {

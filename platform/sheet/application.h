@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/file_identity.h"
 #include "platform/sheet/application_window.h"
 #include "platform/sheet/cell.h"
 #include "platform/sheet/sheet_error.h"
@@ -47,8 +48,8 @@ class Application {
   // after a failed save. A proposed name ending in ".xls" is offered as
   // ".xlsx". The headless window never asks, so nothing is saved.
   void ShowSaveAsDialog(const std::string& proposed_name);
-  // Files that SaveAs must never replace (the run's input outlines); replaces
-  // the list given before.
+  // Files that SaveAs must never replace (the run's input outlines, the files
+  // of the servers' catalogs); replaces the list given before.
   void ProtectFiles(std::vector<std::string> paths);
   // A folder in which SaveAs never writes (the run's own temporary files);
   // replaces the one given before. It need not exist yet.
@@ -76,8 +77,7 @@ class Application {
   std::unique_ptr<ApplicationWindow> window_;
   std::vector<std::unique_ptr<Workbook>> workbooks_;
   Workbook* active_workbook_ = nullptr;
-  std::vector<std::string> protected_files_;
-  std::string protected_folder_;
+  desktop::ProtectedPaths protected_paths_;
   std::vector<std::string> recent_files_;
   int window_state_ = kWindowNormal;
   int enable_cancel_key_ = 1;

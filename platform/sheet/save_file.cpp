@@ -75,37 +75,9 @@ SaveTarget InspectSaveTarget(const std::string& path) {
   return target;
 }
 
-bool IsSameFile(const SaveTarget& target, const std::string& other_path) {
-  struct stat other_file {};
-  if (target.exists && ::stat(other_path.c_str(), &other_file) == 0 &&
-      other_file.st_dev == target.existing.st_dev && other_file.st_ino == target.existing.st_ino) {
-    return true;
-  }
-  std::error_code error;
-  const fs::path target_path = fs::weakly_canonical(fs::absolute(target.file, error), error);
-  if (error) return false;
-  const fs::path other = fs::weakly_canonical(fs::absolute(other_path, error), error);
-  return !error && target_path == other;
-}
-
-bool IsInFolder(const SaveTarget& target, const std::string& folder) {
-  struct stat protected_folder {};
-  if (folder.empty() || ::stat(folder.c_str(), &protected_folder) != 0) return false;
-  std::error_code error;
-  fs::path ancestor = fs::canonical(FolderOf(target.file), error);
-  if (error) return false;
-  for (;; ancestor = ancestor.parent_path()) {
-    struct stat status {};
-    if (::stat(ancestor.c_str(), &status) == 0 && status.st_dev == protected_folder.st_dev &&
-        status.st_ino == protected_folder.st_ino) {
-      return true;
-    }
-    if (ancestor == ancestor.root_path()) return false;
-  }
-}
-
-void ReplaceFile(const SaveTarget& target,
-                 const std::function<void(const desktop::AtomicFileWriter& staged)>& write_file) {
+void ReplaceThroughPrivateFolder(
+    const SaveTarget& target,
+    const std::function<void(const desktop::AtomicFileWriter& staged)>& write_file) {
   const fs::path folder_path = FolderOf(target.file);
   desktop::FileDescriptor folder(::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folder.valid()) throw SaveFailure(target.requested_path, ErrnoText(errno));
@@ -117,9 +89,11 @@ void ReplaceFile(const SaveTarget& target,
   if (writer.ok()) write_file(writer);
   if (!writer.Commit()) {
     // The system's word for what failed, as a direct write would have said;
-    // the writer's own account where there is none.
-    throw SaveFailure(target.requested_path,
-                      writer.ErrorNumber() != 0 ? ErrnoText(writer.ErrorNumber()) : writer.Error());
+    // the writer's own account where there is none, or where the file was
+    // replaced all the same.
+    throw SaveFailure(target.requested_path, writer.ErrorNumber() != 0 && !writer.Replaced()
+                                                 ? ErrnoText(writer.ErrorNumber())
+                                                 : writer.Error());
   }
 }
 

@@ -32,21 +32,13 @@ SheetError SaveFailure(const std::string& path, const std::string& cause);
 // one or to nothing), and an existing file that may not be written.
 SaveTarget InspectSaveTarget(const std::string& path);
 
-// Whether the target is `other_path`: the same file (device and inode) or,
-// for a file not yet there, the same path.
-bool IsSameFile(const SaveTarget& target, const std::string& other_path);
-
-// Whether the target lies inside `folder` (an existing folder, found by
-// device and inode however either is spelled or linked); false for an empty
-// or missing folder.
-bool IsInFolder(const SaveTarget& target, const std::string& folder);
-
 // Calls `write_file` with the writer of a new temporary file in a private
 // folder beside the target (its StagedPath to write by name), then makes that
 // file the target. On any failure the temporary file and folder are removed
 // and the target left as it was. An existing target's permissions carry
 // over; a new file gets the usual ones (0666 less the umask).
-void ReplaceFile(const SaveTarget& target,
-                 const std::function<void(const desktop::AtomicFileWriter& staged)>& write_file);
+void ReplaceThroughPrivateFolder(
+    const SaveTarget& target,
+    const std::function<void(const desktop::AtomicFileWriter& staged)>& write_file);
 
 }  // namespace sheet

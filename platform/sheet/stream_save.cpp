@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "platform/desktop/atomic_file.h"
@@ -46,8 +47,7 @@ desktop::FileDescriptor WriteToTemporaryFile(const Workbook& workbook,
                                    desktop::Staging::kPrivateFolder);
   if (!staged.ok()) throw StreamFailure(stream_label, staged.Error());
   try {
-    WriteXlsxFile(workbook, staged.StagedPath(), staged.StagingFolderPath(),
-                  CellStorageFor(workbook));
+    WriteXlsxFile(workbook, staged.StagedPath(), staged.StagingFolder(), CellStorageFor(workbook));
   } catch (const SheetError& error) {
     throw StreamFailure(stream_label, error.what());
   }
@@ -60,7 +60,12 @@ desktop::FileDescriptor WriteToTemporaryFile(const Workbook& workbook,
 
 void Workbook::SaveToStream(int stream, const std::string& stream_label) {
   RequireOpen();
-  const desktop::FileDescriptor finished = WriteToTemporaryFile(*this, stream_label);
+  desktop::FileDescriptor finished;
+  try {
+    finished = WriteToTemporaryFile(*this, stream_label);
+  } catch (const std::bad_alloc&) {
+    throw StreamFailure(stream_label, "there is not enough memory for it");
+  }
   if (const int error = desktop::CopyToStream(finished.get(), stream)) {
     throw StreamFailure(stream_label, std::strerror(error));
   }

@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <new>
 #include <string>
 
+#include "platform/desktop/file_identity.h"
 #include "platform/sheet/application.h"
 #include "platform/sheet/save_file.h"
 #include "platform/sheet/sheet_names.h"
@@ -144,26 +146,25 @@ void Workbook::SaveAs(const std::string& path, int access_mode, bool add_to_rece
 void Workbook::Save(const std::string& path, bool replace_agreed) {
   RequireOpen();
   const SaveTarget target = InspectSaveTarget(path);
-  for (const std::string& protected_file : application_->protected_files_) {
-    if (IsSameFile(target, protected_file)) {
-      throw SaveFailure(path, "it is one of the files this run reads, which are never replaced");
-    }
-  }
-  if (IsInFolder(target, application_->protected_folder_)) {
-    throw SaveFailure(path, "it is in the folder of this program's temporary files (" +
-                                application_->protected_folder_ + "), where nothing is saved");
+  if (const std::optional<std::string> problem =
+          desktop::ProtectedPathProblem(target.file, application_->protected_paths_)) {
+    throw SaveFailure(path, *problem);
   }
   if (target.exists && !replace_agreed && application_->display_alerts_ &&
       !application_->window_->ConfirmReplace(path)) {
     throw SaveFailure(path, "a file of that name exists and was not replaced");
   }
-  ReplaceFile(target, [&](const desktop::AtomicFileWriter& staged) {
-    try {
-      WriteXlsxFile(*this, staged.StagedPath(), staged.StagingFolderPath(), CellStorageFor(*this));
-    } catch (const SheetError& error) {
-      throw SaveFailure(path, error.what());
-    }
-  });
+  try {
+    ReplaceThroughPrivateFolder(target, [&](const desktop::AtomicFileWriter& staged) {
+      try {
+        WriteXlsxFile(*this, staged.StagedPath(), staged.StagingFolder(), CellStorageFor(*this));
+      } catch (const SheetError& error) {
+        throw SaveFailure(path, error.what());
+      }
+    });
+  } catch (const std::bad_alloc&) {
+    throw SaveFailure(path, "there is not enough memory for it");
+  }
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(path, error);
   full_name_ = error ? path : absolute.lexically_normal().string();

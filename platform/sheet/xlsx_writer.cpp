@@ -8,10 +8,14 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string_view>
+#include <vector>
 
 #include <xlsxwriter.h>
 
+#include "platform/sheet/library_temporary_files.h"
+#include "platform/sheet/xlsx_check.h"
 #include "platform/unicode/characters.h"
 
 namespace sheet {
@@ -30,25 +34,24 @@ constexpr std::size_t kInMemoryBytesPerCell = 150;
 // libxlsxwriter writes its own "[ERROR]" and "[WARNING]" lines to stderr;
 // the run has one line of its own to say what failed. The C library's
 // stderr may be set like any variable: while a workbook is written, it is a
-// stream that drops what it is given. One writer at a time, as the streams
-// are the process's.
+// stream that drops what it is given. That stream is made once and kept, so
+// that a save short of memory has it too; without it, nothing is written.
+// One writer at a time, as the streams are the process's.
 class QuietLibrary {
  public:
   QuietLibrary() : lock_(Mutex()) {
-    static const cookie_io_functions_t kDrop = {
-        nullptr, [](void*, const char*, size_t size) { return static_cast<ssize_t>(size); },
-        nullptr, nullptr};
-    dropped_ = fopencookie(nullptr, "w", kDrop);
-    if (dropped_ != nullptr) {
-      saved_ = stderr;
-      stderr = dropped_;
+    static FILE* dropped = nullptr;
+    if (dropped == nullptr) {
+      static const cookie_io_functions_t kDrop = {
+          nullptr, [](void*, const char*, size_t size) { return static_cast<ssize_t>(size); },
+          nullptr, nullptr};
+      dropped = fopencookie(nullptr, "w", kDrop);
+      if (dropped == nullptr) throw std::bad_alloc();
     }
+    saved_ = stderr;
+    stderr = dropped;
   }
-  ~QuietLibrary() {
-    if (dropped_ == nullptr) return;
-    stderr = saved_;
-    fclose(dropped_);
-  }
+  ~QuietLibrary() { stderr = saved_; }
   QuietLibrary(const QuietLibrary&) = delete;
   QuietLibrary& operator=(const QuietLibrary&) = delete;
 
@@ -58,7 +61,6 @@ class QuietLibrary {
     return mutex;
   }
   std::lock_guard<std::mutex> lock_;
-  FILE* dropped_ = nullptr;
   FILE* saved_ = nullptr;
 };
 
@@ -177,7 +179,7 @@ class CellFormats {
   std::array<std::array<lxw_format*, 2>, 3> formats_{};
 };
 
-void WriteWorksheet(const Worksheet& sheet, lxw_worksheet* target, CellFormats& formats) {
+WrittenSheet WriteWorksheet(const Worksheet& sheet, lxw_worksheet* target, CellFormats& formats) {
   const auto check = [](lxw_error error) {
     if (error != LXW_NO_ERROR) throw WriterFailure(error);
   };
@@ -190,11 +192,13 @@ void WriteWorksheet(const Worksheet& sheet, lxw_worksheet* target, CellFormats& 
     }
   }
   std::string escaped;
+  WrittenSheet written;
   const int last_row = sheet.LastUsedRow();
   for (int row = 1; row <= last_row; ++row) {
     if (const auto height = sheet.RowHeight(row)) {
       check(worksheet_set_row(target, row - 1, *height, nullptr));
     }
+    const std::size_t cells_before = written.cells;
     const int last_column = sheet.LastUsedColumnOfRow(row);
     for (int column = 1; column <= last_column; ++column) {
       const std::string* text = sheet.CellText(row, column);
@@ -202,8 +206,18 @@ void WriteWorksheet(const Worksheet& sheet, lxw_worksheet* target, CellFormats& 
       lxw_format* format = formats.For(sheet.VerticalAlignment(), sheet.WrapsText(row, column));
       check(worksheet_write_string(target, row - 1, static_cast<lxw_col_t>(column - 1),
                                    ProtectLiteralEscapes(*text, escaped), format));
+      ++written.cells;
     }
+    if (written.cells != cells_before) ++written.rows;
   }
+  return written;
+}
+
+// The library's own record of what went wrong with its temporary files,
+// which it does not look at.
+SheetError TemporaryFileFailure(const LibraryTemporaryFiles& files) {
+  return SheetError(std::string("cannot ") + files.FailedStep() + " (" +
+                    std::strerror(files.ErrorNumber()) + ")");
 }
 
 }  // namespace
@@ -232,15 +246,13 @@ CellStorage CellStorageFor(const Workbook& workbook) {
                                                           : CellStorage::kInMemory;
 }
 
-void WriteXlsxFile(const Workbook& workbook, const std::string& file_path,
-                   const std::string& temporary_folder, CellStorage storage) {
+void WriteXlsxFile(const Workbook& workbook, const std::string& file_path, int temporary_folder,
+                   CellStorage storage) {
   const QuietLibrary quiet;
+  // Declared before the library's workbook, whose files it outlives.
+  const LibraryTemporaryFiles temporary_files(temporary_folder);
   lxw_workbook_options options{};
   options.constant_memory = storage == CellStorage::kRowByRow;
-  // libxlsxwriter removes each of its temporary files as soon as it has made
-  // it; the folder is for a signal that comes in between.
-  std::string folder = temporary_folder;
-  options.tmpdir = folder.data();
   WorkbookHandle file(workbook_new_opt(file_path.c_str(), &options));
   if (!file) throw SheetError("libxlsxwriter could not start the workbook");
 
@@ -259,23 +271,30 @@ void WriteXlsxFile(const Workbook& workbook, const std::string& file_path,
 
   CellFormats formats(file.get());
   const Worksheet& active = workbook.ActiveSheet();
+  std::vector<WrittenSheet> written;
   for (const auto& sheet : workbook.AllSheets()) {
     errno = 0;
     lxw_worksheet* target = workbook_add_worksheet(file.get(), sheet->Name().c_str());
     if (!target) {
+      if (temporary_files.ErrorNumber() != 0) throw TemporaryFileFailure(temporary_files);
       // The name was checked when it was set: what fails here is memory or a
       // temporary file.
       const int cause = errno != 0 ? errno : ENOMEM;
       throw SheetError("the sheet \"" + sheet->Name() + "\" could not be written (" +
                        std::strerror(cause) + ")");
     }
-    WriteWorksheet(*sheet, target, formats);
+    written.push_back(WriteWorksheet(*sheet, target, formats));
     if (sheet.get() == &active) worksheet_activate(target);
   }
 
   errno = 0;
   const lxw_error error = workbook_close(file.release());
+  if (temporary_files.ErrorNumber() != 0) throw TemporaryFileFailure(temporary_files);
   if (error != LXW_NO_ERROR) throw WriterFailure(error, errno);
+  if (temporary_files.FilesMade() == 0) {
+    throw SheetError("libxlsxwriter made its temporary files itself, unchecked");
+  }
+  CheckXlsxFile(file_path, written);
 }
 
 }  // namespace sheet

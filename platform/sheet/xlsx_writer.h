@@ -28,10 +28,12 @@ enum class CellStorage {
 CellStorage CellStorageFor(const Workbook& workbook);
 
 // Writes the whole workbook to `file_path`, replacing what is there, with
-// libxlsxwriter's own temporary files in `temporary_folder`; throws
-// SheetError with libxlsxwriter's cause when that fails. libxlsxwriter's
-// messages on standard error are kept back: the error says what failed.
-void WriteXlsxFile(const Workbook& workbook, const std::string& file_path,
-                   const std::string& temporary_folder, CellStorage storage);
+// libxlsxwriter's own temporary files in `temporary_folder` (an open
+// directory, which nobody else may enter), then reads the file back
+// (CheckXlsxFile). Throws SheetError with the cause when a write, a read or
+// the check fails; std::bad_alloc short of memory. libxlsxwriter's messages
+// on standard error are kept back: the error says what failed.
+void WriteXlsxFile(const Workbook& workbook, const std::string& file_path, int temporary_folder,
+                   CellStorage storage);
 
 }  // namespace sheet

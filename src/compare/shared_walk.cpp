@@ -1,9 +1,9 @@
 #include "src/compare/shared_walk.h"
 
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -99,6 +99,17 @@ class SharedPass {
     return !failed_ && !ranges_.empty();
   }
 
+  // Runs a thread's share of the pass. What it throws (short of memory, say)
+  // fails the pass, which then runs on one thread, where it throws again.
+  template <class Work>
+  void OnItsThread(Work&& work) {
+    try {
+      work();
+    } catch (...) {
+      Fail();
+    }
+  }
+
   // Called once every thread has ended.
   bool Succeeded() const { return !failed_ && !declined_; }
   const std::vector<std::unique_ptr<RangeRecording>>& recordings() const { return recordings_; }
@@ -175,14 +186,15 @@ bool WalkShared(const Comparison& comparison, OlapHandle outline, OlapHandle fir
     // Joined, however the block ends, before the pass is looked at.
     std::vector<std::jthread> threads;
     try {
-      threads.emplace_back([&] { pass.Walk(first); });
+      threads.emplace_back([&] { pass.OnItsThread([&] { pass.Walk(first); }); });
       // Visiting threads only for a walk long enough to share.
       if (pass.WaitForFirstRange()) {
         for (unsigned i = 0; i < threading.threads; ++i) {
-          threads.emplace_back([&] { pass.Visit(); });
+          threads.emplace_back([&] { pass.OnItsThread([&] { pass.Visit(); }); });
         }
       }
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) {
+      // No thread more, or no memory for one.
       pass.Fail();
     }
   }

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "platform/desktop/private_folder.h"
+
 namespace driver {
 namespace {
 
@@ -48,10 +50,13 @@ std::string_view WhatToDo(OlapStatus status) {
 }  // namespace
 
 std::string ApiFailure(const std::string& what, OlapStatus status) {
-  const std::string_view detail = WithoutCallName(OlapGetLastMessage());
+  // The temporary outlines are opened through the private folder's
+  // descriptor; messages name them by the folder's path.
+  const std::string detail =
+      desktop::WithPrivateFolderPaths(std::string(WithoutCallName(OlapGetLastMessage())));
   std::string line = what;
   if (!detail.empty()) {
-    line += ": " + std::string(detail);
+    line += ": " + detail;
   } else if (status != OLAP_OK) {
     line += ": status " + std::to_string(status);
   }

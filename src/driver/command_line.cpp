@@ -121,6 +121,14 @@ class Reader {
       open_ = false;
       return;
     }
+    // A password may begin with "-" like any other text: the argument after
+    // -p is its value, never read as an option, and so never named in a
+    // refusal and always blanked.
+    if (open_ && TakesItsFirstValue(parsed_.given.back()) &&
+        parsed_.given.back().definition->value == &CommandLineOptions::UserPassword) {
+      AddText(index, argument);
+      return;
+    }
     const ReadArgument read = Read(argument);
     switch (read.Kind) {
       case ArgumentKind::kOption:

@@ -1,9 +1,9 @@
 #include "src/driver/command_line_check.h"
 
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
+#include "platform/desktop/file_identity.h"
 #include "src/common/text.h"
 #include "src/driver/outline_spec.h"
 #include "src/report/standard_output.h"
@@ -96,18 +96,6 @@ std::optional<std::string> MissingParts(const CommandLineOptions& options,
   return line;
 }
 
-// Two paths of one file: the same file on disk, or, for files not yet there,
-// the same path once made absolute and resolved.
-bool SameFile(const std::string& a, const std::string& b) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  if (fs::equivalent(a, b, error)) return true;
-  const fs::path resolved_a = fs::weakly_canonical(fs::absolute(a, error), error);
-  if (error) return false;
-  const fs::path resolved_b = fs::weakly_canonical(fs::absolute(b, error), error);
-  return !error && resolved_a == resolved_b;
-}
-
 // The JSON rows replace their file: never the report just saved, nor an
 // outline being compared.
 std::optional<std::string> JsonTargetProblem(const CommandLineOptions& options) {
@@ -120,11 +108,11 @@ std::optional<std::string> JsonTargetProblem(const CommandLineOptions& options) 
     }
     return std::nullopt;
   }
-  if (Given(options.OutputPath) && SameFile(json, *options.OutputPath)) {
+  if (Given(options.OutputPath) && desktop::IsSameFile(json, *options.OutputPath)) {
     return "--json " + common::Quoted(json) + " names the report's own file (-o)";
   }
   for (const std::optional<std::string>& spec : {options.OriginalSpec, options.ModifiedSpec}) {
-    if (Given(spec) && IsFileSpec(*spec) && SameFile(json, *spec)) {
+    if (Given(spec) && IsFileSpec(*spec) && desktop::IsSameFile(json, *spec)) {
       return "--json " + common::Quoted(json) + " names an outline being compared";
     }
   }
@@ -151,6 +139,12 @@ std::optional<std::string> CheckCommandLine(
     return missing;
   }
   return JsonTargetProblem(options);
+}
+
+bool LacksOnlyAPassword(const ParsedCommandLine& command_line,
+                        const std::optional<std::string>& environment_password) {
+  return CheckCommandLine(command_line, environment_password) &&
+         !CheckCommandLine(command_line, std::string("any password"));
 }
 
 }  // namespace driver

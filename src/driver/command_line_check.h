@@ -20,4 +20,10 @@ namespace driver {
 std::optional<std::string> CheckCommandLine(const ParsedCommandLine& command_line,
                                             const std::optional<std::string>& environment_password);
 
+// Whether the command line can be run once a password is given, and only
+// then: it names a server outline, and neither -p nor the environment gives
+// the password.
+bool LacksOnlyAPassword(const ParsedCommandLine& command_line,
+                        const std::optional<std::string>& environment_password);
+
 }  // namespace driver

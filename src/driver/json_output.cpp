@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/desktop/atomic_file.h"
+#include "platform/desktop/descriptor_stream.h"
 #include "platform/desktop/file_descriptor.h"
 #include "src/common/text.h"
 #include "src/report/standard_output.h"
@@ -75,19 +76,25 @@ std::optional<JsonTarget> Inspect(const std::string& path, std::string& failure)
 }  // namespace
 
 std::optional<std::string> WriteJsonOutput(const report::JsonRows& rows, const std::string& path,
-                                           std::ostream& out) {
+                                           std::ostream& out,
+                                           const desktop::ProtectedPaths& protected_paths) {
   if (report::NamesStandardOutput(path)) {
     rows.WriteLines([&](const std::string& line) {
       out << line;
       return true;
     });
-    out.flush();
-    if (!out) return "cannot write the JSON rows to standard output";
+    if (const std::optional<std::string> failure = desktop::OutputFailure(out)) {
+      return "cannot write the JSON rows to standard output: " + *failure;
+    }
     return std::nullopt;
   }
   std::string failure;
   const std::optional<JsonTarget> target = Inspect(path, failure);
   if (!target) return failure;
+  if (const std::optional<std::string> problem =
+          desktop::ProtectedPathProblem(target->file, protected_paths)) {
+    return Failure(path, *problem);
+  }
   const fs::path folder_path = target->file.has_parent_path() ? target->file.parent_path() : ".";
   const desktop::FileDescriptor folder(
       ::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -1,6 +1,7 @@
 #include "src/driver/main_sequence.h"
 
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "src/driver/acquire_outlines.h"
 #include "src/driver/api_failure.h"
 #include "src/driver/outline_descriptor.h"
+#include "src/driver/protected_outputs.h"
 #include "src/report/dimension_sheet_writer.h"
 #include "src/report/report_workbook.h"
 #include "src/report/workbook_output.h"
@@ -30,6 +32,8 @@ bool TryStep(RunState& run, const char* what, Step&& step) {
   try {
     step();
     return true;
+  } catch (const std::bad_alloc&) {
+    message = "not enough memory";
   } catch (const std::exception& error) {
     message = error.what();
   } catch (...) {
@@ -67,7 +71,8 @@ bool FirstMember(RunState& run, OlapHandle outline, const std::string& file, Ola
     return false;
   }
   if (member == 0) {
-    RecordFailure(run, std::string("the ") + side + " outline " + file + " holds no dimension");
+    RecordFailure(run, std::string("the ") + side + " outline " +
+                           desktop::WithPrivateFolderPaths(file) + " holds no dimension");
     return false;
   }
   return true;
@@ -179,14 +184,10 @@ void RunSequence(RunState& run, const Invocation& invocation, RunServices& servi
         services.desktop != nullptr ? services.desktop->MakeSpreadsheetWindow() : nullptr);
   });
   TryStep(run, "cannot protect the input outlines", [&] {
-    std::vector<std::string> inputs;
-    for (const std::string& file : {run.OriginalFile, run.ModifiedFile}) {
-      if (!file.empty()) inputs.push_back(file);
-    }
-    if (run.SpreadsheetApp) {
-      run.SpreadsheetApp->ProtectFiles(std::move(inputs));
-      run.SpreadsheetApp->ProtectFolder(desktop::PrivateFolderPath());
-    }
+    if (!run.SpreadsheetApp) return;
+    desktop::ProtectedPaths protected_paths = OutputsProtected(run);
+    run.SpreadsheetApp->ProtectFiles(std::move(protected_paths.files));
+    run.SpreadsheetApp->ProtectFolder(std::move(protected_paths.folder));
   });
 
   bool compared = false;
@@ -198,9 +199,10 @@ void RunSequence(RunState& run, const Invocation& invocation, RunServices& servi
     compared = CompareOutlines(run);
   }
   if (!compared) return;
-  // An interactive report that lacks what a failure kept out of it is not
-  // offered: the user is told what failed instead.
-  if (run.Interactive && !run.failure_message.empty()) return;
+  // A report that lacks what a failure kept out of it is neither saved nor
+  // offered: a saved report is always whole. The run says what failed
+  // instead, and an earlier report stays as it was.
+  if (!run.failure_message.empty()) return;
   run.report_finished = TryStep(run, "cannot finish the report", [&] {
     const std::optional<std::string> failure =
         report::FinishReport(run.SpreadsheetApp, run.ReportWorkbook,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "src/driver/command_line.h"
+#include "src/driver/outline_spec.h"
 
 namespace driver {
 
@@ -21,6 +22,16 @@ void BlankPasswordArguments(int argc, char** argv) {
       std::memset(argv[i + 1], ' ', std::strlen(argv[i + 1]));
     }
   }
+}
+
+bool MayHoldAPassword(const std::vector<std::string>& arguments, bool environment_password) {
+  if (arguments.empty() || environment_password) return true;
+  const CommandLineOptions options = ParseCommandLine(arguments).options;
+  if (options.UserPassword) return true;
+  for (const std::optional<std::string>& spec : {options.OriginalSpec, options.ModifiedSpec}) {
+    if (spec && !IsFileSpec(*spec)) return true;
+  }
+  return false;
 }
 
 }  // namespace driver

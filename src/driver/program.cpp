@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <new>
 
+#include "platform/desktop/descriptor_stream.h"
 #include "platform/desktop/product_identity.h"
 #include "src/driver/batch_outcome.h"
 #include "src/driver/command_line.h"
@@ -11,6 +13,7 @@
 #include "src/driver/interactive_run.h"
 #include "src/driver/json_output.h"
 #include "src/driver/main_sequence.h"
+#include "src/driver/protected_outputs.h"
 #include "src/driver/run_services.h"
 #include "src/driver/terminal_progress.h"
 #include "src/driver/usage_text.h"
@@ -29,11 +32,6 @@ bool HasDisplay() {
   return false;
 }
 
-std::optional<std::string> EnvironmentPassword() {
-  const char* value = std::getenv(kPasswordVariable);
-  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-}
-
 // A command line that cannot be run: what is wrong with it, then how the
 // program is used.
 int Refuse(const std::string& why, std::ostream& err) {
@@ -49,33 +47,59 @@ bool StandardOutputCarriesData(const CommandLineOptions& options) {
          (options.json && report::NamesStandardOutput(*options.json));
 }
 
-// The JSON rows, then the summary. Rows that cannot be written fail the run:
-// a script must not take a missing file for a report without changes.
+// The JSON rows, then the summary. Rows or a summary that cannot be written
+// fail the run: a script must not take what is missing for no changes.
 void WriteBesideTheReport(const RunState& run, const CommandLineOptions& options,
                           BatchOutcome& outcome, std::ostream& out, std::ostream& err) {
   if (options.json) {
-    if (std::optional<std::string> failure = WriteJsonOutput(*run.json_rows, *options.json, out)) {
+    std::optional<std::string> failure;
+    try {
+      failure = WriteJsonOutput(*run.json_rows, *options.json, out, OutputsProtected(run));
+    } catch (const std::bad_alloc&) {
+      failure = "cannot write the JSON rows: not enough memory";
+    }
+    if (failure) {
       outcome = {kExitRunFailed, *failure};
       return;
     }
   }
-  if (options.summary) run.change_summary.Write(StandardOutputCarriesData(options) ? err : out);
+  if (options.summary) {
+    const bool on_standard_error = StandardOutputCarriesData(options);
+    std::ostream& summary = on_standard_error ? err : out;
+    std::optional<std::string> failure;
+    try {
+      run.change_summary.Write(summary);
+      failure = desktop::OutputFailure(summary);
+      if (failure) {
+        failure = std::string("cannot write the summary to ") +
+                  (on_standard_error ? "standard error: " : "standard output: ") + *failure;
+      }
+    } catch (const std::bad_alloc&) {
+      failure = "cannot write the summary: not enough memory";
+    }
+    if (failure) outcome = {kExitRunFailed, *failure};
+  }
 }
 
-}  // namespace
+// The status of a run that only writes `text`, the help or the version.
+int WriteOnly(const std::string& text, std::ostream& out, std::ostream& err) {
+  out << text;
+  if (const std::optional<std::string> failure = desktop::OutputFailure(out)) {
+    err << desktop::kExecutableName << ": cannot write to standard output: " << *failure << "\n";
+    return kExitRunFailed;
+  }
+  return kExitReportSaved;
+}
 
-int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-               const InteractiveModeStart& start_interactive, int progress_terminal) {
+int RunUnguarded(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                 const InteractiveModeStart& start_interactive, int progress_terminal,
+                 const PasswordPrompt& ask_password) {
   const std::string name = desktop::kExecutableName;
   const ParsedCommandLine command_line = ParseCommandLine(arguments);
   if (command_line.refusal) return Refuse(*command_line.refusal, err);
-  if (command_line.options.help) {
-    out << HelpText();
-    return kExitReportSaved;
-  }
+  if (command_line.options.help) return WriteOnly(HelpText(), out, err);
   if (command_line.options.version) {
-    out << name << " " << desktop::ProductVersion() << "\n";
-    return kExitReportSaved;
+    return WriteOnly(name + " " + desktop::ProductVersion() + "\n", out, err);
   }
 
   if (arguments.empty()) {
@@ -92,7 +116,10 @@ int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std
     return kExitUnusableCommandLine;
   }
 
-  const std::optional<std::string> environment_password = EnvironmentPassword();
+  std::optional<std::string> environment_password = EnvironmentPassword();
+  if (ask_password && LacksOnlyAPassword(command_line, environment_password)) {
+    environment_password = ask_password(*command_line.options.UserName);
+  }
   if (const std::optional<std::string> unusable =
           CheckCommandLine(command_line, environment_password)) {
     return Refuse(*unusable, err);
@@ -129,6 +156,26 @@ int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std
   if (!outcome.error_line.empty()) err << name << ": " << outcome.error_line << "\n";
   return options.exit_code ? DiffStyleStatus(outcome, run.change_summary.ChangeCount())
                            : outcome.status;
+}
+
+}  // namespace
+
+std::optional<std::string> EnvironmentPassword() {
+  const char* value = std::getenv(kPasswordVariable);
+  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
+int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+               const InteractiveModeStart& start_interactive, int progress_terminal,
+               const PasswordPrompt& ask_password) {
+  try {
+    return RunUnguarded(arguments, out, err, start_interactive, progress_terminal, ask_password);
+  } catch (const std::bad_alloc&) {
+    // Short of memory outside the steps of the run, each of which says
+    // itself that it failed; written without taking more memory.
+    err << desktop::kExecutableName << ": not enough memory\n";
+    return kExitRunFailed;
+  }
 }
 
 }  // namespace driver

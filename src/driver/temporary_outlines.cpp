@@ -5,24 +5,37 @@
 
 #include <cstring>
 
+#include "platform/desktop/atomic_file.h"
 #include "platform/desktop/desktop_error.h"
 
 namespace driver {
 
+namespace {
+
+constexpr const char* kOriginalName = "Outline1.otl";
+constexpr const char* kModifiedName = "Outline2.otl";
+
+}  // namespace
+
 std::string TemporaryOutlines::PathFor(OutlineSide side) {
   if (!lock_) {
-    const std::string folder = desktop::PrivateFolderPath();
-    desktop::PreparePrivateFolder(folder);
-    lock_ = desktop::FolderLock::Acquire(folder, lock_wait_, on_lock_wait_);
-    folder_ = folder;
+    folder_ = desktop::PreparePrivateFolder(desktop::PrivateFolderPath());
+    lock_ = desktop::FolderLock::Acquire(*folder_, lock_wait_, on_lock_wait_);
+    // Under the lock no other run's fetch is under way.
+    for (const char* name : {kOriginalName, kModifiedName}) {
+      desktop::RemoveLeftoverTemporaryFiles(folder_->fd(), name);
+    }
   }
-  return folder_ + (side == OutlineSide::kOriginal ? "/Outline1.otl" : "/Outline2.otl");
+  return folder_->PathThroughDescriptor(side == OutlineSide::kOriginal ? kOriginalName
+                                                                       : kModifiedName);
 }
 
 void DeleteLeftoverFile(const std::string& path) {
   if (unlink(path.c_str()) != 0 && errno != ENOENT) {
-    throw desktop::DesktopError("cannot delete the leftover temporary outline " + path + ": " +
-                                std::strerror(errno));
+    const int error_number = errno;
+    throw desktop::DesktopError("cannot delete the leftover temporary outline " +
+                                desktop::WithPrivateFolderPaths(path) + ": " +
+                                std::strerror(error_number));
   }
 }
 

@@ -22,18 +22,23 @@ class TemporaryOutlines {
   explicit TemporaryOutlines(std::chrono::milliseconds lock_wait = kDefaultLockWait)
       : lock_wait_(lock_wait) {}
 
-  // The file of that side. On first use prepares the private folder and takes
-  // its lock; throws desktop::DesktopError when either fails.
+  // The file of that side, by a path that leads to it through the private
+  // folder's descriptor. On first use prepares the private folder, takes its
+  // lock and removes what a fetch that was killed left; throws
+  // desktop::DesktopError when the folder or the lock fails.
   std::string PathFor(OutlineSide side);
   // Lets other runs use the files.
-  void Release() { lock_.reset(); }
+  void Release() {
+    lock_.reset();
+    folder_.reset();
+  }
   // Called once when another run holds the files at the first try.
   void OnLockWait(std::function<void()> waiting) { on_lock_wait_ = std::move(waiting); }
   bool Locked() const { return lock_.has_value(); }
 
  private:
   std::chrono::milliseconds lock_wait_;
-  std::string folder_;
+  std::optional<desktop::PrivateFolder> folder_;
   std::optional<desktop::FolderLock> lock_;
   std::function<void()> on_lock_wait_;
 };

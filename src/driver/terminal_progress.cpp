@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 #include <utility>
 
 #include "platform/desktop/product_identity.h"
@@ -48,7 +49,13 @@ std::string ProgressLine(common::RunPhase phase, uint64_t members_compared,
 TerminalProgress::TerminalProgress(int terminal, const common::RunProgress& progress, Timing timing,
                                    LineRewriting rewriting)
     : terminal_(terminal), progress_(progress), timing_(timing), rewriting_(std::move(rewriting)) {
-  drawer_ = std::thread([this] { Draw(); });
+  drawer_ = std::thread([this] {
+    try {
+      Draw();
+    } catch (const std::bad_alloc&) {
+      // Short of memory, the run shows no more progress: it goes on.
+    }
+  });
 }
 
 TerminalProgress::~TerminalProgress() {

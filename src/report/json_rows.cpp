@@ -6,6 +6,18 @@
 #include "platform/sheet/spreadsheet.h"
 
 namespace report {
+namespace {
+
+// `text` as a JSON string. The line is put together from strings alone:
+// an object of the library takes memory to be destroyed, which a run short
+// of memory cannot give back while it unwinds.
+std::string JsonString(const std::string& text) {
+  // The cells hold UTF-8 only, but a value read from an outline may not be:
+  // its bytes that are not become U+FFFD, as in the cells.
+  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
 
 void JsonRows::StartSheet(size_t sheet, std::string_view name) {
   if (sheet_names_.size() <= sheet) sheet_names_.resize(sheet + 1);
@@ -24,16 +36,13 @@ void JsonRows::AddRow(const ReportRow& row) {
 
 std::string JsonRows::Line(const Row& row) const {
   // Keys in this order, so that a reader sees each row as the report has it.
-  nlohmann::ordered_json object = {{"sheet", sheet_names_[row.sheet]},
-                                   {"member", row.member},
-                                   {"change", row.change},
-                                   {"kind", row.kind}};
-  if (row.property) object["property"] = *row.property;
-  if (row.old_value) object["old"] = *row.old_value;
-  if (row.new_value) object["new"] = *row.new_value;
-  // The cells hold UTF-8 only, but a value read from an outline may not be:
-  // its bytes that are not become U+FFFD, as in the cells.
-  return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+  std::string line = "{\"sheet\":" + JsonString(sheet_names_[row.sheet]) +
+                     ",\"member\":" + JsonString(row.member) +
+                     ",\"change\":" + JsonString(row.change) + ",\"kind\":" + JsonString(row.kind);
+  if (row.property) line += ",\"property\":" + JsonString(*row.property);
+  if (row.old_value) line += ",\"old\":" + JsonString(*row.old_value);
+  if (row.new_value) line += ",\"new\":" + JsonString(*row.new_value);
+  return line + "}\n";
 }
 
 bool JsonRows::WriteLines(const std::function<bool(const std::string& line)>& write) const {

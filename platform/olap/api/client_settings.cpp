@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "platform/desktop/ini_file.h"
 #include "platform/desktop/settings_files.h"
@@ -13,8 +14,31 @@ namespace {
 
 enum class Lookup { kFound, kAbsent, kBroken };
 
-// A path of the settings, taken from the folder of the settings file.
-std::string FromSettingsFolder(const std::string& file, const std::string& value) {
+constexpr std::string_view kServersSection = "Servers";
+constexpr std::string_view kCaFileSuffix = ".CAFile";
+
+// The settings file `file`, read: kAbsent when it is not there, kBroken with
+// `message` when it cannot be read.
+Lookup ReadSettings(const std::string& file, std::optional<desktop::IniDocument>& settings,
+                    std::string& message) {
+  std::string content;
+  if (const int error_number = desktop::ReadWholeFile(file, content)) {
+    if (error_number == ENOENT || error_number == ENOTDIR) return Lookup::kAbsent;
+    message = "cannot read the client settings file " + file + ": " + std::strerror(error_number);
+    return Lookup::kBroken;
+  }
+  std::string error;
+  settings = desktop::ParseIni(content, error);
+  if (!settings) {
+    message = "the client settings file " + file + " cannot be read: " + error;
+    return Lookup::kBroken;
+  }
+  return Lookup::kFound;
+}
+
+// A path that a value of [Servers] in `file` names: a catalog folder, or a
+// service's CA file.
+std::string SettingsPath(const std::string& file, const std::string& value) {
   std::filesystem::path path = value;
   if (path.is_relative()) {
     std::error_code ignored;
@@ -27,20 +51,12 @@ std::string FromSettingsFolder(const std::string& file, const std::string& value
 
 Lookup LookUp(const std::string& file, std::string_view server, ServerLocation& location,
               std::string& message) {
-  std::string content;
-  if (const int error_number = desktop::ReadWholeFile(file, content)) {
-    if (error_number == ENOENT || error_number == ENOTDIR) return Lookup::kAbsent;
-    message = "cannot read the client settings file " + file + ": " + std::strerror(error_number);
-    return Lookup::kBroken;
-  }
-  std::string error;
-  std::optional<desktop::IniDocument> settings = desktop::ParseIni(content, error);
-  if (!settings) {
-    message = "the client settings file " + file + " cannot be read: " + error;
-    return Lookup::kBroken;
+  std::optional<desktop::IniDocument> settings;
+  if (const Lookup read = ReadSettings(file, settings, message); read != Lookup::kFound) {
+    return read;
   }
   // Server names are host names, whose letter case does not count either.
-  const desktop::IniEntry* entry = settings->FindEntry("Servers", server);
+  const desktop::IniEntry* entry = settings->FindEntry(kServersSection, server);
   if (entry == nullptr) return Lookup::kAbsent;
   const std::string where =
       " for the server \"" + std::string(server) + "\" (line " + std::to_string(entry->line) + ")";
@@ -49,9 +65,10 @@ Lookup LookUp(const std::string& file, std::string_view server, ServerLocation& 
     return Lookup::kBroken;
   }
   if (!NamesService(entry->value)) {
-    location = ServerLocation{FromSettingsFolder(file, entry->value), std::nullopt};
+    location = ServerLocation{SettingsPath(file, entry->value), std::nullopt};
     return Lookup::kFound;
   }
+  std::string error;
   std::optional<ServiceAddress> service = ParseServiceAddress(entry->value, error);
   if (!service) {
     message =
@@ -59,12 +76,18 @@ Lookup LookUp(const std::string& file, std::string_view server, ServerLocation& 
     return Lookup::kBroken;
   }
   const desktop::IniEntry* ca_file =
-      settings->FindEntry("Servers", std::string(server) + ".CAFile");
+      settings->FindEntry(kServersSection, std::string(server) + std::string(kCaFileSuffix));
   if (ca_file != nullptr && !ca_file->value.empty()) {
-    service->ca_file = FromSettingsFolder(file, ca_file->value);
+    service->ca_file = SettingsPath(file, ca_file->value);
   }
   location = ServerLocation{{}, std::move(service)};
   return Lookup::kFound;
+}
+
+// Whether a key of [Servers] names a service's CA file rather than a server.
+bool IsCaFileKey(std::string_view key) {
+  return key.size() > kCaFileSuffix.size() &&
+         desktop::SameIniName(key.substr(key.size() - kCaFileSuffix.size()), kCaFileSuffix);
 }
 
 }  // namespace
@@ -88,6 +111,23 @@ bool FindServer(std::string_view server, ServerLocation& location, std::string& 
   message = "no server named \"" + std::string(server) + "\" in the section [Servers] of " +
             files[0] + " or " + files[1];
   return false;
+}
+
+std::vector<std::string> NamedServerCatalogs() {
+  std::vector<std::string> catalogs;
+  for (const std::string& file : desktop::ClientSettingsFiles()) {
+    std::optional<desktop::IniDocument> settings;
+    std::string ignored;
+    if (ReadSettings(file, settings, ignored) != Lookup::kFound) continue;
+    for (const desktop::IniSection& section : settings->sections) {
+      if (!desktop::SameIniName(section.name, kServersSection)) continue;
+      for (const desktop::IniEntry& entry : section.entries) {
+        if (entry.value.empty() || NamesService(entry.value) || IsCaFileKey(entry.key)) continue;
+        catalogs.push_back(SettingsPath(file, entry.value));
+      }
+    }
+  }
+  return catalogs;
 }
 
 }  // namespace olap

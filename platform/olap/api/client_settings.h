@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/olap/remote/service_address.h"
 
@@ -28,5 +29,10 @@ struct ServerLocation {
 // False with a message that names the server and the files looked in, or the
 // file and line that could not be read.
 bool FindServer(std::string_view server, ServerLocation& location, std::string& message);
+
+// The catalog folders of every server that the settings files name (a
+// service has none on this machine), the user's file first; a file that
+// cannot be read names none.
+std::vector<std::string> NamedServerCatalogs();
 
 }  // namespace olap

@@ -1,6 +1,5 @@
 #include "platform/olap/catalog/admin.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/desktop/atomic_file.h"
+#include "platform/desktop/folder_entries.h"
 #include "platform/olap/catalog/directory.h"
 #include "platform/olap/catalog/names.h"
 #include "platform/olap/catalog/settings.h"
@@ -28,28 +28,8 @@ OlapStatus Refuse(OlapStatus status, std::string why, std::string& message) {
   return status;
 }
 
-// The names in a folder other than "." and ".."; nothing when it cannot be
-// read.
-std::optional<std::vector<std::string>> FolderEntries(int folder) {
-  const int copy = fcntl(folder, F_DUPFD_CLOEXEC, 0);
-  DIR* listing = copy >= 0 ? fdopendir(copy) : nullptr;
-  if (listing == nullptr) {
-    if (copy >= 0) ::close(copy);
-    return std::nullopt;
-  }
-  // The copy shares its read position with `folder`; start from the top.
-  rewinddir(listing);
-  std::vector<std::string> names;
-  while (const dirent* entry = readdir(listing)) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  closedir(listing);
-  return names;
-}
-
 bool IsEmptyFolder(int folder) {
-  const std::optional<std::vector<std::string>> entries = FolderEntries(folder);
+  const std::optional<std::vector<std::string>> entries = desktop::FolderEntries(folder);
   return entries && entries->empty();
 }
 
@@ -60,17 +40,43 @@ OlapStatus SystemFailure(const std::string& what, std::string& message) {
 
 // The folder `name` below `parent`, made when missing with exactly `mode`
 // (the umask and the set-group-ID bit's inheritance aside); never a link.
+// `made` tells whether this call made it.
 OlapStatus MakeFolder(int parent, const std::string& name, const std::string& label, unsigned mode,
-                      std::string& message) {
+                      bool& made, std::string& message) {
+  made = false;
   if (mkdirat(parent, name.c_str(), mode) != 0) {
     if (errno == EEXIST) return OLAP_OK;
     return SystemFailure("cannot make the folder " + label, message);
   }
+  made = true;
   if (fchmodat(parent, name.c_str(), mode, 0) != 0) {
     return SystemFailure("cannot set the mode of the folder " + label, message);
   }
   return OLAP_OK;
 }
+
+// Removes, when the change that made them fails, the folders it made, so
+// that no half-made database is left for listings to show. Only while they
+// are empty: what someone else put in them meanwhile stays.
+class MadeFolders {
+ public:
+  MadeFolders() = default;
+  MadeFolders(const MadeFolders&) = delete;
+  MadeFolders& operator=(const MadeFolders&) = delete;
+  ~MadeFolders() {
+    if (kept_) return;
+    for (auto made = made_.rbegin(); made != made_.rend(); ++made) {
+      unlinkat(made->first, made->second.c_str(), AT_REMOVEDIR);
+    }
+  }
+  // `name` in `parent`, which must stay open as long as this.
+  void Add(int parent, std::string name) { made_.emplace_back(parent, std::move(name)); }
+  void Keep() { kept_ = true; }
+
+ private:
+  std::vector<std::pair<int, std::string>> made_;
+  bool kept_ = false;
+};
 
 // The group that is to read the catalog, looked up before anything is made.
 OlapStatus FindGroup(const std::string& group, gid_t& id, std::string& message) {
@@ -137,7 +143,8 @@ OlapStatus CreateCatalog(const std::string& folder, const std::optional<std::str
   // failure in between leaves no catalog without its users.
   for (const auto& [name, content] : {std::pair<const char*, std::string>{"users.ini", ""},
                                       {"catalog.ini", settings->Format()}}) {
-    std::string error = desktop::ReplaceFile(opened.get(), folder, name, content, file_mode);
+    std::string error =
+        desktop::WriteFileAtomically(opened.get(), folder, name, content, file_mode);
     if (!error.empty()) return Refuse(OLAP_STATUS_WRITE_FAILED, error, message);
   }
   return OLAP_OK;
@@ -167,27 +174,36 @@ OlapStatus AddDatabase(const std::string& catalog, std::string_view application,
   const std::string application_name(application);
   const std::string database_name(database);
   const std::string application_label = catalog + "/" + application_name;
+  desktop::FileDescriptor application_folder;
+  desktop::FileDescriptor database_folder;
+  // Declared after the folders it names entries of and before the writer,
+  // whose temporary file goes first, so that it finds the folders empty.
+  MadeFolders made_folders;
+  bool made = false;
   if (OlapStatus status = MakeFolder(directory.fd(), application_name, application_label,
-                                     directory.FolderMode(), message)) {
+                                     directory.FolderMode(), made, message)) {
     return status;
   }
-  desktop::FileDescriptor application_folder;
+  if (made) made_folders.Add(directory.fd(), application_name);
   if (OlapStatus status = directory.OpenApplication(application, application_folder, message)) {
     return status;
   }
   const std::string database_label = application_label + "/" + database_name;
   if (OlapStatus status = MakeFolder(application_folder.get(), database_name, database_label,
-                                     directory.FolderMode(), message)) {
+                                     directory.FolderMode(), made, message)) {
     return status;
   }
-  desktop::FileDescriptor database_folder;
+  if (made) made_folders.Add(application_folder.get(), database_name);
   if (OlapStatus status = directory.OpenDatabase(application, database, database_folder, message)) {
     return status;
   }
   desktop::AtomicFileWriter writer(database_folder.get(), database_label, database_name + ".otl",
                                    directory.FileMode());
   writer.CopyFrom(source.get(), outline_file);
-  if (!writer.Commit()) return Refuse(OLAP_STATUS_WRITE_FAILED, writer.Error(), message);
+  const bool committed = writer.Commit();
+  // The outline is in place even when only the flush of its folder failed.
+  if (writer.Replaced()) made_folders.Keep();
+  if (!committed) return Refuse(OLAP_STATUS_WRITE_FAILED, writer.Error(), message);
   return OLAP_OK;
 }
 
@@ -206,7 +222,8 @@ OlapStatus RemoveDatabase(const std::string& catalog, std::string_view applicati
   const std::string database_name(database);
   const std::string outline = database_name + ".otl";
   const std::string label = catalog + "/" + std::string(application) + "/" + database_name;
-  const std::optional<std::vector<std::string>> entries = FolderEntries(database_folder.get());
+  const std::optional<std::vector<std::string>> entries =
+      desktop::FolderEntries(database_folder.get());
   if (!entries) return SystemFailure("cannot list the folder " + label, message);
   for (const std::string& entry : *entries) {
     if (entry != outline) {

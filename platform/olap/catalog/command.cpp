@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/desktop/descriptor_stream.h"
 #include "platform/desktop/product_identity.h"
 #include "platform/olap/catalog/admin.h"
 #include "platform/olap/catalog/directory.h"
@@ -237,10 +238,8 @@ constexpr Form kForms[] = {
     {"connections", 2, 2, "DIR enabled|disabled", Connections},
 };
 
-}  // namespace
-
-int RunCatalogCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                      std::ostream& err, const PasswordSource& read_password) {
+int RunForm(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+            const PasswordSource& read_password) {
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
     out << kHelp;
     return kDone;
@@ -262,7 +261,27 @@ int RunCatalogCommand(const std::vector<std::string>& arguments, std::ostream& o
     return Unusable(
         err, "usage: " + std::string(kProgram) + " " + command + " " + std::string(form->usage));
   }
+  // An edit that waits for the catalog's lock says so, and for what.
+  CatalogLockWait wait = CurrentCatalogLockWait();
+  wait.notice = [&err](const std::string& waiting) {
+    err << kProgram << ": " << waiting << std::endl;
+  };
+  const ScopedCatalogLockWait waiting(std::move(wait));
   return form->run({operands, out, err, read_password});
+}
+
+}  // namespace
+
+int RunCatalogCommand(const std::vector<std::string>& arguments, std::ostream& out,
+                      std::ostream& err, const PasswordSource& read_password) {
+  const int status = RunForm(arguments, out, err, read_password);
+  // What a script reads must not go missing with status 0 (list into a full
+  // disk, say).
+  if (const std::optional<std::string> failure = desktop::OutputFailure(out)) {
+    err << kProgram << ": cannot write to standard output: " << *failure << "\n";
+    return kFailed;
+  }
+  return status;
 }
 
 }  // namespace olap

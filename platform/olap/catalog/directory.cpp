@@ -8,11 +8,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
+#include <utility>
 
 #include "platform/olap/catalog/names.h"
 
 namespace olap {
 namespace {
+
+constexpr std::chrono::seconds kLockWaitNotice{1};
+constexpr std::chrono::milliseconds kLockPoll{50};
+
+CatalogLockWait lock_wait;
 
 std::string Describe(int error_number) {
   return std::strerror(error_number);
@@ -78,12 +85,42 @@ OlapStatus CatalogDirectory::Open(const std::string& path, std::string& message)
   return OLAP_OK;
 }
 
+const CatalogLockWait& CurrentCatalogLockWait() {
+  return lock_wait;
+}
+
+ScopedCatalogLockWait::ScopedCatalogLockWait(CatalogLockWait wait)
+    : previous_(std::exchange(lock_wait, std::move(wait))) {}
+
+ScopedCatalogLockWait::~ScopedCatalogLockWait() {
+  lock_wait = std::move(previous_);
+}
+
 OlapStatus CatalogDirectory::LockForUpdate(std::string& message) {
-  while (flock(folder_.get(), LOCK_EX) != 0) {
+  const auto start = std::chrono::steady_clock::now();
+  bool told = false;
+  while (flock(folder_.get(), LOCK_EX | LOCK_NB) != 0) {
     const int error_number = errno;
     if (error_number == EINTR) continue;
-    message = "cannot lock the catalog " + path_ + ": " + Describe(error_number);
-    return OLAP_STATUS_CATALOG_ERROR;
+    if (error_number != EWOULDBLOCK) {
+      message = "cannot lock the catalog " + path_ + ": " + Describe(error_number);
+      return OLAP_STATUS_CATALOG_ERROR;
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (waited >= lock_wait.limit) {
+      message = "the catalog " + path_ + " stayed locked by another process for " +
+                std::to_string(std::chrono::ceil<std::chrono::seconds>(waited).count()) +
+                " seconds; nothing was changed, try again later";
+      return OLAP_STATUS_CATALOG_ERROR;
+    }
+    if (!told && waited >= kLockWaitNotice && lock_wait.notice) {
+      lock_wait.notice(
+          "waiting for the lock of the catalog " + path_ + ", which another process holds (up to " +
+          std::to_string(std::chrono::ceil<std::chrono::seconds>(lock_wait.limit).count()) +
+          " seconds)");
+      told = true;
+    }
+    std::this_thread::sleep_for(kLockPoll);
   }
   return OLAP_OK;
 }
@@ -208,6 +245,27 @@ OlapStatus CatalogDirectory::ListFolders(int folder, std::string_view label,
   closedir(listing);
   std::sort(names.begin(), names.end());
   return OLAP_OK;
+}
+
+std::vector<std::string> CatalogFiles(const std::string& path) {
+  CatalogDirectory directory;
+  std::string ignored;
+  if (directory.Open(path, ignored) != OLAP_OK) return {};
+  std::vector<std::string> files = {path + "/catalog.ini", path + "/users.ini"};
+  std::vector<std::string> applications;
+  CatalogDirectory::ListFolders(directory.fd(), path, applications, ignored);
+  for (const std::string& application : applications) {
+    desktop::FileDescriptor folder;
+    std::vector<std::string> databases;
+    if (directory.OpenApplication(application, folder, ignored) != OLAP_OK ||
+        CatalogDirectory::ListFolders(folder.get(), path, databases, ignored) != OLAP_OK) {
+      continue;
+    }
+    for (const std::string& database : databases) {
+      files.push_back(path + "/" + application + "/" + database + "/" + database + ".otl");
+    }
+  }
+  return files;
 }
 
 }  // namespace olap

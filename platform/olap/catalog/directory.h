@@ -5,6 +5,8 @@
 // failure, a message naming the catalog and what is wrong.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,29 @@ inline constexpr unsigned kCatalogFileMode = 0600;
 inline constexpr unsigned kCatalogFolderMode = 0755;
 inline constexpr unsigned kGroupCatalogFileMode = 0640;
 inline constexpr unsigned kGroupCatalogFolderMode = 02750;
+
+// How long a change waits for a catalog's update lock, and whom it tells,
+// once it has waited a second, that it waits and for what.
+struct CatalogLockWait {
+  std::chrono::milliseconds limit{std::chrono::seconds(30)};
+  std::function<void(const std::string& waiting)> notice;
+};
+
+// The wait of every later change in this process, 30 seconds without a
+// notice unless a ScopedCatalogLockWait sets another.
+const CatalogLockWait& CurrentCatalogLockWait();
+
+// Sets the wait; the one before comes back when this object goes.
+class ScopedCatalogLockWait {
+ public:
+  explicit ScopedCatalogLockWait(CatalogLockWait wait);
+  ~ScopedCatalogLockWait();
+  ScopedCatalogLockWait(const ScopedCatalogLockWait&) = delete;
+  ScopedCatalogLockWait& operator=(const ScopedCatalogLockWait&) = delete;
+
+ private:
+  CatalogLockWait previous_;
+};
 
 class CatalogDirectory {
  public:
@@ -42,7 +67,8 @@ class CatalogDirectory {
 
   // Waits for, and then holds until this object goes, the catalog's update
   // lock, so that two changes of users.ini or catalog.ini never lose one
-  // another's work.
+  // another's work. Anyone who may read the catalog may hold that lock, so
+  // the wait is bounded (CatalogLockWait): past it, OLAP_STATUS_CATALOG_ERROR.
   OlapStatus LockForUpdate(std::string& message);
 
   // The content of a regular file in the catalog's own folder. A missing file
@@ -71,5 +97,11 @@ class CatalogDirectory {
   std::string path_;
   bool shared_with_group_ = false;
 };
+
+// The files a catalog keeps, which no output of a run may replace: its
+// settings, catalog.ini and users.ini, and the stored outline of each of its
+// databases (APPLICATION/DATABASE/DATABASE.otl, there yet or not). None when
+// `path` is no catalog that can be opened.
+std::vector<std::string> CatalogFiles(const std::string& path);
 
 }  // namespace olap

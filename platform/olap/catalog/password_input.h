@@ -7,12 +7,10 @@
 
 namespace olap {
 
-inline constexpr size_t kMaxPasswordBytes = 1024;
-
 // From a terminal: asks twice with echo off (prompts on `prompts`) and
 // compares. From anything else: one line, its line end removed. False with
 // `error` when the entries differ, the input ends first or the line is longer
-// than kMaxPasswordBytes.
+// than desktop::kMaxPasswordBytes.
 bool ReadNewPassword(int input, int prompts, std::string_view user, std::string& password,
                      std::string& error);
 

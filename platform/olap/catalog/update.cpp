@@ -8,8 +8,8 @@ namespace {
 
 OlapStatus WriteBack(const CatalogDirectory& directory, const char* name,
                      const std::string& content, std::string& message) {
-  std::string error =
-      desktop::ReplaceFile(directory.fd(), directory.path(), name, content, directory.FileMode());
+  std::string error = desktop::WriteFileAtomically(directory.fd(), directory.path(), name, content,
+                                                   directory.FileMode());
   if (error.empty()) return OLAP_OK;
   message = std::move(error);
   return OLAP_STATUS_WRITE_FAILED;

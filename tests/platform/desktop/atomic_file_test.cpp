@@ -1,19 +1,18 @@
 #include "platform/desktop/atomic_file.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "tests/support/file_content.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/other_user.h"
 #include "tests/support/temporary_folder.h"
 
@@ -28,7 +27,7 @@ class AtomicFileTest : public ::testing::Test {
   AtomicFileTest() : folder_(open(temp_.Path().c_str(), O_RDONLY | O_DIRECTORY)) {}
 
   std::string Replace(const std::string& name, std::string_view content, unsigned mode = 0600) {
-    return ReplaceFile(folder_.get(), temp_.Path().string(), name, content, mode);
+    return WriteFileAtomically(folder_.get(), temp_.Path().string(), name, content, mode);
   }
   // Everything in the folder: a failed replacement must leave no temporary file.
   std::vector<std::string> Entries() const {
@@ -71,15 +70,11 @@ TEST_F(AtomicFileTest, ReplacesTheFileByANewOneWithExactlyTheModeAsked) {
 TEST_F(AtomicFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   temp_.Write("users.ini", "old");
   // The file-size limit makes the write fail part-way, as a full disk would.
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  auto saved_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const std::string error = Replace("users.ini", std::string(5000, 'x'));
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, saved_handler);
+  std::string error;
+  {
+    const test_support::FileSizeLimit limit(1000);
+    error = Replace("users.ini", std::string(5000, 'x'));
+  }
 
   EXPECT_THAT(error, HasSubstr("cannot write " + temp_.Path().string() + "/users.ini"));
   EXPECT_EQ(test_support::FileContent(temp_.Path() / "users.ini"), "old");
@@ -128,7 +123,7 @@ TEST_F(AtomicFileTest, StagesInAFolderOfItsOwnThatOnlyTheUserMayEnter) {
                             Staging::kPrivateFolder);
     ASSERT_TRUE(writer.ok()) << writer.Error();
     struct stat staging {};
-    ASSERT_EQ(stat(writer.StagingFolderPath().c_str(), &staging), 0);
+    ASSERT_EQ(fstat(writer.StagingFolder(), &staging), 0);
     EXPECT_TRUE(S_ISDIR(staging.st_mode));
     EXPECT_EQ(staging.st_mode & 07777, 0700u);
     EXPECT_EQ(staging.st_uid, geteuid());
@@ -148,9 +143,30 @@ TEST_F(AtomicFileTest, AWriterThatDoesNotCommitTakesItsPrivateFolderAlong) {
                             Staging::kPrivateFolder);
     ASSERT_TRUE(WriteByName(writer.StagedPath(), "partial"));
     // What a library leaves of its own temporary files goes too.
-    ASSERT_TRUE(WriteByName(writer.StagingFolderPath() + "/library.tmp", "scratch"));
+    ASSERT_EQ(close(openat(writer.StagingFolder(), "library.tmp", O_WRONLY | O_CREAT, 0600)), 0);
   }
   EXPECT_TRUE(Entries().empty());
+}
+
+// A killed writer leaves its private folder; the next writer into the same
+// folder removes it, but never the folder of a writer still at work.
+TEST_F(AtomicFileTest, AWriterRemovesThePrivateFoldersThatKilledWritersLeft) {
+  temp_.Write(".outline-delta-0123456789abcdef/report.xlsx", "left by a killed writer");
+  fs::create_directory(temp_.Path() / ".outline-delta-notours");
+  AtomicFileWriter live(folder_.get(), temp_.Path().string(), "other.xlsx", std::nullopt,
+                        Staging::kPrivateFolder);
+  ASSERT_TRUE(live.ok()) << live.Error();
+  EXPECT_FALSE(fs::exists(temp_.Path() / ".outline-delta-0123456789abcdef"));
+  ASSERT_EQ(Entries().size(), 2u) << "the live writer's folder and the one not named as ours";
+  {
+    AtomicFileWriter next(folder_.get(), temp_.Path().string(), "report.xlsx", std::nullopt,
+                          Staging::kPrivateFolder);
+    ASSERT_TRUE(next.ok()) << next.Error();
+    EXPECT_EQ(Entries().size(), 3u) << "the live writer's folder stays";
+  }
+  ASSERT_TRUE(WriteByName(live.StagedPath(), "new"));
+  EXPECT_TRUE(live.Commit()) << live.Error();
+  EXPECT_EQ(Entries(), (std::vector<std::string>{".outline-delta-notours", "other.xlsx"}));
 }
 
 TEST_F(AtomicFileTest, NeverRenamesALinkThatTookThePlaceOfTheTemporaryFile) {
@@ -186,7 +202,6 @@ TEST_F(AtomicFileTest, AnotherUserCannotRedirectAWriteByNameInAFolderAnyoneMayWr
   AtomicFileWriter writer(shared_folder.get(), shared.string(), "report.xlsx", std::nullopt,
                           Staging::kPrivateFolder);
   ASSERT_TRUE(writer.ok()) << writer.Error();
-  const std::string folder_name = fs::path(writer.StagingFolderPath()).filename().string();
   const int attack = test_support::RunAsOtherUser([&] {
     int result = 0;
     // Inside the private folder nothing can be changed ...

@@ -81,30 +81,36 @@ TEST(FolderLockTest, ASecondHolderWaitsThenFailsClearly) {
   test_support::TemporaryFolder dir;
   desktop::PreparePrivateFolder(dir.Path());
   auto first = std::make_unique<desktop::FolderLock>(
-      desktop::FolderLock::Acquire(dir.Path(), milliseconds(0)));
+      desktop::FolderLock::Acquire(desktop::PreparePrivateFolder(dir.Path()), milliseconds(0)));
   try {
-    desktop::FolderLock::Acquire(dir.Path(), milliseconds(120));
+    desktop::FolderLock::Acquire(desktop::PreparePrivateFolder(dir.Path()), milliseconds(120));
     ADD_FAILURE() << "two holders at once";
   } catch (const desktop::DesktopError& error) {
     EXPECT_NE(std::string(error.what()).find("another run"), std::string::npos) << error.what();
     EXPECT_NE(std::string(error.what()).find(dir.Path()), std::string::npos) << error.what();
   }
   first.reset();
-  EXPECT_NO_THROW(desktop::FolderLock::Acquire(dir.Path(), milliseconds(0)));
+  EXPECT_NO_THROW(
+      desktop::FolderLock::Acquire(desktop::PreparePrivateFolder(dir.Path()), milliseconds(0)));
 }
 
 TEST(FolderLockTest, MovedLockStaysHeld) {
   test_support::TemporaryFolder dir;
-  desktop::FolderLock moved = desktop::FolderLock::Acquire(dir.Path(), milliseconds(0));
+  desktop::FolderLock moved =
+      desktop::FolderLock::Acquire(desktop::PreparePrivateFolder(dir.Path()), milliseconds(0));
   desktop::FolderLock holder = std::move(moved);
-  EXPECT_THROW(desktop::FolderLock::Acquire(dir.Path(), milliseconds(0)), desktop::DesktopError);
+  EXPECT_THROW(
+      desktop::FolderLock::Acquire(desktop::PreparePrivateFolder(dir.Path()), milliseconds(0)),
+      desktop::DesktopError);
 }
 
 TEST(FolderLockTest, LockFileMustNotBeALink) {
   test_support::TemporaryFolder dir;
   const std::string target = dir.Write("target", "keep");
   ASSERT_EQ(symlink(target.c_str(), desktop::FolderLock::LockFilePath(dir.Path()).c_str()), 0);
-  EXPECT_THROW(desktop::FolderLock::Acquire(dir.Path(), milliseconds(0)), desktop::DesktopError);
+  EXPECT_THROW(
+      desktop::FolderLock::Acquire(desktop::PreparePrivateFolder(dir.Path()), milliseconds(0)),
+      desktop::DesktopError);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "platform/desktop/process_signals.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "platform/desktop/atomic_file.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temporary_folder.h"
 
 namespace desktop {
@@ -29,8 +29,9 @@ pid_t StartWriter(const fs::path& folder, Staging staging, int ready, rlim_t siz
   PrepareProcessSignals();
   FileDescriptor open_folder(open(folder.c_str(), O_RDONLY | O_DIRECTORY));
   if (size_limit > 0) {
-    const rlimit limit{size_limit, size_limit};
-    setrlimit(RLIMIT_FSIZE, &limit);
+    // SIGXFSZ is left as PrepareProcessSignals set it: that is what is tried.
+    const test_support::FileSizeLimit limit(size_limit,
+                                            test_support::FileSizeLimit::Signal::kAsItIs);
     bool failed_as_on_a_full_disk = false;
     {
       AtomicFileWriter writer(open_folder.get(), folder.string(), "report.xlsx", std::nullopt,

@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +18,7 @@
 #include "tests/platform/sheet/mock_window.h"
 #include "tests/platform/sheet/xlsx_reader.h"
 #include "tests/support/file_content.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/other_user.h"
 #include "tests/support/temporary_folder.h"
 
@@ -248,37 +248,76 @@ TEST_F(SavingAWorkbook, FollowsALinkToARegularFileAndKeepsTheLink) {
   EXPECT_EQ(folder.Entries(), (std::set<std::string>{"real.xlsx", "report.xlsx"}));
 }
 
-TEST_F(SavingAWorkbook, ThatFailsWhileWritingLeavesTheOldFileAndNoTemporaryFile) {
-  // Text that does not compress, so that the file outgrows the size limit.
+struct FileSizeCase {
+  std::string label;
+  // Fills the workbook, whose first cell holds "saved".
+  std::function<void(sheet::Workbook&)> fill;
+  rlim_t limit;
+};
+
+class SavingPastAFileSizeLimit : public SavingAWorkbook,
+                                 public ::testing::WithParamInterface<FileSizeCase> {};
+
+// The limit stops every write past it, as a full disk would. Where the
+// workbook compresses well, only the library's temporary files outgrow it,
+// and the file that would replace the old one is small enough to be written
+// whole: the save must still fail, and not leave a workbook that lacks what
+// the temporary files lost.
+TEST_P(SavingPastAFileSizeLimit, FailsAndLeavesTheOldFileAndNoTemporaryFile) {
+  GetParam().fill(workbook);
+  const std::string path = (folder / "report.xlsx");
+  WriteFile(path, kOldContents);
+  application.SetDisplayAlerts(false);
+
+  try {
+    const test_support::FileSizeLimit limit(GetParam().limit);
+    workbook.SaveAs(path, 1, true);
+    ADD_FAILURE() << "saved whole past the limit";
+  } catch (const sheet::SheetError& error) {
+    EXPECT_THAT(error.what(), AllOf(HasSubstr(path), HasSubstr(std::strerror(EFBIG))));
+  }
+  EXPECT_EQ(test_support::FileContent(path), kOldContents);
+  EXPECT_EQ(folder.Entries(), std::set<std::string>{"report.xlsx"});
+}
+
+void FillWithTextThatDoesNotCompress(sheet::Workbook& workbook) {
   std::mt19937 random(7);
   for (int row = 1; row <= 200; ++row) {
     std::string text(500, ' ');
     for (char& c : text) c = static_cast<char>('!' + random() % 90);
     workbook.ActiveSheet().Cells(row, 2).SetValue(text);
   }
-  const std::string path = (folder / "report.xlsx");
-  WriteFile(path, kOldContents);
-  application.SetDisplayAlerts(false);
-
-  rlimit old_limit{};
-  ::getrlimit(RLIMIT_FSIZE, &old_limit);
-  const rlimit small_limit{16 * 1024, old_limit.rlim_max};
-  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  ::setrlimit(RLIMIT_FSIZE, &small_limit);
-  bool refused = false;
-  try {
-    workbook.SaveAs(path, 1, true);
-  } catch (const sheet::SheetError& error) {
-    refused = true;
-    EXPECT_THAT(error.what(), HasSubstr(path));
-  }
-  ::setrlimit(RLIMIT_FSIZE, &old_limit);
-  std::signal(SIGXFSZ, old_handler);
-
-  EXPECT_TRUE(refused);
-  EXPECT_EQ(test_support::FileContent(path), kOldContents);
-  EXPECT_EQ(folder.Entries(), std::set<std::string>{"report.xlsx"});
 }
+
+// Written row by row: the rows' temporary file outgrows the limit.
+void FillOneLargeSheet(sheet::Workbook& workbook) {
+  for (int row = 2; row <= 3000; ++row) {
+    const std::string name = "member " + std::to_string(row);
+    workbook.ActiveSheet().Cells(row, 1).SetValue(name);
+    workbook.ActiveSheet().Cells(row, 2).SetValue("Renamed to \"" + name + " (new)\"");
+  }
+}
+
+// Held in memory: the temporary files of the sheets and of the shared
+// strings outgrow the limit.
+void FillSeveralSheets(sheet::Workbook& workbook) {
+  sheet::Sheets& sheets = workbook.GetSheets();
+  for (int number = 1; number <= 10; ++number) {
+    sheet::Worksheet& sheet = sheets.Add(sheets.Item(sheets.Count()));
+    for (int row = 1; row <= 500; ++row) {
+      sheet.Cells(row, 1).SetValue("member " + std::to_string(number) + "." + std::to_string(row) +
+                                   " was renamed on this sheet");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Workbooks, SavingPastAFileSizeLimit,
+    ::testing::Values(FileSizeCase{"text_that_does_not_compress", FillWithTextThatDoesNotCompress,
+                                   16 * 1024},
+                      FileSizeCase{"one_large_sheet_that_compresses", FillOneLargeSheet, 64 * 1024},
+                      FileSizeCase{"several_sheets_that_compress", FillSeveralSheets, 64 * 1024}),
+    [](const auto& info) { return info.param.label; });
 
 TEST_F(SavingAWorkbook, SavesMoreSheetsThanTheProcessMayOpenFiles) {
   sheet::Sheets& sheets = workbook.GetSheets();

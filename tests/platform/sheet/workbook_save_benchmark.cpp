@@ -4,10 +4,12 @@
 #include <sys/resource.h>
 
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "platform/sheet/spreadsheet.h"
+#include "platform/sheet/xlsx_check.h"
 #include "tests/support/temporary_folder.h"
 
 namespace {
@@ -47,17 +49,41 @@ void BM_FillReport(benchmark::State& state) {
 }
 BENCHMARK(BM_FillReport)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
-void BM_SaveReport(benchmark::State& state) {
+// A filled report, ready to be saved into a folder of its own.
+struct ReportToSave {
+  explicit ReportToSave(int sheet_count) : workbook(OneSheetWorkbook(application)) {
+    application.SetDisplayAlerts(false);
+    FillReport(workbook, sheet_count);
+  }
+  static sheet::Workbook& OneSheetWorkbook(sheet::Application& application) {
+    application.SetSheetsInNewWorkbook(1);
+    return application.AddWorkbook();
+  }
+  std::string Path() const { return folder / "report.xlsx"; }
+
   test_support::TemporaryFolder folder;
   sheet::Application application;
-  application.SetSheetsInNewWorkbook(1);
-  application.SetDisplayAlerts(false);
-  sheet::Workbook& workbook = application.AddWorkbook();
-  FillReport(workbook, static_cast<int>(state.range(0)));
-  for (auto _ : state) workbook.SaveAs((folder / "report.xlsx"), 1, false);
+  sheet::Workbook& workbook;
+};
+
+void BM_SaveReport(benchmark::State& state) {
+  ReportToSave report(static_cast<int>(state.range(0)));
+  for (auto _ : state) report.workbook.SaveAs(report.Path(), 1, false);
   SetMemoryCounter(state);
 }
 BENCHMARK(BM_SaveReport)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Reading a saved report back, as every save does before the file counts as
+// saved: its share of BM_SaveReport.
+void BM_CheckSavedReport(benchmark::State& state) {
+  const int sheet_count = static_cast<int>(state.range(0));
+  ReportToSave report(sheet_count);
+  report.workbook.SaveAs(report.Path(), 1, false);
+  const std::vector<sheet::WrittenSheet> written(
+      static_cast<size_t>(sheet_count), sheet::WrittenSheet{kRowsPerSheet, 2 * kRowsPerSheet});
+  for (auto _ : state) sheet::CheckXlsxFile(report.Path(), written);
+}
+BENCHMARK(BM_CheckSavedReport)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

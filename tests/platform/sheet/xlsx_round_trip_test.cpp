@@ -1,4 +1,6 @@
 // A saved workbook read back by readers other than the writer.
+#include <fcntl.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -6,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/desktop/file_descriptor.h"
 #include "platform/sheet/spreadsheet.h"
 #include "platform/sheet/xlsx_writer.h"
 #include "tests/platform/sheet/xlsx_reader.h"
@@ -77,7 +80,9 @@ class RoundTrip : public ::testing::TestWithParam<StorageCase> {
     workbook.GetSheets().Add(measures).SetName("Between");
     workbook.GetSheets().Item(1).Activate();
 
-    sheet::WriteXlsxFile(workbook, path, folder.Path().string(), GetParam().storage);
+    const desktop::FileDescriptor temporary_folder(
+        open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    sheet::WriteXlsxFile(workbook, path, temporary_folder.get(), GetParam().storage);
     read = sheet_test::ReadXlsx(path);
   }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/desktop/private_folder.h"
 #include "platform/olap/olap_test_seam.h"
 #include "src/driver/outline_descriptor.h"
@@ -109,7 +111,7 @@ TEST_F(InteractiveDialogsTest, AServerOutlineIsFetchedIntoItsTemporaryFile) {
   ASSERT_TRUE(Acquire());
   EXPECT_EQ(run_.OriginalSpec, original_file_);
   EXPECT_EQ(run_.ModifiedSpec, "srv:Sales.Next");
-  EXPECT_EQ(run_.ModifiedFile, sandbox_.TemporaryOutline(2));
+  EXPECT_TRUE(std::filesystem::equivalent(run_.ModifiedFile, sandbox_.TemporaryOutline(2)));
   EXPECT_EQ(test_support::FileContent(run_.ModifiedFile),
             test_support::FileContent(sandbox_.OutlineOf("Next")));
   EXPECT_EQ(run_.LastStatus, OLAP_OK);

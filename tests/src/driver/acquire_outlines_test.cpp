@@ -77,8 +77,8 @@ TEST_F(AcquireOutlinesTest, ServerOutlinesAreFetchedIntoTheLockedTemporaryFiles)
   LeaveStaleOutline(1);
   ASSERT_TRUE(Acquire(kServerSpecs + kLogin));
   EXPECT_EQ(run_.LastStatus, OLAP_OK) << run_.failure_message;
-  EXPECT_EQ(run_.OriginalFile, sandbox_.TemporaryOutline(1));
-  EXPECT_EQ(run_.ModifiedFile, sandbox_.TemporaryOutline(2));
+  EXPECT_TRUE(std::filesystem::equivalent(run_.OriginalFile, sandbox_.TemporaryOutline(1)));
+  EXPECT_TRUE(std::filesystem::equivalent(run_.ModifiedFile, sandbox_.TemporaryOutline(2)));
   EXPECT_EQ(test_support::FileContent(run_.OriginalFile),
             test_support::FileContent(DataFile("original.otl")));
   EXPECT_EQ(test_support::FileContent(run_.ModifiedFile),
@@ -86,7 +86,8 @@ TEST_F(AcquireOutlinesTest, ServerOutlinesAreFetchedIntoTheLockedTemporaryFiles)
   EXPECT_EQ(run_.UserPassword, kPassword);
   EXPECT_EQ(run_.failure_message, "");
   EXPECT_TRUE(files_.Locked());
-  EXPECT_THROW(desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), milliseconds(0)),
+  EXPECT_THROW(desktop::FolderLock::Acquire(desktop::PreparePrivateFolder(sandbox_.PrivateFolder()),
+                                            milliseconds(0)),
                desktop::DesktopError);
 }
 
@@ -163,8 +164,8 @@ TEST_F(AcquireOutlinesTest, EmptyCommandLineLeavesTheChoiceToTheDialogs) {
 
 TEST_F(AcquireOutlinesTest, AnotherRunsLockStopsBeforeTheFilesAreTouched) {
   LeaveStaleOutline(1);
-  desktop::FolderLock other =
-      desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), milliseconds(0));
+  desktop::FolderLock other = desktop::FolderLock::Acquire(
+      desktop::PreparePrivateFolder(sandbox_.PrivateFolder()), milliseconds(0));
   EXPECT_THROW(Acquire(kServerSpecs + kLogin), desktop::DesktopError);
   EXPECT_EQ(test_support::FileContent(sandbox_.TemporaryOutline(1)), "stale");
 }

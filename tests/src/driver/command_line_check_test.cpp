@@ -159,4 +159,31 @@ TEST_P(CheckCommandLineTest, RefusesWhatCannotRun) {
 INSTANTIATE_TEST_SUITE_P(Cases, CheckCommandLineTest, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LacksOnlyAPasswordTest, HoldsWhenAPasswordAloneWouldMakeTheCommandLineRun) {
+  const std::vector<std::string> servers = {"-1", "srv:A.B", "-2", "srv:", "-o", "r.xlsx"};
+  const auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> arguments = servers;
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+  };
+  const struct {
+    std::vector<std::string> arguments;
+    std::optional<std::string> environment_password;
+    bool lacks_only_a_password;
+  } cases[] = {
+      {with({"-u", "me"}), std::nullopt, true},
+      {with({"-u", "me"}), "pw", false},
+      {with({"-u", "me", "-p", "pw"}), std::nullopt, false},
+      {servers, std::nullopt, false},  // no user name either
+      {{"-1", "a.otl", "-2", "b.otl", "-o", "r.xlsx"}, std::nullopt, false},
+      {{"-1", "srv:A.B", "-2", "b.otl", "-u", "me"}, std::nullopt, false},  // no -o
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(
+        driver::LacksOnlyAPassword(driver::ParseCommandLine(c.arguments), c.environment_password),
+        c.lacks_only_a_password)
+        << testing::PrintToString(c.arguments);
+  }
+}
+
 }  // namespace

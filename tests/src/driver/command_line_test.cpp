@@ -63,6 +63,12 @@ const ReadCase kReadCases[] = {
      {"-1/data/Plan", "2024.otl"},
      {{'1', "/data/Plan 2024.otl"}}},
     {"GluedValueMayBeginWithADash", {"-o-draft.xlsx"}, {{'o', "-draft.xlsx"}}},
+    // A password is any text: never an option, so never named in a refusal.
+    {"PasswordThatBeginsWithADash",
+     {"-p", "-Sec9", "-o", "r.xlsx"},
+     {{'p', "-Sec9"}, {'o', "r.xlsx"}}},
+    {"PasswordThatIsAnOptionsName", {"-p", "--help"}, {{'p', "--help"}}},
+    {"PasswordGoesOnWithTheNextText", {"-p", "-a", "b"}, {{'p', "-a b"}}},
     {"OnlyTheSecondCharacterIsTheLetter", {"-user", "admin"}, {{'u', "ser admin"}}},
     {"SlashAndMoreThanALetterIsAValue",
      {"-1", "/1.otl", "-o", "/ox", "x"},

@@ -87,6 +87,24 @@ class DriverSandbox {
 #endif
   }
 
+  // original.otl and modified.otl in the folder: `dimensions` dimensions of
+  // `members` members each, every member renamed, so that the report has a
+  // row for each member of each side.
+  void WriteRenamedPair(int dimensions, int members) const {
+    for (const char* side : {"original", "modified"}) {
+      std::string outline = "<outline>\n";
+      for (int dimension = 0; dimension < dimensions; ++dimension) {
+        outline += "<dimension name=\"D" + std::to_string(dimension) + "\">\n";
+        for (int member = 0; member < members; ++member) {
+          outline += "<member name=\"" + std::string(side) + std::to_string(dimension) + "_" +
+                     std::to_string(member) + "\"/>\n";
+        }
+        outline += "</dimension>\n";
+      }
+      dir_.Write(std::string(side) + ".otl", outline + "</outline>\n");
+    }
+  }
+
   void Set(const std::string& name, const std::string& value) {
     variables_.push_back(std::make_unique<ScopedEnvironmentVariable>(name, value));
   }

@@ -28,12 +28,13 @@ class JsonOutputTest : public testing::Test {
   }
 
   std::optional<std::string> Write(const std::string& path) {
-    return WriteJsonOutput(rows_, path, out_);
+    return WriteJsonOutput(rows_, path, out_, protected_);
   }
 
   report::JsonRows rows_;
   std::ostringstream out_;
   test_support::TemporaryFolder folder_;
+  desktop::ProtectedPaths protected_;
 };
 
 TEST_F(JsonOutputTest, WritesTheRowsToStandardOutputForADash) {
@@ -82,6 +83,37 @@ TEST_F(JsonOutputTest, RefusesWhatIsNoRegularFileAndLeavesItAsItWas) {
   EXPECT_TRUE(fs::is_symlink(folder_ / "dangling"));
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   EXPECT_EQ(folder_.Entries(), (std::set<std::string>{"dangling", "folder"}));
+}
+
+// The rows never replace what the run reads or keeps: an outline, a file of
+// a server's catalog, anything in the private folder of the temporary
+// outlines (its lock, the temporary outlines), however the path reaches it.
+TEST_F(JsonOutputTest, RefusesTheFilesOfTheRunAndOfTheCatalogs) {
+  const std::string stored = folder_.Write("catalog/Sales/Plan/Plan.otl", "stored outline");
+  const std::string lock = folder_.Write("private/outlines.lock", "");
+  fs::create_symlink(stored, folder_ / "link.jsonl");
+  protected_ = {{stored}, folder_ / "private"};
+  const std::string kept =
+      "it is one of the files this run reads or a server's catalog keeps, "
+      "which are never replaced";
+  const std::string inside = "it is in the folder of this program's temporary files (" +
+                             (folder_ / "private") + "), where nothing is saved";
+  const struct {
+    std::string path;
+    std::string cause;
+  } cases[] = {
+      {stored, kept},
+      {folder_ / "link.jsonl", kept},
+      {folder_ / "catalog/Sales/../Sales/Plan/Plan.otl", kept},
+      {lock, inside},
+      {folder_ / "private/Outline2.otl", inside},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Write(c.path), "cannot write the JSON rows to \"" + c.path + "\": " + c.cause);
+  }
+  EXPECT_EQ(test_support::FileContent(stored), "stored outline");
+  EXPECT_EQ(test_support::FileContent(lock), "");
+  EXPECT_FALSE(fs::exists(folder_ / "private/Outline2.otl"));
 }
 
 }  // namespace

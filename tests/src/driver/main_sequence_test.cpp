@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+#include <optional>
+
 #include "platform/desktop/desktop_error.h"
 #include "platform/desktop/private_folder.h"
 #include "tests/src/driver/driver_sandbox.h"
@@ -61,7 +65,8 @@ TEST_F(MainTest, ReleasesTheTemporaryOutlinesWhenDone) {
   EXPECT_EQ(run_.failure_message, "");
   EXPECT_TRUE(Exists(Report()));
   EXPECT_TRUE(Exists(sandbox_.TemporaryOutline(1))) << "the temporary outlines stay on disk";
-  EXPECT_NO_THROW(desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), milliseconds(0)));
+  EXPECT_NO_THROW(desktop::FolderLock::Acquire(
+      desktop::PreparePrivateFolder(sandbox_.PrivateFolder()), milliseconds(0)));
 }
 
 struct FailureCase {
@@ -124,9 +129,8 @@ TEST_F(MainTest, ErrorDuringTheAcquisitionIsTheRunsFailure) {
     EXPECT_FALSE(run_.report_finished);
   }
   {
-    desktop::PreparePrivateFolder(sandbox_.PrivateFolder());
-    desktop::FolderLock other =
-        desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), milliseconds(0));
+    desktop::FolderLock other = desktop::FolderLock::Acquire(
+        desktop::PreparePrivateFolder(sandbox_.PrivateFolder()), milliseconds(0));
     driver::RunState second;
     run_ = std::move(second);
     RunMain(servers);
@@ -134,6 +138,64 @@ TEST_F(MainTest, ErrorDuringTheAcquisitionIsTheRunsFailure) {
     EXPECT_FALSE(run_.report_finished);
   }
   EXPECT_FALSE(Exists(Report()));
+}
+
+// Someone who may write in the folder above the private one moves it away
+// and puts a link to a folder of their own in its place, with a forged
+// outline in it, after the run checked the folder and while it waits for the
+// lock: the run fetches into, and reads from, the folder it checked.
+TEST_F(MainTest, APrivateFolderSwappedAfterItsCheckChangesNothing) {
+  sandbox_.MakeServer();
+  std::optional<desktop::FolderLock> other_run(desktop::FolderLock::Acquire(
+      desktop::PreparePrivateFolder(sandbox_.PrivateFolder()), milliseconds(0)));
+  const std::string moved = sandbox_.Dir() / "cache/moved";
+  const std::string forged = sandbox_.Dir() / "cache/forged";
+  const std::string forgery = test_support::FileContent(DataFile("original.otl"));
+  files_.OnLockWait([&] {
+    std::filesystem::rename(sandbox_.PrivateFolder(), moved);
+    sandbox_.Dir().Write("cache/forged/Outline2.otl", forgery);
+    std::filesystem::create_directory_symlink(forged, sandbox_.PrivateFolder());
+    other_run.reset();
+  });
+  RunMain({"-1", "srv:Sales.Plan", "-2", "srv:Sales.Next", "-u", kUser, "-p", kPassword, "-o",
+           Report()});
+
+  EXPECT_EQ(run_.failure_message, "");
+  EXPECT_TRUE(run_.report_finished);
+  EXPECT_GT(run_.change_summary.ChangeCount(), 0u) << "the forgery, which has no changes, was read";
+  EXPECT_EQ(test_support::FileContent(moved + "/Outline2.otl"),
+            test_support::FileContent(DataFile("modified.otl")));
+  EXPECT_EQ(test_support::FileContent(forged + "/Outline2.otl"), forgery);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(forged),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+// The temporary outlines are opened through the private folder's descriptor;
+// what the run says about them names them by the folder's own path.
+TEST_F(MainTest, MessagesNameTheTemporaryOutlinesByTheirFolder) {
+  sandbox_.MakeServer();
+  struct {
+    const char* content;
+    const char* failure;
+  } cases[] = {
+      {"<outline>\n<dimension name=\"D\">\n<member/>", "Outline2.otl:3:"},
+      {"<outline/>\n", "Outline2.otl holds no dimension"},
+  };
+  for (const auto& c : cases) {
+    sandbox_.Dir().Write("catalog/Sales/Next/Next.otl", c.content);
+    driver::RunState run;
+    driver::SessionHolder session;
+    driver::TemporaryOutlines files{milliseconds(100)};
+    driver::RunServices services{session, files, nullptr};
+    const driver::ParsedCommandLine command_line =
+        driver::ParseCommandLine({"-1", "srv:Sales.Plan", "-2", "srv:Sales.Next", "-u", kUser, "-p",
+                                  kPassword, "-o", Report()});
+    driver::Main(run, {&command_line, std::nullopt}, services);
+    EXPECT_NE(run.failure_message.find(sandbox_.PrivateFolder() + "/" + c.failure),
+              std::string::npos)
+        << run.failure_message;
+  }
 }
 
 }  // namespace

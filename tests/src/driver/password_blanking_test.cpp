@@ -49,6 +49,7 @@ TEST(BlankPasswordArgumentsTest, BlanksEveryPasswordValueInPlace) {
       // One argument is never split: all of it is the password.
       {{"od", "-p secret -u admin"}, {"od", "-p                "}},
       {{"od", "-p", "pa -ss"}, {"od", "-p", "      "}},
+      {{"od", "-p", "-Sec9", "-o", "x"}, {"od", "-p", "     ", "-o", "x"}},
       {{"od", "-p", "a", "-p", "b"}, {"od", "-p", " ", "-p", " "}},
       {{"od", "-1", "x.otl", "-u", "p"}, {"od", "-1", "x.otl", "-u", "p"}},
       // Found whatever else the command line holds.
@@ -60,6 +61,25 @@ TEST(BlankPasswordArgumentsTest, BlanksEveryPasswordValueInPlace) {
     ArgumentBlock block(c.arguments);
     driver::BlankPasswordArguments(block.Argc(), block.Argv());
     EXPECT_EQ(block.Block(), Block(c.blanked)) << c.arguments.back();
+  }
+}
+
+TEST(MayHoldAPasswordTest, WhereverALoginMayNeedOne) {
+  const struct {
+    std::vector<std::string> arguments;
+    bool environment_password;
+    bool may_hold_one;
+  } cases[] = {
+      {{}, false, true},  // the interactive mode's logins
+      {{"-1", "a.otl", "-2", "b.otl", "-o", "r.xlsx"}, false, false},
+      {{"-1", "a.otl", "-2", "b.otl", "-o", "r.xlsx"}, true, true},
+      {{"-1", "a.otl", "-2", "b.otl", "-o", "r.xlsx", "-p", "pw"}, false, true},
+      {{"-1", "a.otl", "-2", "srv:A.B", "-o", "r.xlsx"}, false, true},
+      {{"--help"}, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(driver::MayHoldAPassword(c.arguments, c.environment_password), c.may_hold_one)
+        << testing::PrintToString(c.arguments);
   }
 }
 

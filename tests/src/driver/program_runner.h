@@ -19,6 +19,7 @@ extern char** environ;
 struct ProgramResult {
   int status = -1;  // exit status; -1 when the program did not exit normally
   int signal = 0;   // the signal that ended the program, if one did
+  bool core_dumped = false;
   std::string out;
   std::string err;
 };
@@ -54,9 +55,15 @@ class RunningProgram {
     posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
+    // A session of its own, without a terminal, whatever the test's own is:
+    // the program never asks anything there.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    if (posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv.data(), envp.data()) != 0) {
       pid_ = -1;
     }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
   }
 
@@ -67,7 +74,10 @@ class RunningProgram {
     int wait_status = 0;
     if (pid_ > 0 && waitpid(pid_, &wait_status, 0) == pid_) {
       if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
-      if (WIFSIGNALED(wait_status)) result.signal = WTERMSIG(wait_status);
+      if (WIFSIGNALED(wait_status)) {
+        result.signal = WTERMSIG(wait_status);
+        result.core_dumped = WCOREDUMP(wait_status);
+      }
     }
     pid_ = -1;
     result.out = test_support::FileContent(out_);

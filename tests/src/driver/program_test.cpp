@@ -1,4 +1,5 @@
 // The built program, run as a user runs it.
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -6,13 +7,19 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
+#include "platform/desktop/descriptor_stream.h"
 #include "platform/desktop/private_folder.h"
+#include "src/driver/program.h"
+#include "tests/platform/desktop/test_environment.h"
 #include "tests/src/driver/driver_sandbox.h"
 #include "tests/src/driver/program_runner.h"
+#include "tests/support/failing_allocation.h"
 #include "tests/support/report_contents.h"
 #include "tests/support/terminal.h"
 
@@ -63,9 +70,8 @@ class ProgramTest : public testing::Test {
 
   // The lock of the temporary outlines, as another run holds it.
   std::unique_ptr<desktop::FolderLock> HoldTheTemporaryOutlines() {
-    desktop::PreparePrivateFolder(sandbox_.PrivateFolder());
-    return std::make_unique<desktop::FolderLock>(
-        desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), std::chrono::milliseconds(0)));
+    return std::make_unique<desktop::FolderLock>(desktop::FolderLock::Acquire(
+        desktop::PreparePrivateFolder(sandbox_.PrivateFolder()), std::chrono::milliseconds(0)));
   }
 
   // Whether the process came to hold the lock file open, waiting for it,
@@ -279,6 +285,7 @@ const RefusedCase kRefused[] = {
     {"NoOutputPath",
      {kOriginal, kModified},
      "the command line does not give the report's path (-o)"},
+    // Without a terminal to ask it on.
     {"ServerWithoutPassword",
      {"-1", "srv:Sales.Plan", kModified, "-u", kUser, "-o", kReport},
      "the command line does not give a password for the server login (-p or "
@@ -312,7 +319,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedCommandLineTest, testing::ValuesIn(kRefus
 // them; by then its password must already be gone from its argument list.
 TEST_F(ProgramTest, PasswordLeavesTheArgumentListAtOnce) {
   sandbox_.MakeServer();
-  desktop::PreparePrivateFolder(sandbox_.PrivateFolder());
   auto other_run = HoldTheTemporaryOutlines();
 
   RunningProgram waiting(sandbox_.Dir(), kProgram,
@@ -333,24 +339,53 @@ TEST_F(ProgramTest, PasswordLeavesTheArgumentListAtOnce) {
 
 // Where the report may not go: the folder of the run's temporary outlines
 // and its lock file.
-TEST_F(ProgramTest, RefusesAReportInTheFolderOfItsTemporaryFiles) {
-  desktop::PreparePrivateFolder(sandbox_.PrivateFolder());
-  { desktop::FolderLock::Acquire(sandbox_.PrivateFolder(), std::chrono::milliseconds(0)); }
+// Neither the report nor the JSON rows replace what the run reads or keeps:
+// anything in the folder of its temporary outlines, the lock among them, or
+// a file of the catalog of a server that the client settings name.
+TEST_F(ProgramTest, RefusesOutputsOverWhatTheRunReadsOrKeeps) {
+  sandbox_.MakeServer();
+  {
+    desktop::FolderLock::Acquire(desktop::PreparePrivateFolder(sandbox_.PrivateFolder()),
+                                 std::chrono::milliseconds(0));
+  }
   const std::string lock_file = desktop::FolderLock::LockFilePath(sandbox_.PrivateFolder());
-  const std::string lock_contents = test_support::FileContent(lock_file);
-  for (const std::string& report : {sandbox_.PrivateFolder() + "/report.xlsx", lock_file,
-                                    sandbox_.Dir() / "cache/../cache/outline-delta/Outline1.otl"}) {
-    const ProgramResult result = Run({kOriginal, kModified, "-o", report});
-    EXPECT_EQ(result.status, 1) << report;
-    EXPECT_EQ(LineCount(result.err), 1u) << result.err;
-    EXPECT_NE(result.err.find("folder of this program's temporary files"), std::string::npos)
-        << result.err;
+  const std::string temporary = "folder of this program's temporary files";
+  const std::string catalog = "a server's catalog keeps";
+  struct Target {
+    std::string target;
+    std::string cause;
+  };
+  std::vector<Target> targets = {
+      {sandbox_.PrivateFolder() + "/report.xlsx", temporary},
+      {lock_file, temporary},
+      {sandbox_.Dir() / "cache/../cache/outline-delta/Outline2.otl", temporary},
+  };
+#ifndef OUTLINE_DELTA_TEST_REMOTE
+  // A service's catalog lies where the client cannot see it, nor write.
+  targets.insert(targets.end(), {{sandbox_.Dir() / "catalog/Sales/Plan/Plan.otl", catalog},
+                                 {sandbox_.Dir() / "catalog/catalog.ini", catalog},
+                                 {sandbox_.Dir() / "catalog/users.ini", catalog}});
+#endif
+  std::map<std::string, std::string> before;
+  for (const auto& target : targets)
+    before[target.target] = test_support::FileContent(target.target);
+  for (const char* output : {"-o", "--json"}) {
+    for (const auto& target : targets) {
+      std::vector<std::string> arguments = {kOriginal, kModified, output, target.target};
+      if (std::string(output) == "--json") arguments.insert(arguments.end(), {"-o", Report()});
+      const ProgramResult result = Run(arguments);
+      EXPECT_EQ(result.status, 1) << output << " " << target.target;
+      EXPECT_EQ(LineCount(result.err), 1u) << result.err;
+      EXPECT_NE(result.err.find(target.cause), std::string::npos) << result.err;
+    }
+  }
+  for (const auto& [file, content] : before) {
+    EXPECT_EQ(test_support::FileContent(file), content) << file;
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sandbox_.PrivateFolder()),
                           std::filesystem::directory_iterator()),
             1)
       << "only the lock file";
-  EXPECT_EQ(test_support::FileContent(lock_file), lock_contents);
 }
 
 // Under a limit on the size of the files it writes, the run fails as on a
@@ -430,39 +465,36 @@ TEST_F(StandardOutputTest, TheSummaryGoesToStandardErrorBesideTheWorkbook) {
   EXPECT_NE(result.err.find("\nTotal\t\t"), std::string::npos) << result.err;
 }
 
-// A pair of outlines whose report takes long enough to save for a signal to
-// come in the middle: every member renamed.
-void WriteLargePair(const test_support::TemporaryFolder& dir) {
-  for (const char* side : {"original", "modified"}) {
-    std::string outline = "<outline>\n";
-    for (int dimension = 0; dimension < 8; ++dimension) {
-      outline += "<dimension name=\"D" + std::to_string(dimension) + "\">\n";
-      for (int member = 0; member < 6000; ++member) {
-        outline += "<member name=\"" + std::string(side) + std::to_string(dimension) + "_" +
-                   std::to_string(member) + "\"/>\n";
-      }
-      outline += "</dimension>\n";
-    }
-    dir.Write(std::string(side) + ".otl", outline + "</outline>\n");
+// Whether a run saving into `folder` has begun its save, once it does.
+bool SaveStarts(const std::string& folder) {
+  for (int attempt = 0; attempt < 20000; ++attempt) {
+    if (!std::filesystem::is_empty(folder)) return true;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
+  return false;
 }
 
-class SignalDuringASaveTest : public ProgramTest, public testing::WithParamInterface<int> {};
+class SavingIntoAFolderTest : public ProgramTest {
+ protected:
+  // Every member renamed: a report that takes long enough to save for a
+  // signal to come in the middle.
+  void SetUp() override { sandbox_.WriteRenamedPair(8, 6000); }
+
+  std::vector<std::string> SaveInto(const std::string& folder) {
+    return {"-1", sandbox_.Dir() / "original.otl", "-2", sandbox_.Dir() / "modified.otl",
+            "-o", folder + "/report.xlsx"};
+  }
+};
+
+class SignalDuringASaveTest : public SavingIntoAFolderTest,
+                              public testing::WithParamInterface<int> {};
 
 TEST_P(SignalDuringASaveTest, LeavesNothingAndEndsTheRunAsTheSignalAsks) {
-  WriteLargePair(sandbox_.Dir());
   const std::string folder = sandbox_.Dir() / "out";
   std::filesystem::create_directory(folder);
-  RunningProgram run(sandbox_.Dir(), kProgram,
-                     {"-1", sandbox_.Dir() / "original.otl", "-2", sandbox_.Dir() / "modified.otl",
-                      "-o", folder + "/report.xlsx"});
+  RunningProgram run(sandbox_.Dir(), kProgram, SaveInto(folder));
   ASSERT_GT(run.Pid(), 0);
-  bool saving = false;
-  for (int attempt = 0; attempt < 20000 && !saving; ++attempt) {
-    saving = !std::filesystem::is_empty(folder);
-    if (!saving) std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-  ASSERT_TRUE(saving) << "the save never started";
+  ASSERT_TRUE(SaveStarts(folder)) << "the save never started";
   kill(run.Pid(), GetParam());
   const ProgramResult result = run.Wait();
   ASSERT_EQ(result.signal, GetParam()) << "exited with " << result.status << ": " << result.err;
@@ -472,6 +504,27 @@ TEST_P(SignalDuringASaveTest, LeavesNothingAndEndsTheRunAsTheSignalAsks) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringASaveTest, testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const auto& info) { return std::string(strsignal(info.param)); });
+
+// SIGKILL cannot be answered: the killed save leaves its private folder
+// beside the report, and the next save into that folder removes it.
+TEST_F(SavingIntoAFolderTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
+  const std::string folder = sandbox_.Dir() / "out";
+  std::filesystem::create_directory(folder);
+  {
+    RunningProgram run(sandbox_.Dir(), kProgram, SaveInto(folder));
+    ASSERT_GT(run.Pid(), 0);
+    ASSERT_TRUE(SaveStarts(folder)) << "the save never started";
+    kill(run.Pid(), SIGKILL);
+    ASSERT_EQ(run.Wait().signal, SIGKILL);
+  }
+  ASSERT_FALSE(std::filesystem::is_empty(folder));
+  const ProgramResult result = RunProgram(sandbox_.Dir(), kProgram, SaveInto(folder));
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "only the report is left";
+}
 
 // A run long enough for the progress line, kept waiting for another run's
 // lock: on a terminal it says once that it waits; with -q, and when standard
@@ -552,5 +605,185 @@ TEST_F(ProgramTest, OnATerminalALongRunSaysOnceThatItWaits) {
     EXPECT_TRUE(Exists(Report()));
   }
 }
+
+TEST_F(ProgramTest, OnATerminalAMissingPasswordIsAskedWithoutEcho) {
+  sandbox_.MakeServer();
+  test_support::Terminal terminal;
+  ASSERT_TRUE(terminal.ok());
+  const pid_t run = terminal.Start({kProgram, "-1", "srv:Sales.Plan", "-2", "srv:Sales.Next", "-u",
+                                    kUser, "-o", Report(), "-q"});
+  ASSERT_TRUE(terminal.WaitFor("Password for admin: ")) << terminal.transcript();
+  terminal.Type(kPassword);
+  EXPECT_EQ(test_support::ExitStatus(run), 0) << terminal.transcript();
+  terminal.Drain();
+  EXPECT_EQ(terminal.transcript().find(kPassword), std::string::npos) << terminal.transcript();
+  EXPECT_TRUE(Exists(Report()));
+}
+
+// The prompt is asked only for a command line that lacks the password alone,
+// and what it answers is the password of the logins.
+TEST_F(ProgramTest, ThePasswordIsAskedOnlyWhenNothingElseGivesIt) {
+  sandbox_.MakeServer();
+  const std::vector<std::string> without_password = {
+      "-1", "srv:Sales.Plan", "-2", "srv:Sales.Next", "-u", kUser, "-o", Report(), "-q"};
+  const struct {
+    std::vector<std::string> arguments;
+    std::optional<std::string> environment_password;
+    std::optional<std::string> answer;
+    bool asked;
+    int status;
+  } cases[] = {
+      {without_password, std::nullopt, kPassword, true, 0},
+      {without_password, std::nullopt, "wrong", true, 1},
+      {without_password, std::nullopt, std::nullopt, true, 2},  // no terminal, or nothing typed
+      {without_password, kPassword, "wrong", false, 0},
+      {{"-1", "srv:Sales.Plan", "-2", "srv:Sales.Next", "-o", Report()},
+       std::nullopt,
+       kPassword,
+       false,
+       2},
+  };
+  for (const auto& c : cases) {
+    ScopedEnvironmentVariable environment("OUTLINE_DELTA_PASSWORD", c.environment_password);
+    bool asked = false;
+    std::ostringstream out, err;
+    const int status =
+        driver::RunProgram(c.arguments, out, err, nullptr, -1, [&](const std::string& user) {
+          asked = true;
+          EXPECT_EQ(user, kUser);
+          return c.answer;
+        });
+    EXPECT_EQ(asked, c.asked) << err.str();
+    EXPECT_EQ(status, c.status) << err.str();
+  }
+}
+
+// A password that begins with "-" is a password like any other: blanked in
+// the argument list at once, never named in a message; and a run that holds
+// one writes no core, with all the memory a core would show.
+TEST_F(ProgramTest, APasswordIsInNoArgumentNoMessageAndNoCore) {
+  sandbox_.MakeServer();
+  const ProgramResult wrong = Run(
+      {"-1", "srv:Sales.Plan", "-2", "srv:Sales.Next", "-u", kUser, "-p", "-Sec9", "-o", Report()});
+  EXPECT_EQ(wrong.status, 1) << wrong.err;
+  EXPECT_EQ(wrong.err.find("Sec9"), std::string::npos) << wrong.err;
+
+  auto other_run = HoldTheTemporaryOutlines();
+  // Where the system writes a core, in the program's folder, it may.
+  RunningProgram waiting(sandbox_.Dir(), "/bin/sh",
+                         {"-c", "cd \"$0\" && exec /usr/bin/prlimit --core=unlimited \"$@\"",
+                          sandbox_.Dir().Path().string(), kProgram, "-1", "srv:Sales.Plan", "-2",
+                          "srv:Sales.Next", "-u", kUser, "-p", "-Sec9", "-o", Report()});
+  ASSERT_TRUE(WaitsForTheLock(waiting.Pid()));
+  EXPECT_EQ(
+      test_support::FileContent("/proc/" + std::to_string(waiting.Pid()) + "/cmdline").find("Sec9"),
+      std::string::npos);
+  kill(waiting.Pid(), SIGQUIT);
+  const ProgramResult quit = waiting.Wait();
+  EXPECT_EQ(quit.signal, SIGQUIT);
+  EXPECT_FALSE(quit.core_dumped);
+  for (const auto& entry : std::filesystem::directory_iterator(sandbox_.Dir().Path())) {
+    EXPECT_NE(entry.path().filename().string().rfind("core", 0), 0u) << entry.path();
+  }
+}
+
+// What a program writes on standard output is checked to its end: a write
+// that fails, into a full disk or a closed stream, is one line on standard
+// error and status 1, never status 0 with the output lost.
+TEST_F(ProgramTest, AFailedWriteOfStandardOutputFailsTheProgram) {
+  MakeServerWithTheCatalogTool();
+  const std::string catalog = sandbox_.Dir() / "catalog";
+  const std::string full = ">/dev/full";
+  const std::string closed = ">&-";
+  const std::vector<std::string> compare = {
+      "-1", DataFile("original.otl"), "-2", DataFile("modified.otl"), "-o", Report()};
+  const auto with = [](std::vector<std::string> arguments, std::vector<std::string> more) {
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+  };
+  const struct {
+    std::string program;
+    std::vector<std::string> arguments;
+    std::string redirection;
+    int status;
+    std::string failure;  // empty: none
+  } cases[] = {
+      {kProgram, {"--help"}, full, 1, "cannot write to standard output: No space left on device"},
+      {kProgram, {"--version"}, closed, 1, "cannot write to standard output: Bad file descriptor"},
+      {kProgram, with(compare, {"--summary"}), full, 1,
+       "cannot write the summary to standard output: No space left on device"},
+      {kProgram, with(compare, {"--json", "-"}), full, 1,
+       "cannot write the JSON rows to standard output: No space left on device"},
+      {kProgram, compare, closed, 0, ""},  // nothing to write, nothing lost
+      {kCatalogTool,
+       {"list", catalog},
+       full,
+       1,
+       "cannot write to standard output: No space left on device"},
+      {kCatalogTool, {"--help"}, closed, 1, "cannot write to standard output: Bad file descriptor"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"-c", "exec \"$0\" \"$@\" " + c.redirection, c.program};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ProgramResult result = RunProgram(sandbox_.Dir(), "/bin/sh", arguments);
+    const std::string name = std::filesystem::path(c.program).filename();
+    EXPECT_EQ(result.status, c.status) << name << " " << c.arguments[0] << ": " << result.err;
+    EXPECT_EQ(result.err, c.failure.empty() ? "" : name + ": " + c.failure + "\n")
+        << c.arguments[0];
+  }
+}
+
+// Short of memory at any allocation, a run either saves the whole report or
+// says what failed in one line of its own, naming the step; it never ends
+// otherwise, and never leaves less than the whole report in place of the
+// earlier one.
+class OutOfMemoryTest : public ProgramTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(OutOfMemoryTest, NeverLeavesLessThanTheWholeReport) {
+  const std::string examples = EXAMPLES_DIR;
+  std::vector<std::string> arguments = {"-1", examples + "/Bicycles-original.otl",
+                                        "-2", examples + "/Bicycles-modified.otl",
+                                        "-o", Report()};
+  if (GetParam()) {
+    arguments.insert(arguments.end(), {"--json", sandbox_.Dir() / "rows.jsonl", "--summary"});
+  }
+  std::ostringstream out, err;
+  const std::uint64_t before = test_support::AllocationsSoFar();
+  ASSERT_EQ(driver::RunProgram(arguments, out, err), 0) << err.str();
+  const std::uint64_t allocations = test_support::AllocationsSoFar() - before;
+  const std::vector<test_support::ReportSheet> whole = test_support::ReadSavedWorkbook(Report());
+  const std::string earlier = "the earlier report";
+  const std::uint64_t step = std::max<std::uint64_t>(1, allocations / 250);
+  const std::string out_file = sandbox_.Dir() / "out.txt";
+  const std::string err_file = sandbox_.Dir() / "err.txt";
+  for (std::uint64_t nth = 1; nth <= allocations; nth += step) {
+    sandbox_.Dir().Write("report.xlsx", earlier);
+    int status = -1;
+    bool ran_out = false;
+    {
+      // Streams onto files, as the program's own, which take no memory to write.
+      desktop::DescriptorStream run_out(open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+      desktop::DescriptorStream run_err(open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+      const test_support::FailingAllocation failing(nth);
+      status = driver::RunProgram(arguments, run_out, run_err);
+      ran_out = failing.Happened();
+    }
+    if (!ran_out) continue;
+    const std::string said = test_support::FileContent(err_file);
+    if (status != 0) {
+      EXPECT_EQ(status, 1) << "allocation " << nth << ": " << said;
+      EXPECT_EQ(LineCount(said), 1u) << "allocation " << nth << ": " << said;
+      EXPECT_TRUE(said.find("not enough memory") != std::string::npos ||
+                  said.find(std::strerror(ENOMEM)) != std::string::npos)
+          << "allocation " << nth << ": " << said;
+    }
+    if (status != 0 && test_support::FileContent(Report()) == earlier) continue;
+    EXPECT_EQ(test_support::ReadSavedWorkbook(Report()), whole) << "allocation " << nth;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, OutOfMemoryTest, testing::Bool(), [](const auto& info) {
+  return info.param ? "ReportJsonAndSummary" : "ReportAlone";
+});
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "platform/desktop/descriptor_stream.h"
 #include "platform/desktop/process_signals.h"
 #include "platform/olap/catalog/command.h"
 #include "platform/olap/catalog/password_input.h"
@@ -10,9 +11,11 @@
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   desktop::PrepareProcessSignals();
-  return olap::RunCatalogCommand(
-      arguments, std::cout, std::cerr,
+  desktop::DescriptorStream out(STDOUT_FILENO);
+  const int status = olap::RunCatalogCommand(
+      arguments, out, std::cerr,
       [](std::string_view user, std::string& password, std::string& error) {
         return olap::ReadNewPassword(STDIN_FILENO, STDERR_FILENO, user, password, error);
       });
+  return desktop::CloseStandardOutput(out, status, "outline-delta-catalog", std::cerr);
 }

@@ -141,5 +141,13 @@ TEST_F(ClientSettingsTest, AnAddressThatNamesNoServiceIsReportedWithItsLine) {
                          "service speaks TLS only (https://)");
 }
 
+TEST_F(ClientSettingsTest, OnlyCatalogFoldersAreNamedCatalogs) {
+  WriteUserSettings(
+      "[Servers]\nlocal = /srv/olap/main\nprod = https://olap.example.com:8443\n"
+      "prod.CAFile = /etc/ssl/ca.pem\n");
+  WriteMachineSettings("[servers]\nshared = /srv/olap/shared\n");
+  EXPECT_THAT(NamedServerCatalogs(), ::testing::ElementsAre("/srv/olap/main", "/srv/olap/shared"));
+}
+
 }  // namespace
 }  // namespace olap

@@ -10,14 +10,12 @@
 // loopback address, so that both kinds are held to the same answers.
 #include <fcntl.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +27,7 @@
 #include "platform/olap/olap_api.h"
 #include "platform/olap/olap_test_seam.h"
 #include "tests/platform/olap/outline_fixture.h"
+#include "tests/support/file_size_limit.h"
 #ifdef OUTLINE_DELTA_TEST_REMOTE
 #include "tests/support/loopback_service.h"
 #endif
@@ -372,17 +371,13 @@ TEST_F(LoginApiTest, PasswordChangeReplacesTheHashAndClearsMustChange) {
 
 TEST_F(LoginApiTest, AFailedPasswordChangeKeepsUsersIniWhole) {
   const std::string before = test_support::FileContent(catalog() / "users.ini");
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  auto saved_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 64;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   OlapHandle context = 0;
-  const OlapStatus status = OlapLoginSetPassword(instance_, "local", "carol", "carol-password",
-                                                 "new-secret", nullptr, &context);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, saved_handler);
+  OlapStatus status = OLAP_OK;
+  {
+    const test_support::FileSizeLimit limit(64);
+    status = OlapLoginSetPassword(instance_, "local", "carol", "carol-password", "new-secret",
+                                  nullptr, &context);
+  }
 
   EXPECT_EQ(status, OLAP_STATUS_WRITE_FAILED);
   EXPECT_EQ(context, 0u);

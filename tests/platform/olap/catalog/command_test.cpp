@@ -2,29 +2,37 @@
 // scripted password source; tool_test runs the built program.
 #include "platform/olap/catalog/command.h"
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/desktop/file_descriptor.h"
+#include "platform/olap/catalog/directory.h"
 #include "platform/olap/catalog/password_hash.h"
 #include "platform/olap/catalog/settings.h"
 #include "platform/olap/catalog/users.h"
 #include "platform/olap/outline/loader.h"
 #include "tests/platform/olap/outline_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace olap {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::AllOf;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -280,6 +288,29 @@ TEST_F(CatalogCommandTest, AddDatabaseCopiesTheOutlineAndReplacesItLater) {
     entries.push_back(entry.path().filename());
   }
   EXPECT_EQ(entries, std::vector<std::string>{"Basic.otl"});
+}
+
+// An outline that cannot be written (on a full disk; here past a limit on the
+// size of files) leaves no folder behind that a listing would take for a
+// database, and what was there before stays.
+TEST_F(CatalogCommandTest, AFailedAddDatabaseUndoesWhatItMade) {
+  MakeCatalog();
+  const std::string listing = Run({"list", "CAT"}).out;
+  std::vector<Outcome> runs;
+  {
+    const test_support::FileSizeLimit limit(16);
+    runs.push_back(Run({"add-database", "CAT", "New", "Db", "GOOD"}));
+    runs.push_back(Run({"add-database", "CAT", "Sample", "Other", "GOOD"}));
+    runs.push_back(Run({"add-database", "CAT", "Sample", "Basic", other_}));
+  }
+  for (const Outcome& run : runs) {
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr(std::strerror(EFBIG)));
+  }
+  EXPECT_FALSE(fs::exists(catalog() / "New"));
+  EXPECT_FALSE(fs::exists(catalog() / "Sample" / "Other"));
+  EXPECT_EQ(test_support::FileContent(catalog() / "Sample" / "Basic" / "Basic.otl"), kOutline);
+  EXPECT_EQ(Run({"list", "CAT"}).out, listing);
 }
 
 TEST_F(CatalogCommandTest, AddUserStoresOnlyAHash) {
@@ -550,6 +581,45 @@ TEST_F(CatalogCommandTest, InitWithAGroupMakesACatalogTheGroupMayRead) {
     EXPECT_EQ(status.st_mode & 07777, e.mode) << e.path;
     EXPECT_EQ(status.st_gid, group_id) << e.path;
   }
+}
+
+// Anyone who may read a catalog (a read-only member of a group catalog) may
+// hold the lock its edits take: an edit waits for it at most a bounded time,
+// says after a second that it waits and for what, and fails after that.
+class HeldCatalogLockTest : public CatalogCommandTest {
+ protected:
+  void SetUp() override {
+    CatalogCommandTest::SetUp();
+    MakeCatalog();
+    holder_ = desktop::FileDescriptor(open(catalog().c_str(), O_RDONLY | O_DIRECTORY));
+    ASSERT_EQ(flock(holder_.get(), LOCK_EX), 0);
+  }
+
+  desktop::FileDescriptor holder_;
+};
+
+TEST_F(HeldCatalogLockTest, AnEditSaysThatItWaitsAndGoesOnOnceTheLockIsFree) {
+  std::thread release([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    holder_.Reset();
+  });
+  const Outcome run = Run({"connections", "CAT", "disabled"});
+  release.join();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "outline-delta-catalog: waiting for the lock of the catalog " +
+                         catalog().string() + ", which another process holds (up to 30 seconds)\n");
+  EXPECT_THAT(test_support::FileContent(catalog() / "catalog.ini"), HasSubstr("disabled"));
+}
+
+TEST_F(HeldCatalogLockTest, AnEditFailsOnceItWaitedItsTime) {
+  const std::string before = test_support::FileContent(catalog() / "users.ini");
+  const ScopedCatalogLockWait short_wait({std::chrono::milliseconds(300), nullptr});
+  const Outcome run = Run({"grant", "CAT", "ann", "*"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.err, AllOf(StartsWith("outline-delta-catalog: the catalog " + catalog().string() +
+                                        " stayed locked by another process"),
+                             EndsWith("nothing was changed, try again later\n")));
+  EXPECT_EQ(test_support::FileContent(catalog() / "users.ini"), before);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "platform/olap/outline/loader.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include "platform/olap/outline/model.h"
 #include "tests/platform/olap/outline/broken_documents.h"
 #include "tests/platform/olap/outline_fixture.h"
+#include "tests/support/failing_allocation.h"
 
 namespace {
 
@@ -165,6 +168,32 @@ TEST(OutlineFiles, ValidationNamesNoProblemForAGoodFile) {
   EXPECT_TRUE(olap::ValidateOutlineFile(dir.Write("good.otl", Outline(R"(<dimension name="D"/>)")),
                                         message));
   EXPECT_EQ(message, "");
+}
+
+// Short of memory at any allocation of an opening, the file is refused, never
+// half read, with one message that says so.
+TEST(OutlineFiles, RunningOutOfMemoryRefusesTheFileSayingSo) {
+  const std::string path = std::string(EXAMPLES_DIR) + "/Bicycles-original.otl";
+  LoadError error;
+  const std::uint64_t before = test_support::AllocationsSoFar();
+  ASSERT_NE(olap::LoadOutlineFile(path, error), nullptr) << error.message;
+  const std::uint64_t allocations = test_support::AllocationsSoFar() - before;
+  ASSERT_GT(allocations, 0u);
+  const std::uint64_t step = std::max<std::uint64_t>(1, allocations / 500);
+  for (std::uint64_t nth = 1; nth <= allocations; nth += step) {
+    std::unique_ptr<olap::Outline> outline;
+    bool ran_out = false;
+    {
+      const test_support::FailingAllocation failing(nth);
+      outline = olap::LoadOutlineFile(path, error);
+      ran_out = failing.Happened();
+    }
+    if (!ran_out) continue;
+    EXPECT_EQ(outline, nullptr) << "allocation " << nth;
+    EXPECT_EQ(error.failure, LoadFailure::kUnreadable) << "allocation " << nth;
+    EXPECT_EQ(error.message, path + ": not enough memory to open the outline")
+        << "allocation " << nth;
+  }
 }
 
 }  // namespace
