@@ -7,6 +7,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/desktop/core_dumps.h"
 #include "platform/desktop/product_identity.h"
 #include "platform/olap/catalog/directory.h"
 #include "platform/olap/service/catalog_privacy.h"
@@ -99,6 +100,9 @@ int RunServiceProgram(const std::vector<std::string>& arguments, std::ostream& o
     return Unusable(err, arguments.size() == 1 ? "--config names no file" : "too many arguments");
   }
 
+  // The service holds the passwords of the logins it checks and the tokens
+  // of every session: none of it may reach a core dump or another process.
+  desktop::ForbidCoreDumps();
   std::string error;
   const std::optional<ServiceConfiguration> configuration =
       ReadServiceConfiguration(arguments[1], error);

@@ -116,5 +116,21 @@ TEST_F(ServerProgramTest, ServesUntilItIsStoppedAndLogsEachEvent) {
   EXPECT_THAT(stopped.err, ::testing::Not(HasSubstr("guess")));
 }
 
+TEST_F(ServerProgramTest, WritesNoCoreThatWouldHoldPasswordsOrSessions) {
+  // Where the system writes a core, in the folder of the test, it may.
+  RunningProgram server(temp_, "/bin/sh",
+                        {"-c", "cd \"$0\" && exec /usr/bin/prlimit --core=unlimited \"$@\"",
+                         temp_.Path().string(), kServer, "--config", Configure()});
+  ASSERT_NE(test_support::StartedServicePort(temp_ / "program.err"), 0)
+      << test_support::FileContent(temp_ / "program.err");
+  kill(server.Pid(), SIGQUIT);
+  const ProgramResult quit = server.Wait();
+  EXPECT_EQ(quit.signal, SIGQUIT);
+  EXPECT_FALSE(quit.core_dumped);
+  for (const auto& entry : fs::directory_iterator(temp_.Path())) {
+    EXPECT_NE(entry.path().filename().string().rfind("core", 0), 0u) << entry.path();
+  }
+}
+
 }  // namespace
 }  // namespace olap
