@@ -8,9 +8,10 @@
 #include "src/driver/batch_outcome.h"
 #include "src/driver/command_line.h"
 #include "src/driver/command_line_check.h"
+#include "src/driver/git_diff.h"
 #include "src/driver/interactive_run.h"
-#include "src/driver/json_output.h"
 #include "src/driver/main_sequence.h"
+#include "src/driver/report_outputs.h"
 #include "src/driver/run_services.h"
 #include "src/driver/terminal_progress.h"
 #include "src/driver/usage_text.h"
@@ -42,19 +43,14 @@ int Refuse(const std::string& why, std::ostream& err) {
   return kExitUnusableCommandLine;
 }
 
-// Whether the workbook or the JSON rows take standard output, which then
-// carries nothing else.
-bool StandardOutputCarriesData(const CommandLineOptions& options) {
-  return report::NamesStandardOutput(options.OutputPath.value_or("")) ||
-         (options.json && report::NamesStandardOutput(*options.json));
-}
-
-// The JSON rows, then the summary. Rows that cannot be written fail the run:
-// a script must not take a missing file for a report without changes.
+// The JSON rows, the text and the HTML page, then the summary. An output
+// that cannot be written fails the run: a script must not take a missing
+// file for a report without changes.
 void WriteBesideTheReport(const RunState& run, const CommandLineOptions& options,
-                          BatchOutcome& outcome, std::ostream& out, std::ostream& err) {
-  if (options.json) {
-    if (std::optional<std::string> failure = WriteJsonOutput(*run.json_rows, *options.json, out)) {
+                          const report::ReportHeader& header, BatchOutcome& outcome,
+                          std::ostream& out, std::ostream& err) {
+  if (run.kept_rows) {
+    if (std::optional<std::string> failure = WriteReportOutputs(run, options, header, out)) {
       outcome = {kExitRunFailed, *failure};
       return;
     }
@@ -77,6 +73,7 @@ int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std
     out << name << " " << desktop::ProductVersion() << "\n";
     return kExitReportSaved;
   }
+  if (command_line.options.git_diff) return RunGitDiff(command_line, out, err);
 
   if (arguments.empty()) {
     const bool display = HasDisplay();
@@ -108,7 +105,9 @@ int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std
 
   const CommandLineOptions& options = command_line.options;
   RunState run;
-  if (options.json) run.json_rows.emplace();
+  if (GivesAnotherOutput(options)) run.kept_rows.emplace();
+  run.filter = FilterOf(options);
+  const std::string started = LocalTimeNow();
   // Declared first, so that the temporary outlines, which call it, go first.
   std::optional<TerminalProgress> progress;
   SessionHolder session;
@@ -125,7 +124,9 @@ int RunProgram(const std::vector<std::string>& arguments, std::ostream& out, std
   // The line goes before anything else is written.
   progress.reset();
   BatchOutcome outcome = DecideBatchOutcome(run);
-  if (ReportSaved(outcome)) WriteBesideTheReport(run, options, outcome, out, err);
+  if (ReportSaved(outcome)) {
+    WriteBesideTheReport(run, options, ReportHeaderOf(run, started), outcome, out, err);
+  }
   if (!outcome.error_line.empty()) err << name << ": " << outcome.error_line << "\n";
   return options.exit_code ? DiffStyleStatus(outcome, run.change_summary.ChangeCount())
                            : outcome.status;
