@@ -249,9 +249,9 @@ TEST_F(ExamplesReport, DimensionsLimitEveryOutputToTheirSheets) {
   ASSERT_EQ(whole.status, 0) << whole.err;
   const std::vector<ReportSheet> all = ReadSavedWorkbook(Report());
   const std::string text = folder_ / "report.txt";
-  const Run run = Compare(kOriginal, kModified,
-                          {"--dimension", "accounts", "--dimension", "Version", "--json", "-",
-                           "--text", text});
+  const Run run =
+      Compare(kOriginal, kModified,
+              {"--dimension", "accounts", "--dimension", "Version", "--json", "-", "--text", text});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<ReportSheet> limited = ReadSavedWorkbook(Report());
   EXPECT_EQ(limited, (std::vector<ReportSheet>{all[1], all[4]}));
@@ -287,7 +287,8 @@ TEST_F(ExamplesReport, IgnoredPropertiesLeaveEveryOutput) {
     const std::string property = row.value("property", "");
     if (property == "Comment") continue;
     if (property == "Dimension Storage option") {
-      expected.push_back(R"({"sheet":"Version","member":"Version","change":"No changes found in this dimension","kind":"No changes found in this dimension"})");
+      expected.push_back(
+          R"({"sheet":"Version","member":"Version","change":"No changes found in this dimension","kind":"No changes found in this dimension"})");
       continue;
     }
     expected.push_back(line);
