@@ -14,8 +14,9 @@ dl.facts dt { font-weight: 600; }
 dl.facts dd { margin: 0; overflow-wrap: anywhere; }
 table { border-collapse: collapse; width: 100%; }
 th, td { text-align: left; vertical-align: top; padding: .3rem .5rem; border-bottom: 1px solid #d0d0d0; }
-table.summary { width: auto; }
-table.summary td.count, table.summary tfoot td { text-align: right; font-variant-numeric: tabular-nums; }
+table.summary th[scope="row"] { white-space: nowrap; }
+td.count { text-align: right; font-variant-numeric: tabular-nums; }
+ul.kinds { list-style: none; margin: 0; padding: 0; display: flex; flex-wrap: wrap; gap: .1rem 1.2rem; }
 table.rows th.member { width: 25%; }
 td.member, td.change { white-space: pre-wrap; overflow-wrap: anywhere; font-family: ui-monospace, monospace; font-size: .9rem; }
 tr.deleted td.member { border-left: .35rem solid var(--deleted); }

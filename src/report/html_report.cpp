@@ -2,7 +2,8 @@
 
 #include <sodium.h>
 
-#include <algorithm>
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 
@@ -82,30 +83,29 @@ ChangeClass ClassOfKind(const std::string& kind) {
   return ClassOf(KeptRow{{}, {}, kind, {}, {}, {}, true});
 }
 
+// A row a sheet: its link, its count of changes, and each kind with its
+// count.
 std::string SummaryTable(const ChangeSummary& summary) {
   std::string table =
       "<nav aria-labelledby=\"summary-heading\">\n<h2 id=\"summary-heading\">Summary</h2>\n"
-      "<table class=\"summary\">\n<thead><tr><th scope=\"col\">Sheet</th><th scope=\"col\">Kind "
-      "of change</th><th scope=\"col\">Count</th></tr></thead>\n<tbody>\n";
+      "<table class=\"summary\">\n<thead><tr><th scope=\"col\">Sheet</th><th "
+      "scope=\"col\">Changes</th><th scope=\"col\">By kind</th></tr></thead>\n<tbody>\n";
   for (size_t position = 0; position < summary.Sheets().size(); ++position) {
     const ChangeSummary::Sheet& sheet = summary.Sheets()[position];
-    // The sheet once, beside all of its kinds.
-    const size_t kinds = std::max<size_t>(sheet.kinds.size(), 1);
-    const std::string link = "<th scope=\"rowgroup\" rowspan=\"" + std::to_string(kinds) +
-                             "\"><a href=\"#" + SheetId(position) + "\">" +
-                             HtmlEscaped(sheet.name) + "</a></th>";
-    if (sheet.kinds.empty()) {
-      table += "<tr>" + link + "<td>No changes</td><td class=\"count\">0</td></tr>\n";
+    uint64_t changes = 0;
+    std::string kinds;
+    for (const ChangeSummary::KindCount& count : sheet.kinds) {
+      changes += count.count;
+      kinds += "<li><span class=\"kind " + std::string(ClassName(ClassOfKind(count.kind))) + "\">" +
+               HtmlEscaped(count.kind) + "</span> " + std::to_string(count.count) + "</li>";
     }
-    for (size_t kind = 0; kind < sheet.kinds.size(); ++kind) {
-      const ChangeSummary::KindCount& count = sheet.kinds[kind];
-      table += "<tr>" + (kind == 0 ? link : std::string()) + "<td><span class=\"kind " +
-               std::string(ClassName(ClassOfKind(count.kind))) + "\">" + HtmlEscaped(count.kind) +
-               "</span></td><td class=\"count\">" + std::to_string(count.count) + "</td></tr>\n";
-    }
+    table +=
+        "<tr><th scope=\"row\"><a href=\"#" + SheetId(position) + "\">" + HtmlEscaped(sheet.name) +
+        "</a></th><td class=\"count\">" + std::to_string(changes) + "</td><td>" +
+        (kinds.empty() ? "No changes" : "<ul class=\"kinds\">" + kinds + "</ul>") + "</td></tr>\n";
   }
-  return table + "</tbody>\n<tfoot><tr><th scope=\"row\">Total</th><td></td><td>" +
-         std::to_string(summary.ChangeCount()) + "</td></tr></tfoot>\n</table>\n</nav>\n";
+  return table + "</tbody>\n<tfoot><tr><th scope=\"row\">Total</th><td class=\"count\">" +
+         std::to_string(summary.ChangeCount()) + "</td><td></td></tr></tfoot>\n</table>\n</nav>\n";
 }
 
 constexpr std::string_view kSearch =

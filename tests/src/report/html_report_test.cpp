@@ -78,19 +78,21 @@ TEST_F(HtmlPageTest, NamesBothOutlinesWhenAndTheFilter) {
   }
 }
 
-// Each sheet once in the summary, beside each of its kinds, linking to its
-// section; a sheet without changes too.
+// A row of the summary for each sheet, linking to its section, with each
+// of its kinds and their counts; a sheet without changes too.
 TEST_F(HtmlPageTest, SummarisesEachSheetAndLinksToItsSection) {
-  EXPECT_NE(page_.find("<th scope=\"rowgroup\" rowspan=\"2\"><a href=\"#sheet-1\">Accounts</a>"
-                       "</th><td><span class=\"kind changed\">Moved</span></td><td "
-                       "class=\"count\">1</td></tr>\n<tr><td><span class=\"kind deleted\">"),
+  EXPECT_NE(page_.find("<tr><th scope=\"row\"><a href=\"#sheet-1\">Accounts</a></th><td "
+                       "class=\"count\">2</td><td><ul class=\"kinds\"><li><span class=\"kind "
+                       "changed\">Moved</span> 1</li><li><span class=\"kind deleted\">Deleted or "
+                       "unable to locate by name/alias.</span> 1</li></ul></td></tr>"),
             std::string::npos);
-  EXPECT_NE(page_.find("<a href=\"#sheet-2\">Year</a></th><td>No changes</td><td "
-                       "class=\"count\">0</td>"),
+  EXPECT_NE(page_.find("<tr><th scope=\"row\"><a href=\"#sheet-2\">Year</a></th><td "
+                       "class=\"count\">0</td><td>No changes</td></tr>"),
             std::string::npos);
   EXPECT_EQ(Count("<section class=\"sheet\" id=\"sheet-1\""), 1u);
   EXPECT_EQ(Count("<section class=\"sheet\" id=\"sheet-2\""), 1u);
-  EXPECT_NE(page_.find("<th scope=\"row\">Total</th><td></td><td>2</td>"), std::string::npos);
+  EXPECT_NE(page_.find("<th scope=\"row\">Total</th><td class=\"count\">2</td>"),
+            std::string::npos);
 }
 
 // Every row is in the page as it stands, without scripts; their kinds set
