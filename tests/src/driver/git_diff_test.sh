@@ -82,6 +82,18 @@ broken_lines=$(grep -c '^outline-delta: cannot open the original outline "a/brok
 expect_in "after it" "$both" "diff --outline-delta a/zebra.otl b/zebra.otl"
 expect_in "after it" "$both" "    Renamed to \"Travel and Entertainment\""
 
+# The options before --git-diff filter the diff, which says so.
+git config diff.outline.command "$program --dimension accounts --ignore name --git-diff"
+filtered=$(git diff zebra.otl)
+expect_in filtered "$filtered" "Filtered: only the dimension \"accounts\"; changes of name ignored"
+expect_in filtered "$filtered" "== Accounts"
+expect_not_in filtered "$filtered" "== Product"
+expect_not_in filtered "$filtered" "Renamed to"
+
+# An unmerged path: git gives the path alone.
+unmerged=$("$program" --git-diff plan.otl) || fail "an unmerged path stopped git"
+[[ $unmerged == "* Unmerged path plan.otl" ]] || fail "unmerged path: $unmerged"
+
 # A driver set up wrongly stops git, saying why.
 git config diff.outline.command "$program -o r.xlsx --git-diff"
 if wrong=$(git diff zebra.otl 2>&1); then fail "a wrong driver did not stop git"; fi
