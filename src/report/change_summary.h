@@ -35,8 +35,6 @@ class ChangeSummary final : public ReportOutput {
   const std::vector<Sheet>& Sheets() const { return sheets_; }
 
  private:
-  Sheet& SheetAt(size_t position, std::string_view name);
-
   std::vector<Sheet> sheets_;
   uint64_t change_count_ = 0;
 };

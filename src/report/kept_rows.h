@@ -40,8 +40,6 @@ class KeptRows final : public ReportOutput {
   const std::vector<KeptSheet>& Sheets() const { return sheets_; }
 
  private:
-  KeptSheet& SheetAt(size_t position, std::string_view name);
-
   std::vector<KeptSheet> sheets_;
 };
 
