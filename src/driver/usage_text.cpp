@@ -30,8 +30,9 @@ std::string OptionList() {
   std::string list;
   for (const OptionDefinition& option : KnownOptions()) {
     std::string line = "  " + OptionHeading(option);
-    // A heading that reaches the column has its description below it.
-    if (line.size() >= kDescriptionColumn) line += "\n";
+    // A heading that leaves less than two blanks before the column has its
+    // description below it.
+    if (line.size() + 2 > kDescriptionColumn) line += "\n";
     line.resize(line.back() == '\n' ? line.size() + kDescriptionColumn
                                     : std::max(line.size() + 1, kDescriptionColumn),
                 ' ');
@@ -101,8 +102,9 @@ std::string HelpText() {
          "choose both outlines, a window shows the comparison's progress, then the\n"
          "report, and its Save As dialog saves it (File > Save As, Ctrl+Shift+S).\n"
          "\n"
-         "GIT: with these two lines, git diff, git log -p and git show list the\n"
-         "changed members of each outline file (.gitattributes, then the shell):\n"
+         "GIT: with these two lines, git diff (and git log -p and git show with\n"
+         "--ext-diff) lists the changed members of each outline file\n"
+         "(.gitattributes, then the shell):\n"
          "  *.otl diff=outline\n"
          "  git config diff.outline.command \"" +
          name +

@@ -22,7 +22,8 @@ TEST(UsageTextTest, HelpBeginsWithTheUsageLineAndFitsATerminal) {
 }
 
 // Each option on a line of its own, its description starting in one column,
-// on the next line where the option's heading reaches that column.
+// on the next line where the option's heading leaves less than two blanks
+// before that column.
 TEST(UsageTextTest, HelpListsEveryOption) {
   const std::vector<std::string> lines = Lines(driver::HelpText());
   for (const driver::OptionDefinition& option : driver::KnownOptions()) {
@@ -30,7 +31,7 @@ TEST(UsageTextTest, HelpListsEveryOption) {
     const auto described = [&](size_t i) {
       return lines[i].size() > 16 && lines[i].substr(16) == first_line &&
              (lines[i].starts_with("  -") ||
-              (i > 0 && lines[i - 1].starts_with("  -") && lines[i - 1].size() >= 16 &&
+              (i > 0 && lines[i - 1].starts_with("  -") && lines[i - 1].size() > 14 &&
                lines[i].substr(0, 16) == std::string(16, ' ')));
     };
     bool listed = false;
