@@ -262,6 +262,26 @@ TEST_F(ExamplesReport, DimensionsLimitEveryOutputToTheirSheets) {
             std::string::npos);
 }
 
+// A renamed dimension named by its old name keeps the rows of its members
+// added under the new one; the other dimensions are left out.
+TEST_F(ExamplesReport, ARenamedDimensionKeepsItsRows) {
+  const std::string original = folder_.Write("original.otl", R"(<outline version="1">
+  <dimension name="Year"><member name="Jan"/></dimension>
+  <dimension name="Market"><member name="East"/></dimension>
+</outline>)");
+  const std::string modified = folder_.Write("modified.otl", R"(<outline version="1">
+  <dimension name="Year"><member name="Feb"/></dimension>
+  <dimension name="Region"><alias>Market</alias><member name="East"/><member name="West"/></dimension>
+</outline>)");
+  const Run run = Compare(original, modified, {"--dimension", "market"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadSavedWorkbook(Report()),
+            (std::vector<ReportSheet>{{"Market",
+                                       {{"Market", "Renamed to \"Region\""},
+                                        {"Market", "Added Alias \"Market\""},
+                                        {"West", "Added or unable to locate by name/alias."}}}}));
+}
+
 TEST_F(ExamplesReport, ADimensionOfNeitherOutlineIsRefused) {
   const Run run = Compare(kOriginal, kModified, {"--dimension", "Scenario", "--text", "-"});
   EXPECT_EQ(run.status, 2);
