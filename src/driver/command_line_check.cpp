@@ -92,12 +92,7 @@ std::optional<std::string> MissingParts(const CommandLineOptions& options,
     }
   }
   if (missing.empty()) return std::nullopt;
-  std::string line = "the command line does not give ";
-  for (size_t i = 0; i < missing.size(); ++i) {
-    if (i > 0) line += i + 1 == missing.size() ? " and " : ", ";
-    line += missing[i];
-  }
-  return line;
+  return "the command line does not give " + common::Enumerated(missing);
 }
 
 // Two paths of one file: the same file on disk, or, for files not yet there,

@@ -6,31 +6,17 @@
 #include "src/compare/change_texts.h"
 
 namespace report {
-namespace {
-
-// "a", "a and b", "a, b and c".
-std::string Enumeration(const std::vector<std::string>& items) {
-  std::string text;
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
-    text += items[i];
-  }
-  return text;
-}
-
-}  // namespace
-
 std::string FilterNote(const ReportFilter& filter) {
   std::string note;
   if (!filter.dimensions.empty()) {
     std::vector<std::string> quoted;
     for (const std::string& name : filter.dimensions) quoted.push_back(common::Quoted(name));
-    note =
-        (quoted.size() == 1 ? "only the dimension " : "only the dimensions ") + Enumeration(quoted);
+    note = (quoted.size() == 1 ? "only the dimension " : "only the dimensions ") +
+           common::Enumerated(quoted);
   }
   if (!filter.ignored_properties.empty()) {
     if (!note.empty()) note += "; ";
-    note += "changes of " + Enumeration(filter.ignored_properties) + " ignored";
+    note += "changes of " + common::Enumerated(filter.ignored_properties) + " ignored";
   }
   return note;
 }
