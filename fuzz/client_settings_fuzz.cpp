@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -52,10 +51,7 @@ void CheckServer(std::string_view server, bool listed) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  FILE* file = std::fopen(SettingsFile().c_str(), "wb");
-  if (file == nullptr) std::abort();
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fclose(file);
+  fuzzing::WriteInputFile(SettingsFile().c_str(), text.data(), text.size());
 
   std::string error;
   const std::optional<desktop::IniDocument> document = desktop::ParseIni(text, error);

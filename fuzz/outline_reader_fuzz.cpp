@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -188,10 +187,7 @@ class OutlineWalk {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& path = InputPath();
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) std::abort();
-  std::fwrite(data, 1, size, file);
-  std::fclose(file);
+  fuzzing::WriteInputFile(path.c_str(), data, size);
 
   const OlapObjectDescriptor descriptor = driver::FillObjectDescriptor(LocalContext(), path);
   OlapHandle outline = 0;

@@ -84,6 +84,15 @@ std::string TextSortKey(std::string_view text) {
   return key;
 }
 
+std::string Enumerated(const std::vector<std::string>& items) {
+  std::string text;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+    text += items[i];
+  }
+  return text;
+}
+
 int CompareBinary(std::string_view a, std::string_view b) {
   const int result = a.compare(b);
   return result < 0 ? -1 : (result > 0 ? 1 : 0);

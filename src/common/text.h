@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace common {
 
@@ -15,6 +16,9 @@ std::string_view TrimAtNulView(std::string_view text);
 
 // The text between double quotes, as it is: a quote inside is not escaped.
 std::string Quoted(std::string_view text);
+
+// The items as a sentence lists them: "a", "a and b", "a, b and c".
+std::string Enumerated(const std::vector<std::string>& items);
 
 // Three-way comparison (-1, 0, +1) without regard to letter case, in the
 // collation order of the user's locale.

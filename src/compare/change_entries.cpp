@@ -75,4 +75,22 @@ ChangeEntry SharedMemberAddedEntry(std::string_view parent_name) {
           std::nullopt, std::string(parent_name)};
 }
 
+std::span<const std::string_view> FixedPropertyNames() {
+  static constexpr std::string_view kNames[] = {kAliasLabel,
+                                                kFormulaLabel,
+                                                kCommentLabel,
+                                                kDimensionStorageOption.label,
+                                                kDimensionCategory.label,
+                                                kConsolidation.label,
+                                                kTwoPassFlag.label,
+                                                kExpenseFlag.label,
+                                                kTimeBalanceOption.label,
+                                                kTimeBalanceSkipOption.label,
+                                                kStorageOption.label,
+                                                kParentProperty,
+                                                kNameProperty,
+                                                kUdaProperty};
+  return kNames;
+}
+
 }  // namespace compare

@@ -2,6 +2,7 @@
 // the same change as fields, made from the values the engine compared.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "src/compare/change_entry.h"
@@ -23,5 +24,10 @@ ChangeEntry UdaRemovedEntry(std::string_view uda);
 ChangeEntry UdaAddedEntry(std::string_view uda);
 ChangeEntry MemberAddedEntry();
 ChangeEntry SharedMemberAddedEntry(std::string_view parent_name);
+
+// What the entries name as their property, but for the associations with
+// attribute members, whose property is their attribute dimension's name
+// followed by " Attribute" (AttributePropertyLabel).
+std::span<const std::string_view> FixedPropertyNames();
 
 }  // namespace compare

@@ -10,6 +10,7 @@
 #include "src/compare/matched_members.h"
 #include "src/compare/pass_threading.h"
 #include "src/compare/shared_occurrence_chains.h"
+#include "src/compare/skipped_dimensions.h"
 
 namespace compare {
 
@@ -33,6 +34,8 @@ struct Comparison {
   // How far the passes have come, for another thread to show.
   common::RunProgress& progress;
   PassThreading threading;
+  // The dimensions left out; none without.
+  const SkippedDimensions* skipped_dimensions = nullptr;
 };
 
 }  // namespace compare

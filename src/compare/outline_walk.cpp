@@ -1,5 +1,6 @@
 #include "src/compare/outline_walk.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "src/compare/added_member.h"
@@ -20,7 +21,11 @@ constexpr uint64_t kVisitsCountedAtOnce = 4096;
 // step instead of nesting in it. What remains is a stack of the members whose
 // sibling query waits for their children's chain to end: as deep as the
 // outline, on the heap, whatever the number of siblings.
-void Walk(const Comparison& comparison, OlapHandle outline, OlapHandle first, Visitor visit) {
+//
+// A member is a dimension when no member waits for its sibling query: a
+// skipped one is walked past to its next sibling.
+void Walk(const Comparison& comparison, OlapHandle outline, OlapHandle first, Visitor visit,
+          const std::unordered_set<OlapHandle>* skipped) {
   DirectScope scope(comparison);
   OlapStatus& last_status = comparison.last_status;
   common::RunProgress& progress = comparison.progress;
@@ -34,6 +39,12 @@ void Walk(const Comparison& comparison, OlapHandle outline, OlapHandle first, Vi
   OlapHandle step = first;
   for (;;) {
     if (step != 0 && !RowLimitPassed(comparison.sink)) {
+      if (awaiting_sibling_query.empty() && IsSkipped(skipped, step)) {
+        OlapHandle sibling = 0;
+        last_status = OlapOtlGetNextSibling(outline, step, &sibling);
+        step = (last_status == 0) ? sibling : 0;
+        continue;
+      }
       visit(scope, step);
       if (++uncounted == kVisitsCountedAtOnce) {
         progress.Add(uncounted);
@@ -56,19 +67,27 @@ void Walk(const Comparison& comparison, OlapHandle outline, OlapHandle first, Vi
 }
 
 void WalkEitherWay(const Comparison& comparison, OlapHandle outline, OlapHandle first,
-                   Visitor visit) {
-  if (WalkShared(comparison, outline, first, visit)) return;
-  Walk(comparison, outline, first, visit);
+                   Visitor visit, const std::unordered_set<OlapHandle>* skipped) {
+  if (WalkShared(comparison, outline, first, visit, skipped)) return;
+  Walk(comparison, outline, first, visit, skipped);
+}
+
+const std::unordered_set<OlapHandle>* Skipped(
+    const Comparison& comparison, std::unordered_set<OlapHandle> SkippedDimensions::*side) {
+  return comparison.skipped_dimensions != nullptr ? &(comparison.skipped_dimensions->*side)
+                                                  : nullptr;
 }
 
 }  // namespace
 
 void WalkOriginal(const Comparison& comparison, OlapHandle member) {
-  WalkEitherWay(comparison, comparison.handles.original_outline, member, CompareMember);
+  WalkEitherWay(comparison, comparison.handles.original_outline, member, CompareMember,
+                Skipped(comparison, &SkippedDimensions::original));
 }
 
 void WalkModified(const Comparison& comparison, OlapHandle member) {
-  WalkEitherWay(comparison, comparison.handles.modified_outline, member, CheckAddedMember);
+  WalkEitherWay(comparison, comparison.handles.modified_outline, member, CheckAddedMember,
+                Skipped(comparison, &SkippedDimensions::modified));
 }
 
 }  // namespace compare

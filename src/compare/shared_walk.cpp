@@ -28,13 +28,20 @@ class SharedPass {
   // The walk of a pass, without its visits: the members in visiting order,
   // handed out range by range. The first range is handed out only once it is
   // full, so that a walk that ends before is left to the calling thread.
-  void Walk(OlapHandle first) {
+  void Walk(OlapHandle first, const std::unordered_set<OlapHandle>* skipped) {
     std::vector<OlapHandle> range;
     range.reserve(members_per_range_);
     std::vector<OlapHandle> awaiting_sibling_query;
     OlapHandle step = first;
     bool walked = true;
     for (;;) {
+      if (step != 0 && awaiting_sibling_query.empty() && IsSkipped(skipped, step)) {
+        if (OlapOtlGetNextSibling(outline_, step, &step) != 0) {
+          walked = false;
+          break;
+        }
+        continue;
+      }
       if (step != 0) {
         range.push_back(step);
         if (range.size() == members_per_range_) {
@@ -175,7 +182,8 @@ class SharedPass {
 
 }  // namespace
 
-bool WalkShared(const Comparison& comparison, OlapHandle outline, OlapHandle first, Visitor visit) {
+bool WalkShared(const Comparison& comparison, OlapHandle outline, OlapHandle first, Visitor visit,
+                const std::unordered_set<OlapHandle>* skipped) {
   const PassThreading& threading = comparison.threading;
   if (threading.threads == 0 || threading.members_per_range == 0) return false;
   common::RunProgress& progress = comparison.progress;
@@ -186,7 +194,7 @@ bool WalkShared(const Comparison& comparison, OlapHandle outline, OlapHandle fir
     // Joined, however the block ends, before the pass is looked at.
     std::vector<std::jthread> threads;
     try {
-      threads.emplace_back([&] { pass.OnItsThread([&] { pass.Walk(first); }); });
+      threads.emplace_back([&] { pass.OnItsThread([&] { pass.Walk(first, skipped); }); });
       // Visiting threads only for a walk long enough to share.
       if (pass.WaitForFirstRange()) {
         for (unsigned i = 0; i < threading.threads; ++i) {

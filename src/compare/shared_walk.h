@@ -6,6 +6,8 @@
 // does.
 #pragma once
 
+#include <unordered_set>
+
 #include "platform/olap/olap_api.h"
 #include "src/compare/comparison.h"
 #include "src/compare/pass_scope.h"
@@ -18,7 +20,9 @@ using Visitor = void (*)(PassScope& scope, OlapHandle member);
 // when its threading keeps passes on one thread, when the walk does not fill
 // one range, when threads cannot be started, and when a call of the walk or
 // of a visit returned a non-zero status or a visit raised an error: the
-// caller then makes the pass on its own thread.
-bool WalkShared(const Comparison& comparison, OlapHandle outline, OlapHandle first, Visitor visit);
+// caller then makes the pass on its own thread. The walk goes past the
+// dimensions in `skipped`.
+bool WalkShared(const Comparison& comparison, OlapHandle outline, OlapHandle first, Visitor visit,
+                const std::unordered_set<OlapHandle>* skipped = nullptr);
 
 }  // namespace compare

@@ -111,9 +111,32 @@ class BatchFetch {
   std::string status_failure_;
 };
 
+void StartClientApi(RunState& run, RunServices& services) {
+  if (run.hInst == 0) {
+    run.hInst = services.session.InstanceHandle();
+    if (run.hInst == 0) RecordFailure(run, ApiFailure("cannot start the client API", 0));
+  }
+  if (run.hLocalCtx == 0) {
+    run.hLocalCtx = services.session.LocalContext();
+    if (run.hLocalCtx == 0) {
+      RecordFailure(run, ApiFailure("cannot create the local context for outline files", 0));
+    }
+  }
+}
+
 }  // namespace
 
 bool AcquireOutlines(RunState& run, const Invocation& invocation, RunServices& services) {
+  if (invocation.outline_files != nullptr) {
+    const GivenOutlineFiles& files = *invocation.outline_files;
+    run.OriginalSpec = files.original_spec;
+    run.OriginalFile = files.original_file;
+    run.ModifiedSpec = files.modified_spec;
+    run.ModifiedFile = files.modified_file;
+    StartClientApi(run, services);
+    run.Interactive = false;
+    return true;
+  }
   if (invocation.command_line == nullptr) {
     return services.interactive != nullptr && services.interactive->AcquireOutlines(run, services);
   }
@@ -132,16 +155,7 @@ bool AcquireOutlines(RunState& run, const Invocation& invocation, RunServices& s
     return false;
   }
 
-  if (run.hInst == 0) {
-    run.hInst = services.session.InstanceHandle();
-    if (run.hInst == 0) RecordFailure(run, ApiFailure("cannot start the client API", 0));
-  }
-  if (run.hLocalCtx == 0) {
-    run.hLocalCtx = services.session.LocalContext();
-    if (run.hLocalCtx == 0) {
-      RecordFailure(run, ApiFailure("cannot create the local context for outline files", 0));
-    }
-  }
+  StartClientApi(run, services);
 
   BatchFetch fetch(run, services);
   if (!fetch.Fetch(run.OriginalSpec, command_line.WrittenAs('1'), run.OriginalFile,

@@ -7,10 +7,14 @@
 namespace driver {
 
 BatchOutcome DecideBatchOutcome(const RunState& run) {
-  if (!run.failure_message.empty()) return {kExitRunFailed, run.failure_message};
+  if (!run.failure_message.empty()) {
+    return {run.command_line_unusable ? kExitUnusableCommandLine : kExitRunFailed,
+            run.failure_message};
+  }
   if (!run.report_finished) return {kExitRunFailed, "no report was saved"};
   if (!run.truncated_sheet) return {kExitReportSaved, std::string()};
-  const std::string report = report::NamesStandardOutput(run.OutputPath)
+  const std::string report = run.OutputPath.empty() ? std::string("the report")
+                             : report::NamesStandardOutput(run.OutputPath)
                                  ? "the report on standard output"
                                  : "the report " + run.OutputPath;
   return {kExitReportTruncated,

@@ -16,23 +16,43 @@ constexpr OptionDefinition kOptions[] = {
      "(demo:) takes the application and database of -1"},
     {'o', "", &CommandLineOptions::OutputPath, nullptr, false, true, "REPORT",
      "where the report is saved (an .xlsx workbook; - for standard\n"
-     "output)"},
+     "output); needed unless --text, --json or --html is given"},
     {'u', "", &CommandLineOptions::UserName, nullptr, false, false, "USER",
      "user name for the server logins"},
     {'p', "", &CommandLineOptions::UserPassword, nullptr, false, false, "PASSWORD",
      "password for the server logins; without -p it is taken from\n"
      "the environment variable OUTLINE_DELTA_PASSWORD"},
+    {'\0', "text", &CommandLineOptions::text, nullptr, false, false, "FILE",
+     "also write the report as text for a person to FILE (- for\n"
+     "standard output)"},
+    {'\0', "html", &CommandLineOptions::html, nullptr, false, false, "FILE",
+     "also write the report as one self-contained web page to FILE\n"
+     "(- for standard output)"},
     {'\0', "json", &CommandLineOptions::json, nullptr, false, false, "FILE",
      "also write every report row to FILE as one JSON object a line\n"
      "(- for standard output)"},
+    {'\0', "color", &CommandLineOptions::color, nullptr, false, false, "WHEN",
+     "colour the text: auto (on a terminal, unless NO_COLOR is set),\n"
+     "always or never"},
+    {'\0', "dimension", nullptr, nullptr, false, false, "NAME",
+     "compare and report only this dimension; given again, each of\n"
+     "them",
+     &CommandLineOptions::dimensions},
+    {'\0', "ignore", &CommandLineOptions::ignore, nullptr, false, false, "LIST",
+     "leave out the changes of these properties, named as in the\n"
+     "JSON rows and separated by commas: comment,formula"},
     {'\0', "summary", nullptr, &CommandLineOptions::summary, false, false, "",
      "once the report is saved, print the count of each kind of\n"
      "change on each sheet, then the total (on standard error when\n"
-     "standard output carries the JSON rows or the workbook)"},
+     "standard output carries another output)"},
     {'\0', "exit-code", nullptr, &CommandLineOptions::exit_code, false, false, "",
      "exit status as diff gives it (see Exit status below)"},
     {'q', "quiet", nullptr, &CommandLineOptions::quiet, false, false, "",
      "show no progress line on the terminal"},
+    {'\0', "git-diff", nullptr, nullptr, false, false, "ARGUMENTS",
+     "compare as git's external diff driver, the last option: the\n"
+     "arguments are the seven git appends (see GIT below)",
+     nullptr, &CommandLineOptions::git_diff},
     {'h', "help", nullptr, &CommandLineOptions::help, true, false, "", "show this help"},
     {'\0', "version", nullptr, &CommandLineOptions::version, true, false, "", "show the version"},
 };
@@ -76,7 +96,7 @@ ReadArgument Read(std::string_view argument) {
   if (option != nullptr && argument.size() == 2) return {ArgumentKind::kOption, option, {}, {}};
   // "/" and more than a letter is a path; only "-" has a glued form.
   if (!dash) return {ArgumentKind::kText, nullptr, {}, {}};
-  if (option != nullptr && option->value != nullptr) {
+  if (option != nullptr && TakesValue(*option)) {
     return {ArgumentKind::kGluedOption, option, argument.substr(0, 2), argument.substr(2)};
   }
   return {ArgumentKind::kNoOption, nullptr, {}, {}};
@@ -115,6 +135,10 @@ class Reader {
   explicit Reader(size_t argument_count) : argument_count_(argument_count) {}
 
   void Add(size_t index, std::string_view argument) {
+    if (rest_ != nullptr) {
+      rest_->emplace_back(argument);
+      return;
+    }
     // "-" alone is a whole value (standard output), never a part of one.
     if (argument == "-" && open_ && TakesItsFirstValue(parsed_.given.back())) {
       AddText(index, argument);
@@ -153,7 +177,9 @@ class Reader {
       const OptionDefinition& option = *given.definition;
       if (option.value != nullptr) {
         parsed_.options.*option.value = given.value;
-      } else {
+      } else if (option.values != nullptr) {
+        (parsed_.options.*option.values).push_back(given.value);
+      } else if (option.flag != nullptr) {
         parsed_.options.*option.flag = true;
       }
     }
@@ -164,7 +190,8 @@ class Reader {
   void StartOption(size_t index, std::string_view argument, const OptionDefinition& option) {
     EndOption();
     parsed_.given.push_back({&option, std::string(argument), index, index + 1, false, ""});
-    open_ = option.value != nullptr;
+    open_ = TakesValue(option);
+    if (option.rest != nullptr) rest_ = &(parsed_.options.*option.rest).emplace();
     if (option.stands_alone && argument_count_ != 1) {
       Refuse(std::string(argument) + " takes no other arguments");
     }
@@ -173,7 +200,7 @@ class Reader {
   void StartGluedOption(size_t index, const ReadArgument& read) {
     EndOption();
     const OptionDefinition& option = *read.Option;
-    if (option.value == nullptr) {
+    if (!TakesValue(option)) {
       Refuse(std::string(read.written) + " takes no value; write " + std::string(read.written) +
              " alone");
       return;
@@ -225,6 +252,8 @@ class Reader {
   ParsedCommandLine parsed_;
   // The last option given takes a value and takes the next text into it.
   bool open_ = false;
+  // Where every argument goes once an option that takes the rest is given.
+  std::vector<std::string>* rest_ = nullptr;
 };
 
 }  // namespace

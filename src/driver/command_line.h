@@ -28,8 +28,19 @@ struct CommandLineOptions {
   std::optional<std::string> UserName;
   std::optional<std::string> UserPassword;
   std::optional<std::string> OutputPath;
-  // Where the JSON rows go; "-" for standard output.
+  // Where the JSON rows, the text and the HTML page go; "-" for standard
+  // output.
   std::optional<std::string> json;
+  std::optional<std::string> text;
+  std::optional<std::string> html;
+  // When the text is coloured: "auto", "always" or "never".
+  std::optional<std::string> color;
+  // The dimensions to compare, each as given; empty for all of them.
+  std::vector<std::string> dimensions;
+  // The comma-separated properties whose changes are left out.
+  std::optional<std::string> ignore;
+  // The arguments git gives an external diff driver, after --git-diff.
+  std::optional<std::vector<std::string>> git_diff;
   bool exit_code = false;
   bool summary = false;
   bool quiet = false;
@@ -52,7 +63,18 @@ struct OptionDefinition {
   // For the refusals and the usage text.
   std::string_view value_name;
   std::string_view description;
+  // Where the values of an option that may be given more than once go, each
+  // of them; null for any other.
+  std::vector<std::string> CommandLineOptions::*values = nullptr;
+  // Takes every argument after it as it is, options too: the arguments that
+  // another program appends to the command line.
+  std::optional<std::vector<std::string>> CommandLineOptions::*rest = nullptr;
 };
+
+// Whether the option is followed by a value.
+constexpr bool TakesValue(const OptionDefinition& option) {
+  return option.value != nullptr || option.values != nullptr;
+}
 
 // Every option, in the order of the usage text.
 std::span<const OptionDefinition> KnownOptions();

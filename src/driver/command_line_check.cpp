@@ -5,7 +5,9 @@
 
 #include "platform/desktop/file_identity.h"
 #include "src/common/text.h"
+#include "src/compare/change_entries.h"
 #include "src/driver/outline_spec.h"
+#include "src/report/report_filter.h"
 #include "src/report/standard_output.h"
 
 namespace driver {
@@ -76,7 +78,9 @@ std::optional<std::string> MissingParts(const CommandLineOptions& options,
   std::vector<std::string> missing;
   if (!Given(options.OriginalSpec)) missing.push_back("the original outline (-1)");
   if (!Given(options.ModifiedSpec)) missing.push_back("the modified outline (-2)");
-  if (!Given(options.OutputPath)) missing.push_back("the report's path (-o)");
+  if (!Given(options.OutputPath) && !GivesAnotherOutput(options)) {
+    missing.push_back("the report's path (-o) or another output (--text, --json or --html)");
+  }
   const bool needs_login = (Given(options.OriginalSpec) && !IsFileSpec(*options.OriginalSpec)) ||
                            (Given(options.ModifiedSpec) && !IsFileSpec(*options.ModifiedSpec));
   if (needs_login) {
@@ -88,33 +92,49 @@ std::optional<std::string> MissingParts(const CommandLineOptions& options,
     }
   }
   if (missing.empty()) return std::nullopt;
-  std::string line = "the command line does not give ";
-  for (size_t i = 0; i < missing.size(); ++i) {
-    if (i > 0) line += i + 1 == missing.size() ? " and " : ", ";
-    line += missing[i];
-  }
-  return line;
+  return "the command line does not give " + common::Enumerated(missing);
 }
 
-// The JSON rows replace their file: never the report just saved, nor an
-// outline being compared.
-std::optional<std::string> JsonTargetProblem(const CommandLineOptions& options) {
-  if (!Given(options.json)) return std::nullopt;
-  const std::string& json = *options.json;
-  if (report::NamesStandardOutput(json)) {
-    if (Given(options.OutputPath) && report::NamesStandardOutput(*options.OutputPath)) {
-      return "--json " + common::Quoted(json) + " and -o " + common::Quoted(*options.OutputPath) +
-             " both name standard output; write one of them to a file";
+// The outputs besides the workbook, by option, in the order they are written.
+struct NamedOutput {
+  const char* option;
+  const std::optional<std::string>& path;
+};
+
+std::vector<NamedOutput> OutputsBesideTheWorkbook(const CommandLineOptions& options) {
+  return {{"--json", options.json}, {"--text", options.text}, {"--html", options.html}};
+}
+
+// Each output replaces its file: never the report, another output, nor an
+// outline being compared; and only one of them takes standard output.
+std::optional<std::string> OutputTargetProblem(const CommandLineOptions& options) {
+  std::vector<NamedOutput> earlier{{"-o", options.OutputPath}};
+  for (const NamedOutput& output : OutputsBesideTheWorkbook(options)) {
+    if (!Given(output.path)) continue;
+    const std::string& path = *output.path;
+    const std::string named = std::string(output.option) + " " + common::Quoted(path);
+    for (const NamedOutput& other : earlier) {
+      if (!Given(other.path)) continue;
+      const bool both_standard_output =
+          report::NamesStandardOutput(path) && report::NamesStandardOutput(*other.path);
+      if (both_standard_output) {
+        return named + " and " + other.option + " " + common::Quoted(*other.path) +
+               " both name standard output; write one of them to a file";
+      }
+      if (!report::NamesStandardOutput(path) && desktop::IsSameFile(path, *other.path)) {
+        return named + (std::string_view(other.option) == "-o"
+                            ? std::string(" names the report's own file (-o)")
+                            : " names the file of " + std::string(other.option));
+      }
     }
-    return std::nullopt;
-  }
-  if (Given(options.OutputPath) && desktop::IsSameFile(json, *options.OutputPath)) {
-    return "--json " + common::Quoted(json) + " names the report's own file (-o)";
-  }
-  for (const std::optional<std::string>& spec : {options.OriginalSpec, options.ModifiedSpec}) {
-    if (Given(spec) && IsFileSpec(*spec) && desktop::IsSameFile(json, *spec)) {
-      return "--json " + common::Quoted(json) + " names an outline being compared";
+    if (!report::NamesStandardOutput(path)) {
+      for (const std::optional<std::string>& spec : {options.OriginalSpec, options.ModifiedSpec}) {
+        if (Given(spec) && IsFileSpec(*spec) && desktop::IsSameFile(path, *spec)) {
+          return named + " names an outline being compared";
+        }
+      }
     }
+    earlier.push_back(output);
   }
   return std::nullopt;
 }
@@ -138,7 +158,38 @@ std::optional<std::string> CheckCommandLine(
   if (std::optional<std::string> missing = MissingParts(options, environment_password)) {
     return missing;
   }
-  return JsonTargetProblem(options);
+  if (std::optional<std::string> problem = FilterProblem(options)) return problem;
+  return OutputTargetProblem(options);
+}
+
+bool GivesAnotherOutput(const CommandLineOptions& options) {
+  return Given(options.json) || Given(options.text) || Given(options.html);
+}
+
+std::optional<std::string> FilterProblem(const CommandLineOptions& options) {
+  if (options.color && *options.color != "auto" && *options.color != "always" &&
+      *options.color != "never") {
+    return "--color " + common::Quoted(*options.color) + " is none of auto, always and never";
+  }
+  for (const std::string& dimension : options.dimensions) {
+    if (Blank(dimension)) return std::string("--dimension is given an empty name");
+  }
+  if (!options.ignore) return std::nullopt;
+  const std::vector<std::string> properties = report::SplitNameList(*options.ignore);
+  if (properties.empty()) {
+    return "--ignore " + common::Quoted(*options.ignore) + " names no property";
+  }
+  for (const std::string& property : properties) {
+    if (report::IsPropertyName(property)) continue;
+    std::string known;
+    for (const std::string_view name : compare::FixedPropertyNames()) {
+      known += std::string(name) + ", ";
+    }
+    return "--ignore names " + common::Quoted(property) +
+           ", which no change has; the properties are " + known +
+           "and an attribute dimension's name followed by \" Attribute\"";
+  }
+  return std::nullopt;
 }
 
 bool LacksOnlyAPassword(const ParsedCommandLine& command_line,

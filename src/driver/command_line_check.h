@@ -26,4 +26,14 @@ std::optional<std::string> CheckCommandLine(const ParsedCommandLine& command_lin
 bool LacksOnlyAPassword(const ParsedCommandLine& command_line,
                         const std::optional<std::string>& environment_password);
 
+// Whether the command line asks for an output besides the workbook (--text,
+// --json, --html), which lets it do without -o.
+bool GivesAnotherOutput(const CommandLineOptions& options);
+
+// What makes the filters and the colour unusable: an --ignore item that no
+// change has as its property, a --color that is none of its words, an empty
+// --dimension. Which dimensions there are is known only once the outlines are
+// open.
+std::optional<std::string> FilterProblem(const CommandLineOptions& options);
+
 }  // namespace driver

@@ -13,9 +13,11 @@
 #include "src/compare/outline_walk.h"
 #include "src/driver/acquire_outlines.h"
 #include "src/driver/api_failure.h"
+#include "src/driver/dimension_selection.h"
 #include "src/driver/outline_descriptor.h"
 #include "src/driver/protected_outputs.h"
 #include "src/report/dimension_sheet_writer.h"
+#include "src/report/ignored_changes.h"
 #include "src/report/report_workbook.h"
 #include "src/report/workbook_output.h"
 
@@ -62,6 +64,7 @@ bool OpenOutline(RunState& run, const std::string& spec, const std::string& file
 
 bool FirstMember(RunState& run, OlapHandle outline, const std::string& file, OlapHandle& member,
                  const char* side) {
+  member = 0;
   TryStep(run, "cannot read the first dimension",
           [&] { run.LastStatus = OlapOtlGetFirstMember(outline, &member); });
   if (run.LastStatus != OLAP_OK) {
@@ -70,13 +73,43 @@ bool FirstMember(RunState& run, OlapHandle outline, const std::string& file, Ola
                         run.LastStatus));
     return false;
   }
-  if (member == 0) {
+  if (member == 0 && !run.outlines_may_be_empty) {
     RecordFailure(run, std::string("the ") + side + " outline " +
                            desktop::WithPrivateFolderPaths(file) + " holds no dimension");
     return false;
   }
   return true;
 }
+
+// The passes go past the dimensions that --dimension leaves out: those of
+// the original outline now, those of the modified one once the original-side
+// pass has matched its own. False when a name is no dimension of either.
+class DimensionLimit {
+ public:
+  explicit DimensionLimit(RunState& run) : run_(run) {}
+
+  bool BeforeThePasses() {
+    const std::vector<std::string>& selected = run_.filter.dimensions;
+    if (selected.empty()) return true;
+    modified_ = ReadDimensions(run_.hModifiedOutline);
+    const std::optional<std::string> refusal = SkipOriginalDimensions(
+        selected, ReadDimensions(run_.hOriginalOutline), modified_, run_.skipped_dimensions);
+    if (!refusal) return true;
+    RecordFailure(run_, *refusal);
+    run_.command_line_unusable = true;
+    return false;
+  }
+
+  void BeforeTheModifiedPass() {
+    if (run_.filter.dimensions.empty()) return;
+    SkipModifiedDimensions(run_.filter.dimensions, modified_, run_.MatchedMembers,
+                           run_.skipped_dimensions);
+  }
+
+ private:
+  RunState& run_;
+  std::vector<OutlineDimension> modified_;
+};
 
 // For progress only: a count that cannot be read counts as none, and its
 // status is no step's.
@@ -133,36 +166,51 @@ bool CompareOutlines(RunState& run) {
   if (!FirstMember(run, run.hOriginalOutline, run.OriginalFile, original_first, "original")) {
     return false;
   }
+  DimensionLimit dimension_limit(run);
+  if (!dimension_limit.BeforeThePasses()) return false;
 
-  TryStep(run, "cannot create the report workbook", [&] {
-    const std::string title =
-        "Outline Comparison of " + run.ModifiedSpec + " to " + run.OriginalSpec;
-    run.ReportWorkbook = report::CreateReportWorkbook(run.SpreadsheetApp.get(), title);
-  });
+  if (run.workbook_wanted) {
+    TryStep(run, "cannot create the report workbook", [&] {
+      run.ReportWorkbook = report::CreateReportWorkbook(run.SpreadsheetApp.get(), ReportTitle(run),
+                                                        report::FilterNote(run.filter));
+    });
+  }
 
   // What the passes find goes into the workbook, and beside it into the
-  // summary's counts and the JSON rows.
+  // summary's counts and the rows kept for the other outputs; the changes
+  // of ignored properties go nowhere.
   report::WorkbookOutput workbook(run.SpreadsheetApp.get(), run.ReportWorkbook);
-  std::vector<report::ReportOutput*> outputs{&workbook, &run.change_summary};
-  if (run.json_rows) outputs.push_back(&*run.json_rows);
+  std::vector<report::ReportOutput*> outputs{&run.change_summary};
+  if (run.workbook_wanted) outputs.insert(outputs.begin(), &workbook);
+  if (run.kept_rows) outputs.push_back(&*run.kept_rows);
   report::DimensionSheetWriter sheet_writer(std::move(outputs));
+  report::IgnoredChanges ignoring(sheet_writer, run.filter.ignored_properties);
+  compare::ChangeSink& sink = run.filter.ignored_properties.empty()
+                                  ? static_cast<compare::ChangeSink&>(sheet_writer)
+                                  : ignoring;
   const compare::Comparison comparison{{run.hOriginalOutline, run.hModifiedOutline, run.hLocalCtx},
                                        run.LastStatus,
                                        run.MatchedMembers,
                                        run.shared_chains,
-                                       sheet_writer,
+                                       sink,
                                        run.progress,
-                                       run.threading};
+                                       run.threading,
+                                       &run.skipped_dimensions};
 
-  TryStep(run, "the comparison of the original outline stopped",
-          [&] { compare::WalkOriginal(comparison, original_first); });
+  if (original_first != 0) {
+    TryStep(run, "the comparison of the original outline stopped",
+            [&] { compare::WalkOriginal(comparison, original_first); });
+  }
 
   OlapHandle modified_first = 0;
   if (!FirstMember(run, run.hModifiedOutline, run.ModifiedFile, modified_first, "modified")) {
     return false;
   }
-  TryStep(run, "the comparison of the modified outline stopped",
-          [&] { compare::WalkModified(comparison, modified_first); });
+  dimension_limit.BeforeTheModifiedPass();
+  if (modified_first != 0) {
+    TryStep(run, "the comparison of the modified outline stopped",
+            [&] { compare::WalkModified(comparison, modified_first); });
+  }
 
   run.progress.phase = common::RunPhase::kSaving;
   TryStep(run, "cannot finish the last sheet", [&] { sheet_writer.EndSheet(); });
@@ -179,10 +227,14 @@ void RunSequence(RunState& run, const Invocation& invocation, RunServices& servi
           [&] { acquired = AcquireOutlines(run, invocation, services); });
   if (!acquired) return;
 
-  TryStep(run, "cannot start the spreadsheet application", [&] {
-    run.SpreadsheetApp = report::StartReportApplication(
-        services.desktop != nullptr ? services.desktop->MakeSpreadsheetWindow() : nullptr);
-  });
+  // Without -o a batch run writes only the other outputs.
+  run.workbook_wanted = run.Interactive || !run.OutputPath.empty();
+  if (run.workbook_wanted) {
+    TryStep(run, "cannot start the spreadsheet application", [&] {
+      run.SpreadsheetApp = report::StartReportApplication(
+          services.desktop != nullptr ? services.desktop->MakeSpreadsheetWindow() : nullptr);
+    });
+  }
   TryStep(run, "cannot protect the input outlines", [&] {
     if (!run.SpreadsheetApp) return;
     desktop::ProtectedPaths protected_paths = OutputsProtected(run);
@@ -203,6 +255,10 @@ void RunSequence(RunState& run, const Invocation& invocation, RunServices& servi
   // offered: a saved report is always whole. The run says what failed
   // instead, and an earlier report stays as it was.
   if (!run.failure_message.empty()) return;
+  if (!run.workbook_wanted) {
+    run.report_finished = true;
+    return;
+  }
   run.report_finished = TryStep(run, "cannot finish the report", [&] {
     const std::optional<std::string> failure =
         report::FinishReport(run.SpreadsheetApp, run.ReportWorkbook,

@@ -10,10 +10,11 @@
 #include "src/driver/batch_outcome.h"
 #include "src/driver/command_line.h"
 #include "src/driver/command_line_check.h"
+#include "src/driver/git_diff.h"
 #include "src/driver/interactive_run.h"
-#include "src/driver/json_output.h"
 #include "src/driver/main_sequence.h"
 #include "src/driver/protected_outputs.h"
+#include "src/driver/report_outputs.h"
 #include "src/driver/run_services.h"
 #include "src/driver/terminal_progress.h"
 #include "src/driver/usage_text.h"
@@ -40,23 +41,18 @@ int Refuse(const std::string& why, std::ostream& err) {
   return kExitUnusableCommandLine;
 }
 
-// Whether the workbook or the JSON rows take standard output, which then
-// carries nothing else.
-bool StandardOutputCarriesData(const CommandLineOptions& options) {
-  return report::NamesStandardOutput(options.OutputPath.value_or("")) ||
-         (options.json && report::NamesStandardOutput(*options.json));
-}
-
-// The JSON rows, then the summary. Rows or a summary that cannot be written
-// fail the run: a script must not take what is missing for no changes.
+// The JSON rows, the text and the HTML page, then the summary. An output
+// that cannot be written fails the run: a script must not take a missing
+// file for a report without changes.
 void WriteBesideTheReport(const RunState& run, const CommandLineOptions& options,
-                          BatchOutcome& outcome, std::ostream& out, std::ostream& err) {
-  if (options.json) {
+                          const report::ReportHeader& header, BatchOutcome& outcome,
+                          std::ostream& out, std::ostream& err) {
+  if (run.kept_rows) {
     std::optional<std::string> failure;
     try {
-      failure = WriteJsonOutput(*run.json_rows, *options.json, out, OutputsProtected(run));
+      failure = WriteReportOutputs(run, options, header, out, OutputsProtected(run));
     } catch (const std::bad_alloc&) {
-      failure = "cannot write the JSON rows: not enough memory";
+      failure = "cannot write the outputs beside the report: not enough memory";
     }
     if (failure) {
       outcome = {kExitRunFailed, *failure};
@@ -101,6 +97,7 @@ int RunUnguarded(const std::vector<std::string>& arguments, std::ostream& out, s
   if (command_line.options.version) {
     return WriteOnly(name + " " + desktop::ProductVersion() + "\n", out, err);
   }
+  if (command_line.options.git_diff) return RunGitDiff(command_line, out, err);
 
   if (arguments.empty()) {
     const bool display = HasDisplay();
@@ -135,7 +132,9 @@ int RunUnguarded(const std::vector<std::string>& arguments, std::ostream& out, s
 
   const CommandLineOptions& options = command_line.options;
   RunState run;
-  if (options.json) run.json_rows.emplace();
+  if (GivesAnotherOutput(options)) run.kept_rows.emplace();
+  run.filter = FilterOf(options);
+  const std::string started = LocalTimeNow();
   // Declared first, so that the temporary outlines, which call it, go first.
   std::optional<TerminalProgress> progress;
   SessionHolder session;
@@ -152,7 +151,9 @@ int RunUnguarded(const std::vector<std::string>& arguments, std::ostream& out, s
   // The line goes before anything else is written.
   progress.reset();
   BatchOutcome outcome = DecideBatchOutcome(run);
-  if (ReportSaved(outcome)) WriteBesideTheReport(run, options, outcome, out, err);
+  if (ReportSaved(outcome)) {
+    WriteBesideTheReport(run, options, ReportHeaderOf(run, started), outcome, out, err);
+  }
   if (!outcome.error_line.empty()) err << name << ": " << outcome.error_line << "\n";
   return options.exit_code ? DiffStyleStatus(outcome, run.change_summary.ChangeCount())
                            : outcome.status;

@@ -18,12 +18,23 @@ struct RunState;
 class InteractiveAcquisition;
 class ReportDesktop;
 
+// Two outline files opened where they lie, each named in messages as given
+// (git's driver mode: "a/plan.otl" for a file that git wrote elsewhere).
+struct GivenOutlineFiles {
+  std::string original_spec;
+  std::string original_file;
+  std::string modified_spec;
+  std::string modified_file;
+};
+
 struct Invocation {
   // The command line as the program read it; null for the interactive mode,
   // which an empty command line selects.
   const ParsedCommandLine* command_line = nullptr;
   // OUTLINE_DELTA_PASSWORD: the password when the command line gives no -p.
   std::optional<std::string> environment_password;
+  // In place of the command line's outlines, when not null.
+  const GivenOutlineFiles* outline_files = nullptr;
 };
 
 struct RunServices {

@@ -13,8 +13,10 @@
 #include "src/compare/matched_members.h"
 #include "src/compare/pass_threading.h"
 #include "src/compare/shared_occurrence_chains.h"
+#include "src/compare/skipped_dimensions.h"
 #include "src/report/change_summary.h"
-#include "src/report/json_rows.h"
+#include "src/report/kept_rows.h"
+#include "src/report/report_filter.h"
 
 namespace driver {
 
@@ -42,9 +44,22 @@ struct RunState {
   // the report is whole.
   std::optional<std::string> truncated_sheet;
   // What a batch run gives beside the workbook: the count of changes by
-  // sheet and kind, and, when asked for, every row as JSON.
+  // sheet and kind, and, when an output needs them, every row kept.
   report::ChangeSummary change_summary;
-  std::optional<report::JsonRows> json_rows;
+  std::optional<report::KeptRows> kept_rows;
+  // What the report leaves out, and the dimensions the walks go past.
+  report::ReportFilter filter;
+  compare::SkippedDimensions skipped_dimensions;
+  // A batch run that writes no workbook (only other outputs) starts no
+  // spreadsheet application.
+  bool workbook_wanted = true;
+  // An outline without dimensions is compared as one without members
+  // (git's /dev/null), instead of failing the run.
+  bool outlines_may_be_empty = false;
+  // Set with the failure when the failure is the command line's (a
+  // --dimension that names no dimension), found only once the outlines are
+  // open.
+  bool command_line_unusable = false;
   // Set when FinishReport ran to its end.
   bool report_finished = false;
   // Batch runs: what made the run fail, for the one line on standard error.
@@ -54,6 +69,11 @@ struct RunState {
   // How the passes share their work between threads.
   compare::PassThreading threading;
 };
+
+// The report's title, the modified spec first.
+inline std::string ReportTitle(const RunState& run) {
+  return "Outline Comparison of " + run.ModifiedSpec + " to " + run.OriginalSpec;
+}
 
 // Keeps the first failure: later ones are usually its consequences.
 inline void RecordFailure(RunState& run, std::string message) {

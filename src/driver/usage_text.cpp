@@ -30,7 +30,12 @@ std::string OptionList() {
   std::string list;
   for (const OptionDefinition& option : KnownOptions()) {
     std::string line = "  " + OptionHeading(option);
-    line.resize(std::max(line.size() + 1, kDescriptionColumn), ' ');
+    // A heading that leaves less than two blanks before the column has its
+    // description below it.
+    if (line.size() + 2 > kDescriptionColumn) line += "\n";
+    line.resize(line.back() == '\n' ? line.size() + kDescriptionColumn
+                                    : std::max(line.size() + 1, kDescriptionColumn),
+                ' ');
     for (const char c : option.description) {
       line += c;
       if (c == '\n') line += std::string(kDescriptionColumn, ' ');
@@ -48,9 +53,15 @@ std::string UsageLine() {
   std::string usage = start;
   size_t line_start = 0;
   std::string alone;
+  std::string rest;
   for (const OptionDefinition& option : KnownOptions()) {
     if (option.stands_alone) {
       alone += (alone.empty() ? " --" : " | --") + std::string(option.long_name);
+      continue;
+    }
+    if (option.rest != nullptr) {
+      rest += std::string(start.size() - name.size(), ' ') + name + " [OPTION]... --" +
+              std::string(option.long_name) + " " + std::string(option.value_name) + "\n";
       continue;
     }
     std::string item = option.letter != '\0' ? std::string("-") + option.letter
@@ -64,7 +75,7 @@ std::string UsageLine() {
     }
     usage += " " + item;
   }
-  return usage + "\n" + std::string(start.size() - name.size(), ' ') + name + alone + "\n";
+  return usage + "\n" + rest + std::string(start.size() - name.size(), ' ') + name + alone + "\n";
 }
 
 std::string HelpText() {
@@ -90,6 +101,18 @@ std::string HelpText() {
          "Without arguments the program starts interactively on the display: dialogs\n"
          "choose both outlines, a window shows the comparison's progress, then the\n"
          "report, and its Save As dialog saves it (File > Save As, Ctrl+Shift+S).\n"
+         "\n"
+         "GIT: with these two lines, git diff (and git log -p and git show with\n"
+         "--ext-diff) lists the changed members of each outline file\n"
+         "(.gitattributes, then the shell):\n"
+         "  *.otl diff=outline\n"
+         "  git config diff.outline.command \"" +
+         name +
+         " --git-diff\"\n"
+         "git appends path old-file old-hex old-mode new-file new-hex new-mode; a file\n"
+         "added or deleted (/dev/null) reads as an outline without members. The text\n"
+         "report goes to standard output under a header naming the path, and the\n"
+         "status is 0 for every comparison, one that fails saying so in a line.\n"
          "\n"
          "Exit status: 0 report saved, 1 the run failed, 2 the command line is unusable,\n"
          "3 report saved but cut short at the row limit (" +

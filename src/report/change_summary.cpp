@@ -2,24 +2,18 @@
 
 #include <algorithm>
 
+#include "src/report/sheets_by_position.h"
+
 namespace report {
 
-ChangeSummary::Sheet& ChangeSummary::SheetAt(size_t position, std::string_view name) {
-  if (sheets_.size() <= position) sheets_.resize(position + 1);
-  Sheet& sheet = sheets_[position];
-  if (sheet.name.empty()) sheet.name = name;
-  return sheet;
-}
-
 void ChangeSummary::StartSheet(size_t sheet, std::string_view name) {
-  // The first sheet may hold rows from before a dimension named it.
-  SheetAt(sheet, name).name = name;
+  StartSheetAt(sheets_, sheet, name);
 }
 
 void ChangeSummary::AddRow(const ReportRow& row) {
   if (!row.is_change) return;
   ++change_count_;
-  std::vector<KindCount>& kinds = SheetAt(row.sheet, row.sheet_name).kinds;
+  std::vector<KindCount>& kinds = SheetAt(sheets_, row.sheet, row.sheet_name).kinds;
   const auto counted = std::find_if(kinds.begin(), kinds.end(),
                                     [&](const KindCount& k) { return k.kind == row.entry.kind; });
   if (counted != kinds.end()) {

@@ -16,14 +16,6 @@ namespace report {
 
 class ChangeSummary final : public ReportOutput {
  public:
-  void StartSheet(size_t sheet, std::string_view name) override;
-  void AddRow(const ReportRow& row) override;
-
-  void Write(std::ostream& out) const;
-  // The rows that report a change.
-  uint64_t ChangeCount() const { return change_count_; }
-
- private:
   struct KindCount {
     std::string kind;
     uint64_t count = 0;
@@ -33,8 +25,16 @@ class ChangeSummary final : public ReportOutput {
     std::vector<KindCount> kinds;
   };
 
-  Sheet& SheetAt(size_t position, std::string_view name);
+  void StartSheet(size_t sheet, std::string_view name) override;
+  void AddRow(const ReportRow& row) override;
 
+  void Write(std::ostream& out) const;
+  // The rows that report a change.
+  uint64_t ChangeCount() const { return change_count_; }
+  // Every sheet in workbook order, those without changes too.
+  const std::vector<Sheet>& Sheets() const { return sheets_; }
+
+ private:
   std::vector<Sheet> sheets_;
   uint64_t change_count_ = 0;
 };

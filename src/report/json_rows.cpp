@@ -1,9 +1,6 @@
 #include "src/report/json_rows.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
-
-#include "platform/sheet/spreadsheet.h"
 
 namespace report {
 namespace {
@@ -19,24 +16,9 @@ std::string JsonString(const std::string& text) {
 
 }  // namespace
 
-void JsonRows::StartSheet(size_t sheet, std::string_view name) {
-  if (sheet_names_.size() <= sheet) sheet_names_.resize(sheet + 1);
-  // The first sheet may hold rows from before a dimension named it.
-  sheet_names_[sheet] = name;
-}
-
-void JsonRows::AddRow(const ReportRow& row) {
-  if (sheet_names_.size() <= row.sheet) sheet_names_.resize(row.sheet + 1);
-  if (sheet_names_[row.sheet].empty()) sheet_names_[row.sheet] = row.sheet_name;
-  const compare::ChangeEntry& entry = row.entry;
-  rows_.push_back({row.sheet, row.number, sheet::StoredCellText(row.label_entry),
-                   sheet::StoredCellText(row.change_entry), entry.kind, entry.property,
-                   entry.old_value, entry.new_value});
-}
-
-std::string JsonRows::Line(const Row& row) const {
+std::string JsonRowLine(std::string_view sheet_name, const KeptRow& row) {
   // Keys in this order, so that a reader sees each row as the report has it.
-  std::string line = "{\"sheet\":" + JsonString(sheet_names_[row.sheet]) +
+  std::string line = "{\"sheet\":" + JsonString(std::string(sheet_name)) +
                      ",\"member\":" + JsonString(row.member) +
                      ",\"change\":" + JsonString(row.change) + ",\"kind\":" + JsonString(row.kind);
   if (row.property) line += ",\"property\":" + JsonString(*row.property);
@@ -45,15 +27,11 @@ std::string JsonRows::Line(const Row& row) const {
   return line + "}\n";
 }
 
-bool JsonRows::WriteLines(const std::function<bool(const std::string& line)>& write) const {
-  std::vector<const Row*> ordered;
-  ordered.reserve(rows_.size());
-  for (const Row& row : rows_) ordered.push_back(&row);
-  std::stable_sort(ordered.begin(), ordered.end(), [](const Row* a, const Row* b) {
-    return a->sheet != b->sheet ? a->sheet < b->sheet : a->number < b->number;
-  });
-  for (const Row* row : ordered) {
-    if (!write(Line(*row))) return false;
+bool WriteJsonRows(const KeptRows& rows, const TextWriter& write) {
+  for (const KeptSheet& sheet : rows.Sheets()) {
+    for (const KeptRow& row : sheet.rows) {
+      if (!write(JsonRowLine(sheet.name, row))) return false;
+    }
   }
   return true;
 }

@@ -4,44 +4,18 @@
 // and property, old and new where it has them).
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "src/report/report_output.h"
+#include "src/report/kept_rows.h"
 
 namespace report {
 
-class JsonRows final : public ReportOutput {
- public:
-  void StartSheet(size_t sheet, std::string_view name) override;
-  void AddRow(const ReportRow& row) override;
+// One row's line, line feed included.
+std::string JsonRowLine(std::string_view sheet_name, const KeptRow& row);
 
-  // Each line, line feed included, in workbook order, until `write` returns
-  // false; whether every line was written.
-  bool WriteLines(const std::function<bool(const std::string& line)>& write) const;
-
- private:
-  struct Row {
-    size_t sheet;
-    uint64_t number;
-    std::string member;
-    std::string change;
-    std::string kind;
-    std::optional<std::string> property;
-    std::optional<std::string> old_value;
-    std::optional<std::string> new_value;
-  };
-
-  std::string Line(const Row& row) const;
-
-  // By position in workbook order.
-  std::vector<std::string> sheet_names_;
-  // As they were written: the passes go back to earlier sheets.
-  std::vector<Row> rows_;
-};
+// Each line in workbook order, until `write` fails; whether every line was
+// written.
+bool WriteJsonRows(const KeptRows& rows, const TextWriter& write);
 
 }  // namespace report

@@ -101,7 +101,8 @@ std::unique_ptr<sheet::Application> StartReportApplication(
   common::CurrentScreen().ProcessPendingEvents();
   return application;
 }
-sheet::Workbook* CreateReportWorkbook(sheet::Application* application, const std::string& title) {
+sheet::Workbook* CreateReportWorkbook(sheet::Application* application, const std::string& title,
+                                      std::string_view filter_note) {
   const auto with_application = [&](auto&& step) {
     SkipOnSheetError([&] { step(RunningApplication(application)); });
   };
@@ -121,7 +122,8 @@ sheet::Workbook* CreateReportWorkbook(sheet::Application* application, const std
   with_application([&](sheet::Application& app) {
     if (sheets_in_new_workbook) app.SetSheetsInNewWorkbook(*sheets_in_new_workbook);
   });
-  const std::string comments = "Created with " + std::string(desktop::kExecutableName);
+  std::string comments = "Created with " + std::string(desktop::kExecutableName);
+  if (!filter_note.empty()) comments += "; filtered: " + std::string(filter_note);
   for (const auto& [property, value] :
        {std::pair<std::string_view, std::string_view>{"Title", title},
         {"Author", "Orlesk"},

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/sheet/spreadsheet.h"
 
@@ -15,7 +16,10 @@ namespace report {
 // one, the headless window. Null when it cannot be started.
 std::unique_ptr<sheet::Application> StartReportApplication(
     std::unique_ptr<sheet::ApplicationWindow> window = nullptr);
-sheet::Workbook* CreateReportWorkbook(sheet::Application* application, const std::string& title);
+// A filtered report's Comments say so after "Created with ...":
+// "; filtered: " and the filter's note (FilterNote).
+sheet::Workbook* CreateReportWorkbook(sheet::Application* application, const std::string& title,
+                                      std::string_view filter_note = {});
 
 // Where a finished report goes.
 struct ReportDestination {

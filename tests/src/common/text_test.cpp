@@ -33,4 +33,11 @@ TEST(TextSortKeyTest, OrdersAsTheTextComparison) {
   }
 }
 
+TEST(TextTest, EnumeratesAsASentenceDoes) {
+  EXPECT_EQ(common::Enumerated({}), "");
+  EXPECT_EQ(common::Enumerated({"a"}), "a");
+  EXPECT_EQ(common::Enumerated({"a", "b"}), "a and b");
+  EXPECT_EQ(common::Enumerated({"a", "b", "c"}), "a, b and c");
+}
+
 }  // namespace

@@ -172,5 +172,26 @@ INSTANTIATE_TEST_SUITE_P(
         RowLimitCase{"PastTheLimitFromTheStart", kLastVisitedRow + 1, {"cut", "cut", "end"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The walks go past a skipped dimension with all its members, at the top of
+// the outline only, on one thread and shared between threads alike.
+TEST(Walk, GoesPastSkippedDimensions) {
+  constexpr const char* kThree = R"(
+    <dimension name="D1"><member name="A"/></dimension>
+    <dimension name="D2"><member name="B"><member name="B1"/></member></dimension>
+    <dimension name="D3"><member name="C"/></dimension>)";
+  for (const PassThreading threading : {PassThreading{0, 1}, PassThreading{4, 1}}) {
+    EngineRun engine(kThree, R"(<dimension name="D2"><member name="B2"/></dimension>)");
+    engine.comparison.threading = threading;
+    SkippedDimensions skipped;
+    skipped.original = {engine.OriginalMember("D1"), engine.OriginalMember("D3")};
+    engine.comparison.skipped_dimensions = &skipped;
+    engine.CompareAll();
+    EXPECT_EQ(engine.sink.rows,
+              (std::vector<Row>{{"B", kDeleted}, {"B1", kDeleted}, {"B2", kAdded}}))
+        << threading.threads;
+    EXPECT_EQ(engine.sink.trace.front(), "sheet D2") << threading.threads;
+  }
+}
+
 }  // namespace
 }  // namespace compare::testing

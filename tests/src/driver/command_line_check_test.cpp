@@ -34,11 +34,12 @@ const CheckCase kCases[] = {
      {"-u", "me"},
      std::nullopt,
      "the command line does not give the original outline (-1), the modified outline (-2) and "
-     "the report's path (-o)"},
+     "the report's path (-o) or another output (--text, --json or --html)"},
     {"NoOutput",
      {"-1", "a.otl", "-2", "b.otl"},
      std::nullopt,
-     "the command line does not give the report's path (-o)"},
+     "the command line does not give the report's path (-o) or another output (--text, --json "
+     "or --html)"},
     {"ServerWithoutUser",
      {"-1", "a.otl", "-2", "srv:A.B", "-o", "r.xlsx", "-p", "pw"},
      std::nullopt,
@@ -78,9 +79,36 @@ const CheckCase kCases[] = {
      std::nullopt,
      "--json \"./b.otl\" names an outline being compared"},
     {"MissingPartsBeforeTheJsonFile",
-     {"-1", "a.otl", "-2", "b.otl", "--json", "a.otl"},
+     {"-1", "a.otl", "--json", "a.otl"},
      std::nullopt,
-     "the command line does not give the report's path (-o)"},
+     "the command line does not give the modified outline (-2)"},
+    {"TextOverTheJsonRows",
+     {"-1", "a.otl", "-2", "b.otl", "--json", "rows.jsonl", "--text", "./rows.jsonl"},
+     std::nullopt,
+     "--text \"./rows.jsonl\" names the file of --json"},
+    {"HtmlOverAnOutline",
+     {"-1", "a.otl", "-2", "b.otl", "--html", "a.otl"},
+     std::nullopt,
+     "--html \"a.otl\" names an outline being compared"},
+    {"TwoOutputsOnStandardOutput",
+     {"-1", "a.otl", "-2", "b.otl", "-o", "-", "--text", "-"},
+     std::nullopt,
+     "--text \"-\" and -o \"-\" both name standard output; write one of them to a file"},
+    {"UnknownColour",
+     {"-1", "a.otl", "-2", "b.otl", "--text", "-", "--color", "sometimes"},
+     std::nullopt,
+     "--color \"sometimes\" is none of auto, always and never"},
+    {"IgnoredPropertyThatNoChangeHas",
+     {"-1", "a.otl", "-2", "b.otl", "--text", "-", "--ignore", "comment, formla"},
+     std::nullopt,
+     "--ignore names \"formla\", which no change has; the properties are Alias, Formula, "
+     "Comment, Dimension Storage option, Dimension Category, Consolidation, Two-Pass flag, "
+     "Expense flag, Time Balance option, Time Balance Skip option, Storage option, Parent, Name, "
+     "UDA, and an attribute dimension's name followed by \" Attribute\""},
+    {"IgnoreListOfNothing",
+     {"-1", "a.otl", "-2", "b.otl", "--text", "-", "--ignore", ", ,"},
+     std::nullopt,
+     "--ignore \", ,\" names no property"},
 };
 
 // Both specs of a command line that gives all else.

@@ -254,6 +254,38 @@ TEST(ParseCommandLineTest, TellsHowEachOptionWasWrittenAndWhereItsValueLies) {
   EXPECT_EQ(driver::ParseCommandLine({"/O", "r"}).WrittenAs('o'), "/O");
 }
 
+// Each --dimension adds a name; the values of the outputs and filters are
+// read as any other.
+TEST(ParseCommandLineTest, ReadsTheOutputsAndFilters) {
+  const driver::ParsedCommandLine parsed = driver::ParseCommandLine(
+      {"--dimension", "Product", "--text", "-", "--dimension=Frame", "Material", "--html", "r.html",
+       "--ignore", "comment,formula", "--color=never"});
+  EXPECT_EQ(parsed.refusal, nullopt);
+  EXPECT_EQ(parsed.options.dimensions, (std::vector<std::string>{"Product", "Frame Material"}));
+  EXPECT_EQ(parsed.options.text, "-");
+  EXPECT_EQ(parsed.options.html, "r.html");
+  EXPECT_EQ(parsed.options.ignore, "comment,formula");
+  EXPECT_EQ(parsed.options.color, "never");
+  EXPECT_EQ(parsed.options.git_diff, nullopt);
+}
+
+// git appends its arguments to the driver's command: after --git-diff each
+// is taken as it is, one that looks like an option too.
+TEST(ParseCommandLineTest, TakesEveryArgumentAfterGitDiffAsItIs) {
+  const std::vector<std::string> git = {"-o",     "/tmp/x_-o.otl", "1234",  "100644",
+                                        "--help", "5678",          "100644"};
+  std::vector<std::string> arguments = {"--ignore", "comment", "--git-diff"};
+  arguments.insert(arguments.end(), git.begin(), git.end());
+  const driver::ParsedCommandLine parsed = driver::ParseCommandLine(arguments);
+  EXPECT_EQ(parsed.refusal, nullopt);
+  EXPECT_EQ(parsed.options.git_diff, git);
+  EXPECT_EQ(parsed.options.ignore, "comment");
+  EXPECT_EQ(parsed.options.OutputPath, nullopt);
+  EXPECT_FALSE(parsed.options.help);
+  EXPECT_EQ(driver::ParseCommandLine({"--git-diff=x"}).refusal,
+            "--git-diff takes no value; write --git-diff alone");
+}
+
 // Only names a user could have meant are offered: a single letter is one
 // edit away from every other, and a far name from none.
 TEST(ClosestOptionTest, OffersOnlyCloseLongOptions) {

@@ -1,8 +1,9 @@
 // The whole batch run on the example outline pair: the saved workbook holds
 // exactly the reviewed report, sheet by sheet and row by row; what the run
-// writes beside it for scripts (the JSON rows, the summary, the exit status
-// of --exit-code) agrees with it, there and on a pair with every kind of
-// change.
+// writes beside it for scripts and people (the JSON rows, the summary, the
+// exit status of --exit-code, the text and the HTML page) agrees with it,
+// there and on a pair with every kind of change; the filters leave out the
+// same for every output.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -43,7 +44,13 @@ class ExamplesReport : public ::testing::Test {
   };
   Run Compare(const std::string& original, const std::string& modified,
               std::vector<std::string> options = {}) {
-    std::vector<std::string> arguments = {"-1", original, "-2", modified, "-o", Report()};
+    options.insert(options.begin(), {"-o", Report()});
+    return CompareWithout(original, modified, options);
+  }
+  // Without the workbook, unless the options name it.
+  Run CompareWithout(const std::string& original, const std::string& modified,
+                     const std::vector<std::string>& options) {
+    std::vector<std::string> arguments = {"-1", original, "-2", modified};
     arguments.insert(arguments.end(), options.begin(), options.end());
     std::ostringstream out, err;
     const int status = RunProgram(arguments, out, err);
@@ -76,6 +83,84 @@ std::optional<std::string> KindShownBy(const std::string& text) {
   if (kind.starts_with("Renamed to \"")) return "Renamed";
   if (kind.starts_with("Added (Shared Member Under [")) return "Added (Shared Member)";
   return kind.substr(0, kind.find(" \""));
+}
+
+// The text report read back: "== NAME" starts a sheet, a line without indent
+// is a member, a line indented by four starts a change (of no member when
+// no member line comes right before it), one indented by eight goes on with
+// it.
+std::vector<ReportSheet> ReadTextReport(const std::string& text) {
+  std::vector<ReportSheet> sheets;
+  std::optional<std::string> member;
+  for (const std::string& line : Lines(text)) {
+    if (line.starts_with("== ")) {
+      sheets.push_back({line.substr(3), {}});
+    } else if (sheets.empty() || line.empty()) {
+      continue;
+    } else if (line.starts_with("        ")) {
+      sheets.back().rows.back().text += "\n" + line.substr(8);
+    } else if (line.starts_with("    ")) {
+      sheets.back().rows.push_back({member.value_or(""), line.substr(4)});
+      member.reset();
+    } else {
+      member = line;
+    }
+  }
+  return sheets;
+}
+
+std::string HtmlUnescaped(std::string text) {
+  std::string plain;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '<') {
+      i = text.find('>', i);
+      continue;
+    }
+    if (text[i] != '&') {
+      plain += text[i];
+      continue;
+    }
+    const size_t end = text.find(';', i);
+    const std::string entity = text.substr(i, end - i + 1);
+    plain += entity == "&lt;"     ? "<"
+             : entity == "&gt;"   ? ">"
+             : entity == "&amp;"  ? "&"
+             : entity == "&quot;" ? "\""
+                                  : "'";
+    i = end;
+  }
+  return plain;
+}
+
+// The text between `open` and `close` after `from`, which moves past it;
+// none when there is no more.
+std::optional<std::string> Between(const std::string& page, const std::string& open,
+                                   const std::string& close, size_t& from) {
+  const size_t start = page.find(open, from);
+  if (start == std::string::npos) return std::nullopt;
+  const size_t end = page.find(close, start + open.size());
+  from = end + close.size();
+  return page.substr(start + open.size(), end - start - open.size());
+}
+
+// The HTML page read back: each section's heading and the cells of its rows,
+// their markup taken away.
+std::vector<ReportSheet> ReadHtmlReport(const std::string& page) {
+  std::vector<ReportSheet> sheets;
+  size_t section = 0;
+  while (std::optional<std::string> body =
+             Between(page, "<section class=\"sheet\"", "</section>", section)) {
+    size_t at = 0;
+    Between(*body, "<h2", ">", at);
+    ReportSheet sheet{HtmlUnescaped(*Between(*body, "", "</h2>", at)), {}};
+    while (Between(*body, "<tr class=\"row ", "\">", at)) {
+      const std::string member = *Between(*body, "<td class=\"member\">", "</td>", at);
+      const std::string change = *Between(*body, "<td class=\"change\">", "</td>", at);
+      sheet.rows.push_back({HtmlUnescaped(member), HtmlUnescaped(change)});
+    }
+    sheets.push_back(sheet);
+  }
+  return sheets;
 }
 
 // Every JSON row is the workbook's row at the same place, sheet by sheet and
@@ -124,6 +209,115 @@ TEST_F(ExamplesReport, JsonRowsOfEveryKindOfChangeAreTheReviewedOnes) {
   EXPECT_EQ(Lines(run.out),
             Lines(test_support::FileContent(TEST_DATA_DIR "/every_change_rows.jsonl")));
   ExpectSameRows(Lines(run.out), ReadSavedWorkbook(Report()));
+}
+
+TEST_F(ExamplesReport, TextAndHtmlAreTheWorkbooksRowsOnEitherPair) {
+  const std::string text = folder_ / "report.txt";
+  const std::string html = folder_ / "report.html";
+  for (const auto& [original, modified] :
+       {std::pair{kOriginal, kModified}, std::pair{kEveryChangeOriginal, kEveryChangeModified}}) {
+    const Run run = Compare(original, modified, {"--text", text, "--html", html});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    const std::vector<ReportSheet> workbook = ReadSavedWorkbook(Report());
+    EXPECT_EQ(ReadTextReport(test_support::FileContent(text)), workbook) << modified;
+    EXPECT_EQ(ReadHtmlReport(test_support::FileContent(html)), workbook) << modified;
+  }
+}
+
+// Without -o there is no workbook: the other outputs are the report, the same
+// as beside one; the summary keeps out of standard output that carries one.
+TEST_F(ExamplesReport, AnotherOutputDoesWithoutTheWorkbook) {
+  const Run beside = Compare(kOriginal, kModified, {"--text", "-"});
+  const Run json_beside = Compare(kOriginal, kModified, {"--json", "-"});
+  std::filesystem::remove(Report());
+  const Run alone = CompareWithout(kOriginal, kModified, {"--text", "-", "--summary"});
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  EXPECT_EQ(alone.out, beside.out);
+  EXPECT_TRUE(alone.err.ends_with("Total\t\t55\n")) << alone.err;
+  EXPECT_FALSE(std::filesystem::exists(Report()));
+  const Run json = CompareWithout(kOriginal, kModified, {"--json", "-", "--exit-code"});
+  EXPECT_EQ(json.status, 1) << "changes found";
+  EXPECT_EQ(json.out, json_beside.out);
+  EXPECT_FALSE(std::filesystem::exists(Report()));
+}
+
+// The rows of the sheets named, whatever their letter case, as the full
+// report has them; every output filtered alike and saying so.
+TEST_F(ExamplesReport, DimensionsLimitEveryOutputToTheirSheets) {
+  const Run whole = Compare(kOriginal, kModified);
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const std::vector<ReportSheet> all = ReadSavedWorkbook(Report());
+  const std::string text = folder_ / "report.txt";
+  const Run run =
+      Compare(kOriginal, kModified,
+              {"--dimension", "accounts", "--dimension", "Version", "--json", "-", "--text", text});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<ReportSheet> limited = ReadSavedWorkbook(Report());
+  EXPECT_EQ(limited, (std::vector<ReportSheet>{all[1], all[4]}));
+  ExpectSameRows(Lines(run.out), limited);
+  EXPECT_EQ(ReadTextReport(test_support::FileContent(text)), limited);
+  EXPECT_NE(test_support::FileContent(text).find(
+                "\nFiltered: only the dimensions \"accounts\" and \"Version\"\n"),
+            std::string::npos);
+}
+
+// A renamed dimension named by its old name keeps the rows of its members
+// added under the new one; the other dimensions are left out.
+TEST_F(ExamplesReport, ARenamedDimensionKeepsItsRows) {
+  const std::string original = folder_.Write("original.otl", R"(<outline version="1">
+  <dimension name="Year"><member name="Jan"/></dimension>
+  <dimension name="Market"><member name="East"/></dimension>
+</outline>)");
+  const std::string modified = folder_.Write("modified.otl", R"(<outline version="1">
+  <dimension name="Year"><member name="Feb"/></dimension>
+  <dimension name="Region"><alias>Market</alias><member name="East"/><member name="West"/></dimension>
+</outline>)");
+  const Run run = Compare(original, modified, {"--dimension", "market"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadSavedWorkbook(Report()),
+            (std::vector<ReportSheet>{{"Market",
+                                       {{"Market", "Renamed to \"Region\""},
+                                        {"Market", "Added Alias \"Market\""},
+                                        {"West", "Added or unable to locate by name/alias."}}}}));
+}
+
+TEST_F(ExamplesReport, ADimensionOfNeitherOutlineIsRefused) {
+  const Run run = Compare(kOriginal, kModified, {"--dimension", "Scenario", "--text", "-"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "outline-delta: --dimension \"Scenario\" names no dimension of either outline; the "
+            "dimensions are \"Period\", \"Accounts\", \"Product\", \"Region\", \"Version\", "
+            "\"Channel\", \"Frame Material\", \"Wheel Size\", \"Launch Year\"\n");
+  EXPECT_FALSE(std::filesystem::exists(Report()));
+}
+
+// The rows of the ignored properties go from every output and from the
+// counts; a sheet whose only change was ignored gets its no-changes row.
+TEST_F(ExamplesReport, IgnoredPropertiesLeaveEveryOutput) {
+  const Run whole = Compare(kOriginal, kModified, {"--json", "-"});
+  const Run run = Compare(kOriginal, kModified,
+                          {"--ignore", "comment,Dimension Storage option", "--json", "-",
+                           "--summary", "--html", folder_ / "report.html"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> expected;
+  for (const std::string& line : Lines(whole.out)) {
+    const nlohmann::json row = nlohmann::json::parse(line);
+    const std::string property = row.value("property", "");
+    if (property == "Comment") continue;
+    if (property == "Dimension Storage option") {
+      expected.push_back(
+          R"({"sheet":"Version","member":"Version","change":"No changes found in this dimension","kind":"No changes found in this dimension"})");
+      continue;
+    }
+    expected.push_back(line);
+  }
+  EXPECT_EQ(Lines(run.out), expected);
+  const std::vector<ReportSheet> workbook = ReadSavedWorkbook(Report());
+  ExpectSameRows(Lines(run.out), workbook);
+  EXPECT_EQ(ReadHtmlReport(test_support::FileContent(folder_ / "report.html")), workbook);
+  EXPECT_TRUE(run.err.ends_with("Total\t\t50\n")) << run.err;
 }
 
 // The counts of the reviewed report's rows, per sheet and kind, in the

@@ -284,7 +284,8 @@ const RefusedCase kRefused[] = {
      "-o is given without a value; write -o REPORT"},
     {"NoOutputPath",
      {kOriginal, kModified},
-     "the command line does not give the report's path (-o)"},
+     "the command line does not give the report's path (-o) or another output (--text, --json "
+     "or --html)"},
     // Without a terminal to ask it on.
     {"ServerWithoutPassword",
      {"-1", "srv:Sales.Plan", kModified, "-u", kUser, "-o", kReport},
@@ -305,7 +306,11 @@ TEST_P(RefusedCommandLineTest, SaysWhyAndHowTheProgramIsUsed) {
                             " (see outline-delta --help)\n"
                             "Usage: outline-delta -1 ORIGINAL -2 MODIFIED -o REPORT [-u USER] "
                             "[-p PASSWORD]\n"
-                            "                     [--json FILE] [--summary] [--exit-code] [-q]\n"
+                            "                     [--text FILE] [--html FILE] [--json FILE] "
+                            "[--color WHEN]\n"
+                            "                     [--dimension NAME] [--ignore LIST] [--summary]\n"
+                            "                     [--exit-code] [-q]\n"
+                            "       outline-delta [OPTION]... --git-diff ARGUMENTS\n"
                             "       outline-delta --help | --version\n");
   EXPECT_EQ(result.out, "");
   EXPECT_FALSE(Exists(Report())) << "a report was saved";

@@ -21,15 +21,22 @@ TEST(UsageTextTest, HelpBeginsWithTheUsageLineAndFitsATerminal) {
   for (const std::string& line : Lines(help)) EXPECT_LE(line.size(), 80u) << line;
 }
 
-// Each option on a line of its own, its description starting in one column.
+// Each option on a line of its own, its description starting in one column,
+// on the next line where the option's heading leaves less than two blanks
+// before that column.
 TEST(UsageTextTest, HelpListsEveryOption) {
   const std::vector<std::string> lines = Lines(driver::HelpText());
   for (const driver::OptionDefinition& option : driver::KnownOptions()) {
     const std::string first_line(option.description.substr(0, option.description.find('\n')));
-    const auto listed = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
-      return line.starts_with("  -") && line.size() > 16 && line.substr(16) == first_line;
-    });
-    EXPECT_NE(listed, lines.end()) << first_line;
+    const auto described = [&](size_t i) {
+      return lines[i].size() > 16 && lines[i].substr(16) == first_line &&
+             (lines[i].starts_with("  -") ||
+              (i > 0 && lines[i - 1].starts_with("  -") && lines[i - 1].size() > 14 &&
+               lines[i].substr(0, 16) == std::string(16, ' ')));
+    };
+    bool listed = false;
+    for (size_t i = 0; i < lines.size(); ++i) listed = listed || described(i);
+    EXPECT_TRUE(listed) << first_line;
   }
 }
 
@@ -44,9 +51,11 @@ TEST(UsageTextTest, UsageLineNamesEveryOption) {
     if (!option.value_name.empty() && !option.stands_alone) {
       item += " " + std::string(option.value_name);
     }
-    // Required ones and the ones that stand alone bare, the others in brackets.
-    const std::string shown =
-        option.required || option.stands_alone ? " " + item : "[" + item + "]";
+    // Required ones, the ones that stand alone and the one that takes the
+    // rest bare, the others in brackets.
+    const std::string shown = option.required || option.stands_alone || option.rest != nullptr
+                                  ? " " + item
+                                  : "[" + item + "]";
     EXPECT_NE(usage.find(shown), std::string::npos) << shown;
   }
   for (const std::string& line : Lines(usage)) EXPECT_LE(line.size(), 80u) << line;

@@ -63,30 +63,5 @@ TEST_F(JsonRowsTest, ReplacesBytesThatAreNotUtf8) {
   EXPECT_EQ(object["new"], "x\xEF\xBF\xBD");
 }
 
-// Rows come out sheet by sheet, each sheet from its top, though the passes
-// go back to earlier sheets; rows written before the first sheet got its
-// dimension's name are on the sheet of that name.
-TEST(JsonRowsOrderTest, IsTheWorkbooksOrder) {
-  testing::ReportRun report;
-  DimensionSheetWriter& writer = report.writer;
-  const compare::ChangeEntry deleted{"Deleted", "Deleted"};
-  writer.Emit("early", deleted);
-  writer.BeginSheet({"Products", compare::Pass::kOriginal, "Products"});
-  writer.Emit("p2", deleted);
-  writer.BeginSheet({"Markets", compare::Pass::kOriginal, "Markets"});
-  writer.Emit("m1", deleted);
-  writer.BeginSheet({"Products", compare::Pass::kModified, {}});
-  writer.Emit("p3", deleted);
-  writer.BeginSheet({"Markets", compare::Pass::kModified, {}});
-  writer.EndSheet();
-  std::vector<std::string> order;
-  for (const std::string& line : report.JsonLines()) {
-    const nlohmann::json object = nlohmann::json::parse(line);
-    order.push_back(std::string(object["sheet"]) + "/" + std::string(object["member"]));
-  }
-  EXPECT_EQ(order, (std::vector<std::string>{"Products/early", "Products/p2", "Products/p3",
-                                             "Markets/m1"}));
-}
-
 }  // namespace
 }  // namespace report

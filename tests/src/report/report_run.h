@@ -1,6 +1,6 @@
 // A report as a run writes it: the spreadsheet application running, the
 // report workbook created, and the dimension sheet writer over it with the
-// summary's counts and the JSON rows beside it.
+// summary's counts and the kept rows beside it.
 #pragma once
 
 #include <memory>
@@ -10,7 +10,7 @@
 #include "platform/sheet/spreadsheet.h"
 #include "src/report/change_summary.h"
 #include "src/report/dimension_sheet_writer.h"
-#include "src/report/json_rows.h"
+#include "src/report/kept_rows.h"
 #include "src/report/workbook_output.h"
 #include "tests/support/report_contents.h"
 
@@ -32,7 +32,7 @@ class ReportRun {
   std::unique_ptr<sheet::Application> application;
   sheet::Workbook* workbook;
   ChangeSummary summary;
-  JsonRows json;
+  KeptRows rows;
   WorkbookOutput workbook_output;
   DimensionSheetWriter writer;
 };

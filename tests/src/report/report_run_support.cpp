@@ -3,6 +3,7 @@
 #include "src/common/run_progress.h"
 #include "src/compare/comparison.h"
 #include "src/compare/outline_walk.h"
+#include "src/report/json_rows.h"
 #include "src/report/report_workbook.h"
 #include "tests/src/report/report_run.h"
 #include "tests/support/client_api.h"
@@ -22,12 +23,12 @@ ReportRun::ReportRun()
     : application(std::make_unique<sheet::Application>()),
       workbook(CreateReportWorkbook(application.get(), "Outline Comparison")),
       workbook_output(application.get(), workbook),
-      writer({&workbook_output, &summary, &json}) {}
+      writer({&workbook_output, &summary, &rows}) {}
 
 std::vector<std::string> ReportRun::JsonLines() const {
   std::vector<std::string> lines;
-  json.WriteLines([&](const std::string& line) {
-    lines.push_back(line);
+  WriteJsonRows(rows, [&](std::string_view line) {
+    lines.emplace_back(line);
     return true;
   });
   return lines;

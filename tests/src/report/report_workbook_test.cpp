@@ -63,6 +63,15 @@ INSTANTIATE_TEST_SUITE_P(Settings, CreateReportWorkbookTest,
                                            ApplicationSettings{false, 7},
                                            ApplicationSettings{true, 1}));
 
+TEST(CreateReportWorkbookTest, AFilteredReportSaysSoInItsComments) {
+  sheet::Application application;
+  sheet::Workbook* workbook =
+      CreateReportWorkbook(&application, "title", "changes of comment ignored");
+  ASSERT_NE(workbook, nullptr);
+  EXPECT_EQ(workbook->BuiltinDocumentProperty("Comments"),
+            "Created with outline-delta; filtered: changes of comment ignored");
+}
+
 TEST(CreateReportWorkbookWithoutApplicationTest, MakesNothingAndRaisesNothing) {
   EXPECT_EQ(CreateReportWorkbook(nullptr, "title"), nullptr);
 }

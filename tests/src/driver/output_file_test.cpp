@@ -1,4 +1,4 @@
-#include "src/driver/json_output.h"
+#include "src/driver/output_file.h"
 
 #include <sys/stat.h>
 
@@ -19,32 +19,32 @@ const std::string kLine =
     R"({"sheet":"Sheet1","member":"Jan","change":"Added UDA \"Flow\"","kind":"Added UDA","property":"UDA","new":"Flow"})"
     "\n";
 
-class JsonOutputTest : public testing::Test {
+// The output is written in pieces, as the outputs write theirs.
+class OutputFileTest : public testing::Test {
  protected:
-  JsonOutputTest() {
-    const compare::ChangeEntry entry{"Added UDA \"Flow\"", "Added UDA", "UDA", std::nullopt,
-                                     "Flow"};
-    rows_.AddRow({0, "Sheet1", 1, "Jan", entry.text, entry, true});
-  }
-
   std::optional<std::string> Write(const std::string& path) {
-    return WriteJsonOutput(rows_, path, out_, protected_);
+    return WriteOutputFile(
+        "the JSON rows", path, out_,
+        [](const report::TextWriter& write) {
+          const std::string_view line = kLine;
+          return write(line.substr(0, 10)) && write(line.substr(10));
+        },
+        protected_);
   }
 
-  report::JsonRows rows_;
   std::ostringstream out_;
   test_support::TemporaryFolder folder_;
   desktop::ProtectedPaths protected_;
 };
 
-TEST_F(JsonOutputTest, WritesTheRowsToStandardOutputForADash) {
+TEST_F(OutputFileTest, WritesTheRowsToStandardOutputForADash) {
   EXPECT_EQ(Write("-"), std::nullopt);
   EXPECT_EQ(out_.str(), kLine);
 }
 
 // A new file gets the permissions of any new file; an existing one keeps its
 // own, and a link keeps pointing at the file it names, which is replaced.
-TEST_F(JsonOutputTest, ReplacesAFileWholeKeepingItsPermissionsAndLinks) {
+TEST_F(OutputFileTest, ReplacesAFileWholeKeepingItsPermissionsAndLinks) {
   const std::string fresh = folder_ / "fresh.jsonl";
   const mode_t umask_before = ::umask(027);
   EXPECT_EQ(Write(fresh), std::nullopt);
@@ -63,7 +63,7 @@ TEST_F(JsonOutputTest, ReplacesAFileWholeKeepingItsPermissionsAndLinks) {
   EXPECT_EQ(out_.str(), "");
 }
 
-TEST_F(JsonOutputTest, RefusesWhatIsNoRegularFileAndLeavesItAsItWas) {
+TEST_F(OutputFileTest, RefusesWhatIsNoRegularFileAndLeavesItAsItWas) {
   fs::create_directory(folder_ / "folder");
   fs::create_symlink(folder_ / "nowhere", folder_ / "dangling");
   const struct {
@@ -88,7 +88,7 @@ TEST_F(JsonOutputTest, RefusesWhatIsNoRegularFileAndLeavesItAsItWas) {
 // The rows never replace what the run reads or keeps: an outline, a file of
 // a server's catalog, anything in the private folder of the temporary
 // outlines (its lock, the temporary outlines), however the path reaches it.
-TEST_F(JsonOutputTest, RefusesTheFilesOfTheRunAndOfTheCatalogs) {
+TEST_F(OutputFileTest, RefusesTheFilesOfTheRunAndOfTheCatalogs) {
   const std::string stored = folder_.Write("catalog/Sales/Plan/Plan.otl", "stored outline");
   const std::string lock = folder_.Write("private/outlines.lock", "");
   fs::create_symlink(stored, folder_ / "link.jsonl");
