@@ -4,22 +4,17 @@
 // must read back the same once written; a stream is taken as whole only when
 // it holds the size's bytes followed by their checksum, fed in any pieces.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "fuzz/require.h"
 #include "platform/olap/protocol/outline_stream.h"
 #include "platform/olap/protocol/reply.h"
 
 namespace {
 
-void Require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
+using fuzzing::Require;
 
 bool Whole(uint64_t size, std::string_view body) {
   if (body.size() != size + olap::kOutlineChecksumBytes) return false;

@@ -7,12 +7,11 @@
 #include <fcntl.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "fuzz/require.h"
 #include "platform/olap/protocol/calls.h"
 #include "platform/olap/protocol/reply.h"
 #include "platform/olap/protocol/session_token.h"
@@ -20,11 +19,7 @@
 
 namespace {
 
-void Require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
+using fuzzing::Require;
 
 olap::CatalogService& Service() {
   static olap::ServiceConfiguration configuration = [] {
