@@ -35,11 +35,13 @@ const std::string& SettingsFile() {
 }
 
 void CheckServer(std::string_view server, bool listed) {
-  std::string catalog;
+  olap::ServerLocation location;
   std::string message;
-  if (olap::FindServerCatalog(server, catalog, message)) {
+  if (olap::FindServer(server, location, message)) {
     Require(listed, "only a listed server is found");
-    Require(std::filesystem::path(catalog).is_absolute(), "a catalog's path is absolute");
+    Require(location.service || std::filesystem::path(location.catalog_path).is_absolute(),
+            "a catalog's path is absolute");
+    Require(!location.service || !location.service->host.empty(), "a service names its host");
   } else {
     Require(!message.empty(), "a server not found is said so");
   }

@@ -187,6 +187,10 @@ bool AtomicFileWriter::Write(std::string_view data) {
   return true;
 }
 
+void AtomicFileWriter::StartWriteBack() {
+  if (ok()) sync_file_range(file_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 bool AtomicFileWriter::CopyFrom(int source, std::string_view source_label) {
   std::vector<char> buffer(1 << 20);
   while (ok()) {

@@ -47,6 +47,10 @@ class AtomicFileWriter {
   int ErrorNumber() const { return error_number_; }
 
   bool Write(std::string_view data);
+  // Has the system start writing what was written so far to the disk, so
+  // that Commit, which waits for it, waits less once the content has come
+  // in slowly. Nothing for the caller to check: Commit still waits for all.
+  void StartWriteBack();
   // Copies everything that is left to read from the open file `source`.
   bool CopyFrom(int source, std::string_view source_label);
   // A path of the temporary file for code that can only write by name. It

@@ -47,6 +47,12 @@ enum {
   OLAP_STATUS_WRITE_FAILED = 1090012,
   OLAP_STATUS_TOO_MANY_HANDLES = 1090013,
   OLAP_STATUS_ALREADY_EXISTS = 1090014,
+  /* A catalog service could not be reached, refused its certificate check,
+   * broke off or answered with something that is no answer. */
+  OLAP_STATUS_CONNECTION_FAILED = 1090015,
+  /* A catalog service refuses logins for the user, or from the address, for
+   * a while after too many failed ones. */
+  OLAP_STATUS_LOGIN_LOCKED_OUT = 1090016,
 };
 
 enum {

@@ -36,6 +36,12 @@ std::string_view WhatToDo(OlapStatus status) {
       return "check the application and database names";
     case OLAP_STATUS_ACCESS_DENIED:
       return "ask the server's administrator for access";
+    case OLAP_STATUS_CONNECTION_FAILED:
+      return "check the service's address and CA file in the section [Servers] of the client "
+             "settings, and that the service runs";
+    case OLAP_STATUS_LOGIN_LOCKED_OUT:
+      return "the server refuses logins for a while after failed ones: try again later, or ask "
+             "the server's administrator";
     default:
       return "";
   }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The bash completion of both programs, driven as bash drives it: COMP_WORDS
+# The bash completion of every program, driven as bash drives it: COMP_WORDS
 # and COMP_CWORD set, the completion function called, COMPREPLY read.
 # bash_completion_test.sh SOURCE_DIR
 set -u
@@ -9,7 +9,7 @@ cases_file=$source_dir/tests/packaging/completion_cases.txt
 fixture=$(mktemp -d) || exit 1
 trap 'rm -rf "$fixture"' EXIT
 source "$source_dir/tests/packaging/completion_fixture.sh"
-for program in outline-delta outline-delta-catalog; do
+for program in outline-delta outline-delta-catalog outline-delta-server; do
     source "$source_dir/packaging/bash-completion/$program" || exit 1
 done
 

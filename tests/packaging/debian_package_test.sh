@@ -12,7 +12,8 @@ trap 'rm -rf "$out"' EXIT
 cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$out" >/dev/null || exit 1
 package=$(ls "$out"/outline-delta_*.deb) || exit 1
 expected=$(grep -v '^#' "$source_dir/tests/packaging/installed_files.txt" |
-    sed -e 's|^|usr/|' -e 's|/zsh/site-functions/|/zsh/vendor-completions/|' | LC_ALL=C sort)
+    sed -e '/^etc\//!s|^|usr/|' -e 's|/zsh/site-functions/|/zsh/vendor-completions/|' |
+    LC_ALL=C sort)
 packaged=$(dpkg-deb --fsys-tarfile "$package" | tar -t | grep -v '/$' | sed 's|^\./||' |
     LC_ALL=C sort)
 if [[ $packaged != "$expected" ]]; then
@@ -20,6 +21,9 @@ if [[ $packaged != "$expected" ]]; then
     exit 1
 fi
 [[ $(dpkg-deb -f "$package" Package) == outline-delta ]] || exit 1
+# The configuration survives upgrades; the scripts make the service's user.
+[[ $(dpkg-deb -I "$package" conffiles) == /etc/outline-delta/server.conf ]] || exit 1
+dpkg-deb -I "$package" postinst | grep -q 'systemd-sysusers outline-delta-server.conf' || exit 1
 depends=$(dpkg-deb -f "$package" Depends)
 for library in libsodium libxlsxwriter libicu; do
     [[ $depends == *"$library"* ]] || { echo "Depends: $depends lacks $library"; exit 1; }
@@ -27,7 +31,7 @@ done
 
 dpkg-deb -x "$package" "$out/root" || exit 1
 build_id() { readelf -n "$1" | sed -n 's/.*Build ID: //p'; }
-for program in outline-delta outline-delta-catalog; do
+for program in outline-delta outline-delta-catalog outline-delta-server; do
     packaged_program=$out/root/usr/bin/$program
     if readelf -S "$packaged_program" | grep -q '\.debug_info'; then
         echo "$program is packaged with its debug information"

@@ -18,7 +18,7 @@ fi
 # The date of the changelog's latest entry.
 release_date=$(date -u +%F -d "$(sed -n 's/^ -- .*>  //p' "$source_dir/packaging/debian/changelog" |
     head -n 1)") || exit 1
-for program in outline-delta outline-delta-catalog; do
+for program in outline-delta outline-delta-catalog outline-delta-server; do
     version=$("$prefix/bin/$program" --version) || exit 1
     [[ $version == "$program "[0-9]* ]] || { echo "$program --version: $version"; exit 1; }
     if readelf -S "$prefix/bin/$program" | grep -q '\.debug_info'; then
@@ -29,3 +29,7 @@ for program in outline-delta outline-delta-catalog; do
     expected_title=".TH $(tr a-z A-Z <<<"${program//-/\\-}") 1 $release_date \"Outline Delta ${version#"$program "}\" \"User Commands\""
     [[ $title == "$expected_title" ]] || { echo "$program.1: $title, not $expected_title"; exit 1; }
 done
+# The unit starts the program installed with the configuration installed.
+unit=$prefix/lib/systemd/system/outline-delta-server.service
+start="ExecStart=$prefix/bin/outline-delta-server --config $prefix/etc/outline-delta/server.conf"
+grep -qxF "$start" "$unit" || { echo "$unit does not hold $start"; exit 1; }

@@ -19,6 +19,12 @@ options_of_catalog_tool() {
         grep -oE -- '(^[a-z][a-z-]*|--[a-z][a-z-]*)'
 }
 
+# The options of outline-delta-server --help: those of its usage lines.
+options_of_server() {
+    "$build_dir/outline-delta-server" --help | sed -n 's/^  outline-delta-server //p' |
+        grep -oE -- '--[a-z][a-z-]*'
+}
+
 # The page's text as written: roff's escaped dashes and font changes undone.
 page_text() {
     sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g' "$source_dir/docs/man/$1.1"
@@ -46,4 +52,5 @@ check() {
 }
 check outline-delta 13 < <(options_of_outline_delta)
 check outline-delta-catalog 14 < <(options_of_catalog_tool)
+check outline-delta-server 3 < <(options_of_server)
 exit $((failures > 0))

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The zsh completion of both programs where zsh finds it by itself: the
+# The zsh completion of every program where zsh finds it by itself: the
 # package unpacked as dpkg -i would put it, and `cmake --install` into
 # /usr/local, each looked up through zsh's own default fpath (each of its
 # folders taken from the unpacked tree where that tree has it). Each line of

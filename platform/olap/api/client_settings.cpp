@@ -15,6 +15,7 @@ namespace {
 enum class Lookup { kFound, kAbsent, kBroken };
 
 constexpr std::string_view kServersSection = "Servers";
+constexpr std::string_view kCaFileSuffix = ".CAFile";
 
 // The settings file `file`, read: kAbsent when it is not there, kBroken with
 // `message` when it cannot be read.
@@ -35,8 +36,9 @@ Lookup ReadSettings(const std::string& file, std::optional<desktop::IniDocument>
   return Lookup::kFound;
 }
 
-// The catalog folder that a value of [Servers] in `file` names.
-std::string CatalogPath(const std::string& file, const std::string& value) {
+// A path that a value of [Servers] in `file` names: a catalog folder, or a
+// service's CA file.
+std::string SettingsPath(const std::string& file, const std::string& value) {
   std::filesystem::path path = value;
   if (path.is_relative()) {
     std::error_code ignored;
@@ -47,7 +49,7 @@ std::string CatalogPath(const std::string& file, const std::string& value) {
   return path.lexically_normal().string();
 }
 
-Lookup LookUp(const std::string& file, std::string_view server, std::string& catalog_path,
+Lookup LookUp(const std::string& file, std::string_view server, ServerLocation& location,
               std::string& message) {
   std::optional<desktop::IniDocument> settings;
   if (const Lookup read = ReadSettings(file, settings, message); read != Lookup::kFound) {
@@ -56,25 +58,48 @@ Lookup LookUp(const std::string& file, std::string_view server, std::string& cat
   // Server names are host names, whose letter case does not count either.
   const desktop::IniEntry* entry = settings->FindEntry(kServersSection, server);
   if (entry == nullptr) return Lookup::kAbsent;
+  const std::string where =
+      " for the server \"" + std::string(server) + "\" (line " + std::to_string(entry->line) + ")";
   if (entry->value.empty()) {
-    message = "the client settings file " + file + " names no catalog folder for the server \"" +
-              std::string(server) + "\" (line " + std::to_string(entry->line) + ")";
+    message = "the client settings file " + file + " names no catalog folder" + where;
     return Lookup::kBroken;
   }
-  catalog_path = CatalogPath(file, entry->value);
+  if (!NamesService(entry->value)) {
+    location = ServerLocation{SettingsPath(file, entry->value), std::nullopt};
+    return Lookup::kFound;
+  }
+  std::string error;
+  std::optional<ServiceAddress> service = ParseServiceAddress(entry->value, error);
+  if (!service) {
+    message =
+        "the client settings file " + file + " names no catalog service" + where + ": " + error;
+    return Lookup::kBroken;
+  }
+  const desktop::IniEntry* ca_file =
+      settings->FindEntry(kServersSection, std::string(server) + std::string(kCaFileSuffix));
+  if (ca_file != nullptr && !ca_file->value.empty()) {
+    service->ca_file = SettingsPath(file, ca_file->value);
+  }
+  location = ServerLocation{{}, std::move(service)};
   return Lookup::kFound;
+}
+
+// Whether a key of [Servers] names a service's CA file rather than a server.
+bool IsCaFileKey(std::string_view key) {
+  return key.size() > kCaFileSuffix.size() &&
+         desktop::SameIniName(key.substr(key.size() - kCaFileSuffix.size()), kCaFileSuffix);
 }
 
 }  // namespace
 
-bool FindServerCatalog(std::string_view server, std::string& catalog_path, std::string& message) {
+bool FindServer(std::string_view server, ServerLocation& location, std::string& message) {
   const std::vector<std::string> files = desktop::ClientSettingsFiles();
   if (server.empty()) {
     message = "no server name was given";
     return false;
   }
   for (const std::string& file : files) {
-    switch (LookUp(file, server, catalog_path, message)) {
+    switch (LookUp(file, server, location, message)) {
       case Lookup::kFound:
         return true;
       case Lookup::kBroken:
@@ -97,7 +122,8 @@ std::vector<std::string> NamedServerCatalogs() {
     for (const desktop::IniSection& section : settings->sections) {
       if (!desktop::SameIniName(section.name, kServersSection)) continue;
       for (const desktop::IniEntry& entry : section.entries) {
-        if (!entry.value.empty()) catalogs.push_back(CatalogPath(file, entry.value));
+        if (entry.value.empty() || NamesService(entry.value) || IsCaFileKey(entry.key)) continue;
+        catalogs.push_back(SettingsPath(file, entry.value));
       }
     }
   }

@@ -1,10 +1,12 @@
 // Instance, local context, item lists and the last message.
 #include <cstring>
 
+#include "platform/olap/api/argument_check.h"
 #include "platform/olap/api/fault_seam.h"
 #include "platform/olap/api/registry.h"
 
 using olap::Fail;
+using olap::NoVariable;
 using olap::Registry;
 
 extern "C" {
@@ -12,7 +14,7 @@ extern "C" {
 OlapStatus OlapInit(const OlapInitRecord* init, OlapHandle* instance) {
   OLAP_FAULT_POINT();
   if (init == nullptr || instance == nullptr) {
-    return Fail(OLAP_STATUS_INVALID_ARGUMENT, "OlapInit: no init record or no instance variable");
+    return NoVariable(__func__, "init record or no instance variable");
   }
   if (init->Version <= 0 || init->Version > OLAP_API_VERSION) {
     return Fail(OLAP_STATUS_UNSUPPORTED_VERSION, "OlapInit: requested API version " +
@@ -34,8 +36,7 @@ OlapStatus OlapTerm(OlapHandle instance) {
 
 OlapStatus OlapGetAPIVersion(int32_t* version) {
   OLAP_FAULT_POINT();
-  if (version == nullptr)
-    return Fail(OLAP_STATUS_INVALID_ARGUMENT, "OlapGetAPIVersion: no version variable");
+  if (version == nullptr) return NoVariable(__func__, "version variable");
   *version = olap::InjectedVersion().value_or(OLAP_API_VERSION);
   return OLAP_OK;
 }
@@ -44,7 +45,7 @@ OlapStatus OlapCreateLocalContext(OlapHandle instance, const char* /*user*/,
                                   const char* /*password*/, OlapHandle* context) {
   OLAP_FAULT_POINT();
   if (context == nullptr) {
-    return Fail(OLAP_STATUS_INVALID_ARGUMENT, "OlapCreateLocalContext: no context variable");
+    return NoVariable(__func__, "context variable");
   }
   if (!Registry::Get().InstanceAlive(instance)) {
     return Fail(OLAP_STATUS_BAD_HANDLE, "OlapCreateLocalContext: unknown or terminated instance");
@@ -65,7 +66,7 @@ OlapStatus OlapGetNextItem(OlapHandle context, int16_t itemType, void* item) {
   olap::Context* found = Registry::Get().FindContext(context);
   if (found == nullptr)
     return Fail(OLAP_STATUS_BAD_HANDLE, "OlapGetNextItem: unknown or closed context");
-  if (item == nullptr) return Fail(OLAP_STATUS_INVALID_ARGUMENT, "OlapGetNextItem: no item buffer");
+  if (item == nullptr) return NoVariable(__func__, "item buffer");
   olap::ItemList& list = olap::ThreadItemList(context);
   if (list.type != itemType) {
     return Fail(OLAP_STATUS_INVALID_ARGUMENT,

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/olap/api/argument_check.h"
 #include "platform/olap/api/fault_seam.h"
 #include "platform/olap/api/outline_table.h"
 #include "platform/olap/api/registry.h"
@@ -20,6 +21,7 @@
 
 using olap::Fail;
 using olap::kNoMember;
+using olap::NoVariable;
 using olap::OpenOutline;
 using olap::OutlineTable;
 
@@ -29,10 +31,6 @@ std::string HandleText(OlapHandle handle) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(handle));
   return text;
-}
-
-[[gnu::cold, gnu::noinline]] OlapStatus NoVariable(const char* function, const char* what) {
-  return Fail(OLAP_STATUS_INVALID_ARGUMENT, std::string(function) + ": no " + what);
 }
 
 [[gnu::cold, gnu::noinline]] OlapStatus NotAnOutline(const char* function, OlapHandle outline) {

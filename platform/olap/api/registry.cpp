@@ -34,7 +34,11 @@ void Registry::TerminateInstance(OlapHandle instance) {
   if (!InstanceAlive(instance)) return;
   instances_alive_[(instance & ~kTagMask) - 1] = false;
   for (Context& context : contexts_) {
-    if (context.instance == instance) context.alive = false;
+    if (context.instance != instance || !context.alive) continue;
+    // A service's session would otherwise live on until it expires.
+    if (context.session) context.session->Logout();
+    context.session.reset();
+    context.alive = false;
   }
 }
 

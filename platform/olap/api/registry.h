@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/olap/catalog/server_session.h"
 #include "platform/olap/olap_api.h"
 
 namespace olap {
@@ -34,8 +36,7 @@ struct Context {
   bool alive = true;
   // Login contexts only.
   std::string server;
-  std::string catalog_path;
-  std::string user;
+  std::unique_ptr<ServerSession> session;
   std::string active_application;
   std::string active_database;
 };

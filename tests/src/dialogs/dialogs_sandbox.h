@@ -40,7 +40,7 @@ class DialogsSandbox : public DriverSandbox {
     EXPECT_EQ(olap::AddUser(catalog, kUser, kPassword, message), OLAP_OK) << message;
     std::vector<std::string> warnings;
     EXPECT_EQ(olap::GrantApplications(catalog, kUser, "*", warnings, message), OLAP_OK) << message;
-    servers_[server] = catalog;
+    servers_[server] = ServerLines(server, catalog);
     WriteSettings();
     return catalog;
   }
@@ -51,17 +51,18 @@ class DialogsSandbox : public DriverSandbox {
     WriteSettings();
   }
 
-  const std::string& Catalog(const std::string& server) { return servers_.at(server); }
+  std::string Catalog(const std::string& server) { return Dir() / ("catalog-" + server); }
 
  private:
   void WriteSettings() {
     std::string text = "[Servers]\n";
-    for (const auto& [server, catalog] : servers_) text += server + " = " + catalog + "\n";
+    for (const auto& [server, lines] : servers_) text += lines;
     text += "[Login]\n";
     for (const std::string& line : login_lines_) text += line + "\n";
     Dir().Write("config/olap/client.ini", text);
   }
 
+  // The lines of [Servers] that name each server.
   std::map<std::string, std::string> servers_;
   std::vector<std::string> login_lines_;
 };

@@ -2,6 +2,11 @@
 // settings folders in a temporary folder, and on demand a server "srv" whose
 // catalog holds Sales.Plan (original.otl) and Sales.Next (modified.otl), with
 // the user admin.
+//
+// In the tests built for a catalog service (OUTLINE_DELTA_TEST_REMOTE, see
+// od_add_tests), each server's catalog is served by a service of its own on
+// the loopback address, and the settings name the service instead of the
+// folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +22,11 @@
 #include "platform/olap/olap_test_seam.h"
 #include "tests/platform/desktop/test_environment.h"
 #include "tests/support/file_content.h"
+#ifdef OUTLINE_DELTA_TEST_REMOTE
+#include <map>
+
+#include "tests/support/loopback_service.h"
+#endif
 
 inline constexpr const char* kUser = "admin";
 inline constexpr const char* kPassword = "correct horse";
@@ -60,7 +70,21 @@ class DriverSandbox {
     ASSERT_EQ(olap::AddUser(catalog, kUser, kPassword, message), OLAP_OK) << message;
     std::vector<std::string> warnings;
     ASSERT_EQ(olap::GrantApplications(catalog, kUser, "*", warnings, message), OLAP_OK) << message;
-    dir_.Write("config/olap/client.ini", "[Servers]\nsrv = " + catalog + "\n");
+    dir_.Write("config/olap/client.ini", "[Servers]\n" + ServerLines("srv", catalog));
+  }
+
+  // The lines of [Servers] that name the server: its catalog's folder, or
+  // the service that serves it.
+  std::string ServerLines(const std::string& server, const std::string& catalog) {
+#ifdef OUTLINE_DELTA_TEST_REMOTE
+    auto& service = services_[server];
+    service = std::make_unique<test_support::LoopbackService>(
+        dir_.Path() / ("service-" + server),
+        test_support::LoopbackConfiguration({{"catalog", catalog}}));
+    return service->SettingsLines(server);
+#else
+    return server + " = " + catalog + "\n";
+#endif
   }
 
   // original.otl and modified.otl in the folder: `dimensions` dimensions of
@@ -91,4 +115,7 @@ class DriverSandbox {
  private:
   test_support::TemporaryFolder dir_;
   std::vector<std::unique_ptr<ScopedEnvironmentVariable>> variables_;
+#ifdef OUTLINE_DELTA_TEST_REMOTE
+  std::map<std::string, std::unique_ptr<test_support::LoopbackService>> services_;
+#endif
 };

@@ -80,9 +80,10 @@ TEST(ReadOlapIniSystemDirectoryTest, LoginAndServersComeFromTheSameFile) {
   sandbox.Set("XDG_CONFIG_DIRS", "relative/dir:" + (sandbox.Dir() / "xdg"));
   desktop::SystemDirectoryLookup lookup;
   EXPECT_EQ(driver::ReadOlapIni("Login", "Server", lookup), "srv");
-  std::string path, message;
-  ASSERT_TRUE(olap::FindServerCatalog("srv", path, message)) << message;
-  EXPECT_EQ(path, catalog);
+  olap::ServerLocation location;
+  std::string message;
+  ASSERT_TRUE(olap::FindServer("srv", location, message)) << message;
+  EXPECT_EQ(location.catalog_path, catalog);
 }
 
 TEST(ReadRegistryValueTest, ReadsOnlyTheClientKey) {

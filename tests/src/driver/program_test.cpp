@@ -62,7 +62,8 @@ class ProgramTest : public testing::Test {
           RunProgram(sandbox_.Dir(), kCatalogTool, command.arguments, {}, command.input);
       ASSERT_EQ(result.status, 0) << command.arguments[0] << ": " << result.err;
     }
-    sandbox_.Dir().Write("config/olap/client.ini", "[Servers]\nsrv = " + catalog + "\n");
+    sandbox_.Dir().Write("config/olap/client.ini",
+                         "[Servers]\n" + sandbox_.ServerLines("srv", catalog));
   }
 
   std::string Report() const { return sandbox_.Dir() / "report.xlsx"; }
@@ -355,17 +356,21 @@ TEST_F(ProgramTest, RefusesOutputsOverWhatTheRunReadsOrKeeps) {
   const std::string lock_file = desktop::FolderLock::LockFilePath(sandbox_.PrivateFolder());
   const std::string temporary = "folder of this program's temporary files";
   const std::string catalog = "a server's catalog keeps";
-  const struct {
+  struct Target {
     std::string target;
     std::string cause;
-  } targets[] = {
+  };
+  std::vector<Target> targets = {
       {sandbox_.PrivateFolder() + "/report.xlsx", temporary},
       {lock_file, temporary},
       {sandbox_.Dir() / "cache/../cache/outline-delta/Outline2.otl", temporary},
-      {sandbox_.Dir() / "catalog/Sales/Plan/Plan.otl", catalog},
-      {sandbox_.Dir() / "catalog/catalog.ini", catalog},
-      {sandbox_.Dir() / "catalog/users.ini", catalog},
   };
+#ifndef OUTLINE_DELTA_TEST_REMOTE
+  // A service's catalog lies where the client cannot see it, nor write.
+  targets.insert(targets.end(), {{sandbox_.Dir() / "catalog/Sales/Plan/Plan.otl", catalog},
+                                 {sandbox_.Dir() / "catalog/catalog.ini", catalog},
+                                 {sandbox_.Dir() / "catalog/users.ini", catalog}});
+#endif
   std::map<std::string, std::string> before;
   for (const auto& target : targets)
     before[target.target] = test_support::FileContent(target.target);

@@ -4,6 +4,10 @@
 // only), carol (password expired) and dave (first login), each with the
 // password "<name>-password"; applications Sample (Basic, Budget) and
 // Finance (Ledger).
+//
+// Built twice: once with the server a catalog folder, once (as
+// login_remote_test) with the same catalog behind a catalog service on the
+// loopback address, so that both kinds are held to the same answers.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -24,6 +28,9 @@
 #include "platform/olap/olap_test_seam.h"
 #include "tests/platform/olap/outline_fixture.h"
 #include "tests/support/file_size_limit.h"
+#ifdef OUTLINE_DELTA_TEST_REMOTE
+#include "tests/support/loopback_service.h"
+#endif
 
 namespace {
 
@@ -44,7 +51,15 @@ class LoginApiTest : public ::testing::Test {
     fs::create_directories(temp_.Path() / "config" / "olap");
     fs::create_directories(temp_.Path() / "machine");
     fs::create_directories(out());
+#ifdef OUTLINE_DELTA_TEST_REMOTE
+    service_ = std::make_unique<test_support::LoopbackService>(temp_.Path() / "service",
+                                                               test_support::LoopbackConfiguration(
+                                                                   {{ "main",
+                                                                      catalog() }}));
+    WriteSettings("[Servers]\n" + service_->SettingsLines("local"));
+#else
     WriteSettings("[Servers]\nlocal = " + catalog().string() + "\n");
+#endif
     setenv("XDG_CONFIG_HOME", (temp_.Path() / "config").c_str(), 1);
     setenv("XDG_CONFIG_DIRS", (temp_.Path() / "machine").c_str(), 1);
     OlapInitRecord init{};
@@ -56,9 +71,15 @@ class LoginApiTest : public ::testing::Test {
     OlapTerm(instance_);
   }
 
-  fs::path catalog() const { return temp_.Path() / "catalog"; }
-  fs::path out() const { return temp_.Path() / "out"; }
-  void WriteSettings(const std::string& text) { temp_.Write("config/olap/client.ini", text); }
+  fs::path catalog() const {
+    return temp_.Path() / "catalog";
+  }
+  fs::path out() const {
+    return temp_.Path() / "out";
+  }
+  void WriteSettings(const std::string& text) {
+    temp_.Write("config/olap/client.ini", text);
+  }
 
   OlapStatus Login(const char* user, const char* password, OlapHandle* context,
                    const char* server = "local") {
@@ -126,7 +147,23 @@ class LoginApiTest : public ::testing::Test {
     return test_support::FileContent(catalog() / application / database / (database + ".otl"));
   }
 
+  // What the caller is told of a catalog that cannot be read: all of it by a
+  // folder; by a service, only that the catalog cannot be used, the detail
+  // going to the service's log.
+  void ExpectCatalogTrouble(const std::string& detail) {
+#ifdef OUTLINE_DELTA_TEST_REMOTE
+    EXPECT_THAT(LastMessage(), HasSubstr("the catalog \"main\" of the service cannot be used"));
+    EXPECT_THAT(LastMessage(), Not(HasSubstr(detail)));
+    EXPECT_THAT(service_->Log(), HasSubstr(detail));
+#else
+    EXPECT_THAT(LastMessage(), HasSubstr(detail));
+#endif
+  }
+
   test_support::TemporaryFolder temp_;
+#ifdef OUTLINE_DELTA_TEST_REMOTE
+  std::unique_ptr<test_support::LoopbackService> service_;
+#endif
   OlapHandle instance_ = 0;
 };
 
@@ -214,7 +251,7 @@ TEST_P(BrokenCatalogTest, RefusesTheLoginWithACatalogError) {
   GetParam().damage(catalog());
   OlapHandle context = 0;
   EXPECT_EQ(Login("alice", "alice-password", &context), OLAP_STATUS_CATALOG_ERROR);
-  EXPECT_THAT(LastMessage(), HasSubstr(GetParam().message));
+  ExpectCatalogTrouble(GetParam().message);
   EXPECT_EQ(context, 0u);
 }
 
@@ -601,7 +638,7 @@ TEST_F(LoginApiTest, APipeInPlaceOfAnOutlineDoesNotHang) {
   ASSERT_EQ(mkfifo((catalog() / "Sample" / "Basic" / "Basic.otl").c_str(), 0600), 0);
   const OlapHandle alice = LoginAs("alice");
   EXPECT_EQ(Fetch(alice, "Sample", "Basic", out() / "x.otl"), OLAP_STATUS_CATALOG_ERROR);
-  EXPECT_THAT(LastMessage(), HasSubstr("is not a regular file"));
+  ExpectCatalogTrouble("is not a regular file");
 }
 
 TEST_F(LoginApiTest, AnInjectedFaultFailsTheChosenCallOnly) {
