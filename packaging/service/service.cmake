@@ -15,10 +15,13 @@ install(CODE "
     set(SYSCONFDIR \"\${CMAKE_INSTALL_PREFIX}/etc\")
   endif()
   set(BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
-  configure_file(${service_folder}/outline-delta-server.service.in
-                 ${CMAKE_CURRENT_BINARY_DIR}/outline-delta-server.service @ONLY)
-  file(INSTALL ${CMAKE_CURRENT_BINARY_DIR}/outline-delta-server.service
-       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/system\")
+  # A unit of its own for each place installed to: installations into
+  # several places at once (the package's, a test's) never share the file.
+  string(MD5 place \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+  set(unit ${CMAKE_CURRENT_BINARY_DIR}/outline-delta-server-\${place}.service)
+  configure_file(${service_folder}/outline-delta-server.service.in \${unit} @ONLY)
+  file(INSTALL \${unit} DESTINATION \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/system\"
+       RENAME outline-delta-server.service)
   file(INSTALL ${service_folder}/server.conf
        DESTINATION \"\${SYSCONFDIR}/outline-delta\")")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
