@@ -93,7 +93,9 @@ bool dlgDatabase::SelectDatabase(OlapHandle& hCtx, std::string& Server, std::str
     // The database list may still be the other side's, of an application of
     // the same name on another server.
     ShowDatabases();
-  } else {
+  } else if (ChosenCtx != 0 || view.OkEnabled()) {
+    // Without a context and with OK disabled the login was just refused or
+    // cancelled: the user is not asked again before the dialog shows.
     cboApps_Click();
   }
   if (Title.empty()) {

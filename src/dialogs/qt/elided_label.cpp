@@ -1,5 +1,6 @@
 #include "src/dialogs/qt/elided_label.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QResizeEvent>
 
@@ -13,6 +14,12 @@ void ElidedLabel::SetFullText(const QString& text) {
 void ElidedLabel::resizeEvent(QResizeEvent* event) {
   QLabel::resizeEvent(event);
   Elide();
+}
+
+void ElidedLabel::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  // The room a text takes depends on the font.
+  if (event->type() == QEvent::FontChange) Elide();
 }
 
 void ElidedLabel::Elide() {

@@ -265,6 +265,20 @@ TEST_F(DatabaseDialogTest, AChoicePassedInIsShownAgain) {
   EXPECT_TRUE(views_.ScriptsPlayed()) << "logged in to each server again without asking";
 }
 
+TEST_F(DatabaseDialogTest, AChoicePassedInWhoseLoginIsCancelledAsksOnce) {
+  views_.Then(EnterLogin(kUser, kPassword));
+  views_.Then(ChooseDatabase("srv", "Sales", "Plan"));
+  ASSERT_TRUE(Select({}).accepted);
+  login_.Login().password.clear();
+  views_.Then(PressCancel<ScriptedLoginView>());
+  views_.Then([](View& view) {
+    EXPECT_FALSE(view.ok_enabled);
+    view.dialog.cmdCancel_Click();
+  });
+  EXPECT_FALSE(Select({.server = "srv2", .application = "Retail", .database = "Stores"}).accepted);
+  EXPECT_TRUE(views_.ScriptsPlayed());
+}
+
 TEST_F(DatabaseDialogTest, AUserWhoMayOpenNothingIsGivenAHint) {
   sandbox_.AddServer("bare", {{"Sales", "Plan"}}, /*grant=*/false);
   sandbox_.SetLoginSection({"Server1 = srv", "Server2 = bare", std::string("User = ") + kUser});
