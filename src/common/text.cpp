@@ -44,9 +44,7 @@ std::string TrimAtNul(std::string_view text) {
   return std::string(TrimAtNulView(text));
 }
 
-std::string_view TrimAtNulView(std::string_view text) {
-  const size_t nul = text.find('\0');
-  if (nul != std::string_view::npos) return text.substr(0, nul);
+std::string_view TrimBlanks(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   const size_t last = text.find_last_not_of(' ');

@@ -11,8 +11,17 @@ namespace common {
 // leading and trailing blanks removed. Used on every fixed-width buffer that
 // the client API fills: pass the whole buffer.
 std::string TrimAtNul(std::string_view text);
+// The text of a buffer without a NUL, blanks removed at both ends.
+std::string_view TrimBlanks(std::string_view text);
 // The same text as a view into `text`, for readers that keep the buffer.
-std::string_view TrimAtNulView(std::string_view text);
+// Inline: the passes read several fields of every member through it, and
+// nearly every field holds its NUL.
+inline std::string_view TrimAtNulView(std::string_view text) {
+  const size_t nul = text.find('\0');
+  if (nul != std::string_view::npos) [[likely]]
+    return text.substr(0, nul);
+  return TrimBlanks(text);
+}
 
 // The text between double quotes, as it is: a quote inside is not escaped.
 std::string Quoted(std::string_view text);

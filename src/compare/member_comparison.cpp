@@ -11,6 +11,7 @@
 #include "src/compare/change_entries.h"
 #include "src/compare/change_texts.h"
 #include "src/compare/member_info.h"
+#include "src/compare/parent_record.h"
 #include "src/compare/property_comparison.h"
 #include "src/compare/same_parent.h"
 #include "src/compare/shared_occurrence_chains.h"
@@ -20,22 +21,6 @@ namespace compare {
 namespace {
 
 constexpr const char* kDefaultAliasTable = "Default";
-
-// An alias buffer that reads as empty until the API writes to it. Only its
-// first byte is cleared: the API ends what it writes with a NUL or fills the
-// buffer, so no byte after the first NUL is ever read, and clearing all of it
-// for the four aliases of every member would cost more than reading them.
-class AliasBuffer {
- public:
-  AliasBuffer() { bytes_[0] = '\0'; }
-  char* data() { return bytes_; }
-  std::string_view Text() const {
-    return common::TrimAtNulView(std::string_view(bytes_, sizeof bytes_));
-  }
-
- private:
-  char bytes_[OLAP_ALIAS_SIZE];
-};
 
 // A formula buffer that stays all NUL between members: filling 16 KiB anew
 // twice for each member of a large outline would cost more than the rest of
@@ -127,13 +112,6 @@ OlapHandle ReadHandle(PassScope& scope, Call call) {
   return scope.Store(call(&handle)) == 0 ? handle : 0;
 }
 
-// A parent's information and alias, as read.
-struct ParentRecord {
-  BlankMemberInfo info;
-  AliasBuffer alias;
-  ParentNames Names() const { return {NameOf(info), alias.Text()}; }
-};
-
 // The parent's information and alias, each read while the status is zero.
 ParentNames ReadParentNames(PassScope& scope, OlapHandle outline, OlapHandle parent,
                             ParentRecord& record) {
@@ -142,11 +120,24 @@ ParentNames ReadParentNames(PassScope& scope, OlapHandle outline, OlapHandle par
   return record.Names();
 }
 
+// The same, but a parent read whole with the status zero throughout is not
+// read again for the next member: that read would give the same record and
+// leave the status zero. A parent read that fails is made again.
+ParentNames ReusedParentNames(PassScope& scope, OlapHandle outline, OlapHandle parent,
+                              LastParent& last) {
+  if (parent != 0 && parent == last.handle && scope.LastStatus() == 0) return last.record.Names();
+  last.handle = 0;
+  // What a failed read leaves unread reads as empty, as in a fresh record.
+  last.record.Clear();
+  const ParentNames names = ReadParentNames(scope, outline, parent, last.record);
+  if (parent != 0 && scope.LastStatus() == 0) last.handle = parent;
+  return names;
+}
+
 // What is read of the original member; its texts are views into its records.
 struct OriginalMember {
   BlankMemberInfo info;
   AliasBuffer alias_buffer;
-  ParentRecord parent_record;
   std::string_view name;
   std::string_view alias;
   std::string_view formula;
@@ -174,7 +165,7 @@ void ReadOriginalMember(PassScope& scope, OlapHandle member, FormulaBuffer& form
   if (original.has_parent) {
     OlapHandle parent = 0;
     WhileStatusZero(scope, [&] { return OlapOtlGetParent(outline, member, &parent); });
-    original.parent = ReadParentNames(scope, outline, parent, original.parent_record);
+    original.parent = ReusedParentNames(scope, outline, parent, scope.original_parent);
   }
   // Shared members appear under several parents: the label says which.
   if (original.shared) {
@@ -215,13 +206,12 @@ OlapHandle FindCounterpart(PassScope& scope, const OriginalMember& original) {
   return found;
 }
 
-// The parent of one occurrence in the modified outline: the parent query is
-// made whatever the status, its information and alias while it is zero.
-ParentNames ReadNewParent(PassScope& scope, OlapHandle occurrence, ParentRecord& record) {
-  const OlapHandle outline = scope.handles.modified_outline;
-  const OlapHandle parent = ReadHandle(
-      scope, [&](OlapHandle* found) { return OlapOtlGetParent(outline, occurrence, found); });
-  return ReadParentNames(scope, outline, parent, record);
+// The parent of one occurrence in the modified outline, queried whatever the
+// status; its information and alias are read while the status is zero.
+OlapHandle NewParentOf(PassScope& scope, OlapHandle occurrence) {
+  return ReadHandle(scope, [&](OlapHandle* found) {
+    return OlapOtlGetParent(scope.handles.modified_outline, occurrence, found);
+  });
 }
 
 // A shared member is matched to the occurrence of its counterpart that stands
@@ -260,7 +250,8 @@ OlapHandle CheckSharedParent(PassScope& scope, const OriginalMember& original,
   }
   while (occurrence != 0) {
     ParentRecord record;
-    const ParentNames parent = ReadNewParent(scope, occurrence, record);
+    const ParentNames parent = ReadParentNames(scope, scope.handles.modified_outline,
+                                               NewParentOf(scope, occurrence), record);
     if (chain != nullptr && scope.LastStatus() == 0) chain->Append(occurrence, parent);
     if (chain != nullptr && scope.LastStatus() != 0) forget_chain();
     if (SameParent(original.parent, parent)) return occurrence;
@@ -274,8 +265,9 @@ OlapHandle CheckSharedParent(PassScope& scope, const OriginalMember& original,
 // still compared.
 OlapHandle CheckParent(PassScope& scope, const OriginalMember& original, OlapHandle counterpart) {
   if (original.shared) return CheckSharedParent(scope, original, counterpart);
-  ParentRecord record;
-  const ParentNames parent = ReadNewParent(scope, counterpart, record);
+  const ParentNames parent =
+      ReusedParentNames(scope, scope.handles.modified_outline, NewParentOf(scope, counterpart),
+                        scope.modified_parent);
   if (!SameParent(original.parent, parent)) {
     scope.WriteRow(original.row_label, MovedEntry(original.parent.name, parent.name));
   }

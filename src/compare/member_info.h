@@ -14,7 +14,9 @@ namespace compare {
 // and clearing all 2036 bytes of the several records each member needs would
 // cost more than the rest of its comparison.
 struct BlankMemberInfo : OlapMemberInfo {
-  BlankMemberInfo() {
+  BlankMemberInfo() { Clear(); }
+  // Reads as nothing read again.
+  void Clear() {
     MemberName[0] = '\0';
     Comment[0] = '\0';
     DimensionName[0] = '\0';

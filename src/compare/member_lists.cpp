@@ -24,7 +24,7 @@ OlapStatus GetMemberUdas(OlapHandle context, OlapHandle outline, OlapHandle memb
 }
 
 OlapStatus GetMemberAttributes(OlapHandle outline, OlapHandle member,
-                               AttributeAssociations& associations) {
+                               AttributeAssociations& associations, KnownAttributeMembers& known) {
   associations.dimension_names_.clear();
   associations.member_names_.clear();
   int16_t count = 0;
@@ -35,16 +35,18 @@ OlapStatus GetMemberAttributes(OlapHandle outline, OlapHandle member,
   // listing: copy it before anything else can list.
   std::vector<OlapHandle>& members = associations.handles_;
   members.assign(handles, handles + count);
-  // Sized before the first read, so that no record moves under a view.
-  associations.records_.resize(members.size());
   associations.dimension_names_.resize(members.size());
   associations.member_names_.resize(members.size());
   for (size_t i = 0; i < members.size(); ++i) {
-    BlankMemberInfo& info = associations.records_[i];
-    status = OlapOtlGetMemberInfo(outline, members[i], &info);
-    if (status != 0) return status;
-    associations.dimension_names_[i] = DimensionNameOf(info);
-    associations.member_names_[i] = NameOf(info);
+    const KnownAttributeMembers::Names* names = known.Find(members[i]);
+    if (names == nullptr) {
+      BlankMemberInfo info;
+      status = OlapOtlGetMemberInfo(outline, members[i], &info);
+      if (status != 0) return status;
+      names = &known.Add(members[i], DimensionNameOf(info), NameOf(info));
+    }
+    associations.dimension_names_[i] = names->dimension;
+    associations.member_names_[i] = names->member;
   }
   return status;
 }

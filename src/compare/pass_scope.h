@@ -12,6 +12,8 @@
 #include "src/compare/change_sink.h"
 #include "src/compare/comparison.h"
 #include "src/compare/matched_members.h"
+#include "src/compare/member_lists.h"
+#include "src/compare/parent_record.h"
 #include "src/compare/shared_occurrence_chains.h"
 
 namespace compare {
@@ -54,6 +56,12 @@ class PassScope {
   const PassHandles handles;
   // The occurrence chains of the modified outline read so far.
   SharedOccurrenceChains& shared_chains;
+  // Records read once for the many members that refer to them, kept as long
+  // as the scope: one pass on one thread, or one range of a shared pass.
+  LastParent original_parent;
+  LastParent modified_parent;
+  KnownAttributeMembers original_attributes;
+  KnownAttributeMembers modified_attributes;
 
  private:
   OlapStatus& last_status_;

@@ -93,8 +93,10 @@ void CompareAttributes(PassScope& scope, std::string_view row_label, OlapHandle 
                        OlapHandle modified_member) {
   thread_local AttributeAssociations original;
   thread_local AttributeAssociations modified;
-  scope.Store(GetMemberAttributes(original_outline, original_member, original));
-  scope.Store(GetMemberAttributes(modified_outline, modified_member, modified));
+  scope.Store(
+      GetMemberAttributes(original_outline, original_member, original, scope.original_attributes));
+  scope.Store(
+      GetMemberAttributes(modified_outline, modified_member, modified, scope.modified_attributes));
   const std::vector<std::string_view>& original_dimensions = original.dimension_names();
   const std::vector<std::string_view>& modified_dimensions = modified.dimension_names();
   // Attribute dimension names are matched exactly: letter case counts.

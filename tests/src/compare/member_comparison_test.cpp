@@ -331,6 +331,22 @@ INSTANTIATE_TEST_SUITE_P(
             "OlapOtlFindAlias",
             0,
             {{"Revenue", kAdded}}},
+        // The sixth information read is P's, as A's parent: A is then
+        // looked up by its name as an alias only, and not found. The read
+        // that failed is not reused for B, A's sibling: B reads P again and
+        // is moved from it.
+        StatusCase{"FailedParentReadIsMadeAgainForTheNextSibling",
+                   R"(<dimension name="M"><member name="P">
+                        <member name="A"/><member name="B"/></member></dimension>)",
+                   R"(<dimension name="M"><member name="Q">
+                        <member name="A"/><member name="B"/></member></dimension>)",
+                   "OlapOtlGetMemberInfo",
+                   6,
+                   {{"P", kDeleted},
+                    {"A", kDeleted},
+                    {"B", Moved("P", "Q")},
+                    {"Q", kAdded},
+                    {"A", kAdded}}},
         // A failed look-up of the next occurrence ends the search.
         StatusCase{"FailedOccurrenceQueryEndsTheSharedSearch",
                    kYearWithJanSharedUnderBest,

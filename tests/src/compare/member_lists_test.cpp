@@ -35,11 +35,12 @@ class MemberListsTest : public ::testing::Test {
   OlapStatus Udas(std::vector<std::string>& udas) const {
     return GetMemberUdas(test_support::LocalContext(), outline_, sales_, udas);
   }
-  OlapStatus Attributes(AttributeAssociations& associations) const {
-    return GetMemberAttributes(outline_, sales_, associations);
+  OlapStatus Attributes(AttributeAssociations& associations) {
+    return GetMemberAttributes(outline_, sales_, associations, known_);
   }
 
   OlapHandle outline_;
+  KnownAttributeMembers known_;
   OlapHandle sales_ = 0;
 };
 
@@ -77,6 +78,25 @@ TEST_F(MemberListsTest, AFailedListingFillsNoListAndAFailedReadLeavesTheRestEmpt
   EXPECT_EQ(Attributes(associations), OLAP_STATUS_BAD_HANDLE);
   EXPECT_EQ(associations.dimension_names(), (std::vector<std::string_view>{"Color", ""}));
   EXPECT_EQ(associations.member_names(), (std::vector<std::string_view>{"Red", ""}));
+}
+
+// An attribute member read once is taken from the known members: a second
+// listing reads no information, so a fault in that read changes nothing. One
+// whose read failed is read again.
+TEST_F(MemberListsTest, ReadsEachAttributeMemberOnceWhileItsReadSucceeds) {
+  AttributeAssociations associations;
+  OlapTestFailNthCall("OlapOtlGetMemberInfo", 2, OLAP_STATUS_BAD_HANDLE);
+  EXPECT_EQ(Attributes(associations), OLAP_STATUS_BAD_HANDLE);
+  OlapTestClearFaults();
+  EXPECT_EQ(Attributes(associations), OLAP_OK);
+  EXPECT_EQ(associations.member_names(), (std::vector<std::string_view>{"Red", "Big"}));
+  OlapTestFailEveryCall("OlapOtlGetMemberInfo", OLAP_STATUS_BAD_HANDLE);
+  EXPECT_EQ(Attributes(associations), OLAP_OK);
+  EXPECT_EQ(associations.dimension_names(), (std::vector<std::string_view>{"Color", "Size"}));
+  EXPECT_EQ(associations.member_names(), (std::vector<std::string_view>{"Red", "Big"}));
+  KnownAttributeMembers none_known;
+  EXPECT_EQ(GetMemberAttributes(outline_, sales_, associations, none_known),
+            OLAP_STATUS_BAD_HANDLE);
 }
 
 }  // namespace

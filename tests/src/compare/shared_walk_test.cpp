@@ -196,8 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"UdaListing", "OlapOtlGetUserAttributes", 90},
                       FaultCase{"AttributeListing", "OlapOtlGetAssociatedAttributes", 117},
                       // The information of a dimension in the modified-side pass.
-                      FaultCase{"InfoInTheModifiedPass", "OlapOtlGetMemberInfo", 1575},
-                      FaultCase{"EveryChangeAliasRead", "OlapOtlGetMemberAlias", 12, kEveryChange},
+                      FaultCase{"InfoInTheModifiedPass", "OlapOtlGetMemberInfo", 975},
+                      FaultCase{"EveryChangeAliasRead", "OlapOtlGetMemberAlias", 11, kEveryChange},
                       FaultCase{"EveryChangeFormulaRead", "OlapOtlGetMemberFormula", 9,
                                 kEveryChange}),
     [](const auto& info) { return std::string(info.param.name); });
