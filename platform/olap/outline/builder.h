@@ -159,7 +159,10 @@ class OutlineBuilder final : public xml::Handler {
     void Keep(size_t at, std::string text);
   };
 
+  // White space between tags reaches the builder only inside the elements
+  // that hold text.
   void PushFrame(Element element, uint32_t member, uint16_t generation = 0, bool shared = false);
+  void PopFrame();
   bool Fail(size_t offset, std::string message);
   // For Finish: keeps the failure that comes first in the file.
   void FailAt(size_t offset, std::string message);

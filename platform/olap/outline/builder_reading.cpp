@@ -86,6 +86,12 @@ void OutlineBuilder::PushFrame(Element element, uint32_t member, uint16_t genera
   frame.member = member;
   frame.generation = generation;
   frame.shared = shared;
+  set_takes_blank_runs(HoldsText(element));
+}
+
+void OutlineBuilder::PopFrame() {
+  frames_.pop_back();
+  set_takes_blank_runs(!frames_.empty() && HoldsText(frames_.back().element));
 }
 
 bool OutlineBuilder::Fail(size_t offset, std::string message) {
@@ -507,7 +513,7 @@ bool OutlineBuilder::EndElement(std::string_view name, size_t /*offset*/) {
   if (frames_.empty()) return true;
   if (frames_.back().element == Element::kOuter) return EndOuterElement(name);
   if (HoldsText(frames_.back().element) && !EndTextElement()) return false;
-  frames_.pop_back();
+  PopFrame();
   return true;
 }
 
@@ -517,7 +523,7 @@ bool OutlineBuilder::EndOuterElement(std::string_view name) {
   if (closed.closed_as == Element::kOuter) return Fail(0, "end tag of an unknown element");
   const uint32_t depth = closed.member - kOuterMember;
   closed_outer_frames_.push_back(closed);
-  frames_.pop_back();
+  PopFrame();
   PushFrame(Element::kOuter, kOuterMember + depth + 1);
   return true;
 }
