@@ -130,8 +130,8 @@ keys Return
 
 compare=$(window "Compare Outlines")
 shot "$compare" compare-outlines
-# From the Original button to OK.
-keys Tab Tab Return
+# Both sides chosen, OK has the focus: Enter compares.
+keys Return
 
 # The report is shown with the Save As dialog, which proposes
 # demo:Sample.Revised_changes.xlsx in the client's folder. Esc leaves the

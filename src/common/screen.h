@@ -14,15 +14,19 @@ inline constexpr int kPointerDefault = 0;
 inline constexpr int kPointerHourglass = 11;
 
 // Message box styles (Retry and Cancel buttons, with a warning or error icon;
-// an OK button with an error icon) and the answers they give. A style is the
-// sum of its buttons (0 OK, 5 Retry and Cancel) and its icon (16 error, 48
-// warning).
+// an OK button with an error icon; Yes and No with a warning icon, No the
+// default) and the answers they give. A style is the sum of its buttons (0
+// OK, 4 Yes and No, 5 Retry and Cancel), its icon (16 error, 48 warning) and
+// 256 when the second button is the default.
 inline constexpr int32_t kStyleRetryCancelWarning = 53;
 inline constexpr int32_t kStyleRetryCancelError = 21;
 inline constexpr int32_t kStyleOkError = 16;
+inline constexpr int32_t kStyleYesNoWarning = 308;
 inline constexpr int kAnswerOk = 1;
 inline constexpr int kAnswerCancel = 2;
 inline constexpr int kAnswerRetry = 4;
+inline constexpr int kAnswerYes = 6;
+inline constexpr int kAnswerNo = 7;
 
 class Screen {
  public:

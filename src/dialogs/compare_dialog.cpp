@@ -1,5 +1,8 @@
 #include "src/dialogs/compare_dialog.h"
 
+#include <filesystem>
+
+#include "src/common/messages.h"
 #include "src/common/numbered_error.h"
 #include "src/common/pointer_stack.h"
 #include "src/dialogs/database_dialog.h"
@@ -8,6 +11,13 @@ namespace dialogs {
 namespace {
 
 constexpr const char* kSideNames[] = {"Original", "Modified"};
+
+bool SameFile(const std::string& first, const std::string& second) {
+  std::error_code error;
+  return std::filesystem::equivalent(first, second, error) ||
+         std::filesystem::path(first).lexically_normal() ==
+             std::filesystem::path(second).lexically_normal();
+}
 
 }  // namespace
 
@@ -23,6 +33,7 @@ void dlgCompare::Form_Initialize() {
 bool dlgCompare::SelectOutlines(const std::string& Title) {
   CompareView& view = View();
   view.SetCaption(Title);
+  ApplyOkRule();
   // The dialog is shown once per run, so the result is not reset.
   ShowModally();
   return confirmed_;
@@ -38,6 +49,37 @@ void dlgCompare::GetOutlineInfo(int32_t Source, OlapHandle& hContext, std::strin
   Server = side.SideServer;
   App = side.SideApp;
   Db = side.SideDb;
+}
+
+void dlgCompare::cmdOK_Click() {
+  if (const std::optional<std::string> outline = SameOutline()) {
+    std::string title;
+    const std::string question = "The original and the modified outline are the same: " + *outline +
+                                 "\n\nCompare the outline with itself?";
+    if (common::ShowMessage(question, common::kStyleYesNoWarning, title, false) !=
+        common::kAnswerYes) {
+      return;
+    }
+  }
+  ModalDialog::cmdOK_Click();
+}
+
+std::optional<std::string> dlgCompare::SameOutline() const {
+  const Side& original = sides_[kOriginalSide];
+  const Side& modified = sides_[kModifiedSide];
+  if (original.server_line.empty() || modified.server_line.empty()) return std::nullopt;
+  const bool original_file = original.SideServer.empty() && original.SideApp.empty();
+  const bool modified_file = modified.SideServer.empty() && modified.SideApp.empty();
+  if (original_file != modified_file) return std::nullopt;
+  if (original_file) {
+    if (!SameFile(original.SideDb, modified.SideDb)) return std::nullopt;
+    return original.SideDb;
+  }
+  if (original.SideServer != modified.SideServer || original.SideApp != modified.SideApp ||
+      original.SideDb != modified.SideDb) {
+    return std::nullopt;
+  }
+  return original.SideServer + ":" + original.SideApp + "." + original.SideDb;
 }
 
 void dlgCompare::cmdOriginal_Click() {
@@ -76,8 +118,10 @@ void dlgCompare::ShowLocation(int32_t side) {
 }
 
 void dlgCompare::ApplyOkRule() {
-  View().SetOkEnabled(!sides_[kOriginalSide].server_line.empty() &&
-                      !sides_[kModifiedSide].server_line.empty());
+  const bool both_chosen =
+      !sides_[kOriginalSide].server_line.empty() && !sides_[kModifiedSide].server_line.empty();
+  View().SetOkEnabled(both_chosen);
+  if (both_chosen) View().FocusOk();
 }
 
 void dlgCompare::tmrMain_Timer() {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/olap/olap_api.h"
@@ -20,6 +21,8 @@ class CompareView : public ModalView {
   // The two location lines of a side (0 original, 1 modified).
   virtual void SetLocationLines(int side, const std::string& first, const std::string& second) = 0;
   virtual void SetOkEnabled(bool enabled) = 0;
+  // Enter then compares, whichever button had the focus.
+  virtual void FocusOk() = 0;
   // The "Status" panel of the status bar.
   virtual void SetStatusText(const std::string& text) = 0;
   // tmrMain: stopped and started again with the interval, or stopped.
@@ -49,6 +52,9 @@ class dlgCompare : public ModalDialog<dlgCompare, CompareView, &DialogViews::Mak
                       std::string& Db) const;
 
   void Form_Initialize();
+  // Asks first when both sides name the same outline; No leaves the dialog
+  // on screen.
+  void cmdOK_Click();
   void cmdOriginal_Click();
   void cmdModified_Click();
   void tmrMain_Timer();
@@ -72,6 +78,8 @@ class dlgCompare : public ModalDialog<dlgCompare, CompareView, &DialogViews::Mak
   void SelectSide(int32_t side, const char* title);
   void ShowLocation(int32_t side);
   void ApplyOkRule();
+  // The outline both sides name, or nothing when they differ.
+  std::optional<std::string> SameOutline() const;
 
   dlgDatabase& database_;
   std::array<Side, 2> sides_;

@@ -33,6 +33,12 @@ std::string OutlineBrowseFolder() {
 
 }  // namespace
 
+std::string dlgDatabase::NothingOpenHint(const std::string& nothing, const std::string& server) {
+  // A user without access and a server that holds nothing list alike.
+  return "User " + login_.Login().user + " may open " + nothing + " on " + server +
+         ": ask the server's administrator for access.";
+}
+
 void dlgDatabase::Form_Initialize() {
   DatabaseView& view = View();
   view.Servers().Clear();
@@ -57,11 +63,19 @@ bool dlgDatabase::SelectDatabase(OlapHandle& hCtx, std::string& Server, std::str
                                  std::string& Database, std::string& Title) {
   const common::ScopedPointer hourglass(common::kPointerHourglass);
   DatabaseView& view = View();
-  if (!Server.empty()) ChosenServer = Server;
   if (ChosenApp == kNotApplicable || !Application.empty()) ChosenApp = Application;
   if (ChosenDb == kNotApplicable || !Database.empty()) ChosenDb = Database;
   const bool application_level = ChosenApp != kNotApplicable;
   const bool database_level = ChosenDb != kNotApplicable;
+  // One dialog serves both sides of a comparison: a side chosen before opens
+  // on its own choice, not on what the other side left in the boxes.
+  const bool server_given = !Server.empty();
+  if (server_given) {
+    view.Servers().SetText(Server);
+  } else if (Application.empty() && !Database.empty() && Database != kNotApplicable) {
+    view.Servers().SetText(kClientEntry);
+    view.SetFileName(Database);
+  }
 
   view.Applications().SetEnabled(true);
   view.Databases().SetEnabled(true);
@@ -70,10 +84,19 @@ bool dlgDatabase::SelectDatabase(OlapHandle& hCtx, std::string& Server, std::str
   } else {
     MarkNotApplicable(view.Applications());
   }
-  if (database_level) {
-    cboApps_Click();
-  } else {
+  const bool application_given =
+      server_given && application_level && !Application.empty() && ChosenCtx != 0;
+  if (application_given) view.Applications().SetText(ChosenApp);
+  if (!database_level) {
     MarkNotApplicable(view.Databases());
+  } else if (application_given) {
+    // The database list may still be the other side's, of an application of
+    // the same name on another server.
+    ShowDatabases();
+  } else if (ChosenCtx != 0 || view.OkEnabled()) {
+    // Without a context and with OK disabled the login was just refused or
+    // cancelled: the user is not asked again before the dialog shows.
+    cboApps_Click();
   }
   if (Title.empty()) {
     Title = !application_level ? "Select Server"
@@ -116,6 +139,7 @@ void dlgDatabase::cboServers_Click() {
   }
   ChosenServer = server;
   const bool client = ChosenServer == kClientEntry;
+  view.SetListHint("");
   view.SetFileBoxShown(client);
   view.Applications().SetShown(!client);
   view.Databases().SetShown(!client);
@@ -127,11 +151,18 @@ void dlgDatabase::cboServers_Click() {
     view.SetApplicationLabel(kApplicationCaption);
     // A failed or refused login leaves OK disabled; the login has told the
     // user why.
-    if (!login_.ConnectToServer(ChosenServer, ChosenCtx)) return;
+    if (!login_.ConnectToServer(ChosenServer, ChosenCtx)) {
+      // The context held is the previous server's: without it, choosing
+      // this server again tries the login again.
+      ChosenCtx = 0;
+      return;
+    }
     // The database list keeps its entries until the application changes.
     if (view.Applications().Enabled()) {
       view.Applications().Clear();
-      FillList(view.Applications(), ListApplications(ChosenCtx), ChosenApp);
+      const std::vector<std::string> applications = ListApplications(ChosenCtx);
+      FillList(view.Applications(), applications, ChosenApp);
+      if (applications.empty()) view.SetListHint(NothingOpenHint("no application", ChosenServer));
     }
   }
   if (view.FileBoxShown() && view.Shown()) view.FocusFileName();
@@ -143,6 +174,11 @@ void dlgDatabase::cboApps_Click() {
   const std::string application = view.Applications().Text();
   if (application == ChosenApp) return;
   ChosenApp = application;
+  ShowDatabases();
+}
+
+void dlgDatabase::ShowDatabases() {
+  DatabaseView& view = View();
   if (!view.Databases().Enabled()) return;
   view.Databases().Clear();
   if (ChosenCtx == 0) {
@@ -150,7 +186,11 @@ void dlgDatabase::cboApps_Click() {
     if (!login_.ConnectToServer(ChosenServer, ChosenCtx)) return;
     view.SetOkEnabled(true);
   }
-  if (!ChosenApp.empty()) FillList(view.Databases(), ListDatabases(ChosenCtx, ChosenApp), ChosenDb);
+  if (ChosenApp.empty()) return;
+  const std::vector<std::string> databases = ListDatabases(ChosenCtx, ChosenApp);
+  FillList(view.Databases(), databases, ChosenDb);
+  view.SetListHint(databases.empty() ? NothingOpenHint("no database of " + ChosenApp, ChosenServer)
+                                     : std::string());
 }
 
 void dlgDatabase::cbFileOpen_Click() {

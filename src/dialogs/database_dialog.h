@@ -55,6 +55,9 @@ class DatabaseView : public ModalView {
   virtual void SetFileBoxShown(bool shown) = 0;
   virtual bool FileBoxShown() const = 0;
   virtual void FocusFileName() = 0;
+  // A line under the lists that says why one came back empty; an empty text
+  // hides it.
+  virtual void SetListHint(const std::string& hint) = 0;
   virtual bool OkEnabled() const = 0;
   virtual void SetOkEnabled(bool enabled) = 0;
   // The chosen file; nothing when the user cancelled.
@@ -72,6 +75,9 @@ class dlgDatabase : public ModalDialog<dlgDatabase, DatabaseView, &DialogViews::
  public:
   dlgDatabase(DialogViews& views, dlgLogin& login) : ModalDialog(views), login_(login) {}
 
+  // Opens on the choice passed in, when there is one: a server (with its
+  // application and database), or an outline file as an empty server and
+  // application and the path.
   // True when the user accepted with OK; the outputs are written only then:
   // for a server outline the login context, the server and the names chosen
   // (a disabled list leaves its argument as passed), for an outline file the
@@ -89,6 +95,10 @@ class dlgDatabase : public ModalDialog<dlgDatabase, DatabaseView, &DialogViews::
  private:
   // Shows "{na}" as the list's only entry and disables it.
   void MarkNotApplicable(ComboBoxView& list);
+  // The database list of the chosen application, with a login first when
+  // there is no context.
+  void ShowDatabases();
+  std::string NothingOpenHint(const std::string& nothing, const std::string& server);
 
   dlgLogin& login_;
   std::string ChosenServer;

@@ -1,8 +1,11 @@
 #include "src/dialogs/login_dialog.h"
 
+#include <optional>
+
 #include "src/common/messages.h"
 #include "src/common/pointer_stack.h"
 #include "src/common/screen.h"
+#include "src/driver/api_failure.h"
 #include "src/driver/olap_settings.h"
 
 namespace dialogs {
@@ -23,16 +26,40 @@ int32_t LoginFailureStyle(OlapStatus status) {
              : common::kStyleRetryCancelError;
 }
 
-// The message that answers a refused login.
-std::string LoginFailureMessage(OlapStatus status) {
+// Why a password that must be changed was not: the password dialog's
+// refusal, or without one the server's.
+std::string PasswordNotChanged(const std::optional<PasswordRefusal>& refusal) {
+  if (!refusal) return "the server did not take the new password";
+  switch (*refusal) {
+    case PasswordRefusal::kMismatch:
+      return "the new password and its confirmation differ";
+    case PasswordRefusal::kEmpty:
+      return "no new password was entered";
+    case PasswordRefusal::kRepeated:
+      return "the new password is the one offered before";
+    default:
+      return "the password has expired and was not changed";
+  }
+}
+
+// The message that answers a refused login. The general one carries its
+// reference number, and beside it the library's explanation or, for a
+// password that was not changed, the password dialog's reason.
+std::string LoginFailureMessage(OlapStatus status, const std::optional<PasswordRefusal>& refusal) {
   switch (status) {
     case OLAP_STATUS_INVALID_LOGIN:
       return "Invalid Username or Password entered.";
     case OLAP_STATUS_CONNECTIONS_DISABLED:
       return "OLAP Connections are currently disabled for this Application (Calculating?).";
     default:
-      return "Error connecting to OLAP Server (Ref = " + std::to_string(status) + ")";
+      break;
   }
+  std::string message = "Error connecting to OLAP Server (Ref = " + std::to_string(status) + ")";
+  const std::string explanation = MustChangePassword(status)
+                                      ? PasswordNotChanged(refusal)
+                                      : driver::ApiFailureExplanation(status);
+  if (!explanation.empty()) message += ": " + explanation;
+  return message;
 }
 
 }  // namespace
@@ -83,12 +110,18 @@ bool dlgLogin::LogIn(std::string& Server, OlapHandle& hCtx, std::string& message
     OlapStatus status = OlapLogin(InstanceHandle(), login.server.c_str(), login.user.c_str(),
                                   login.password.c_str(), &access, &context);
     SetContextHandle(context);
-    if (MustChangePassword(status) && passwords_.GetNewPassword(new_password)) {
-      status =
-          OlapLoginSetPassword(InstanceHandle(), login.server.c_str(), login.user.c_str(),
-                               login.password.c_str(), new_password.c_str(), &access, &context);
-      SetContextHandle(context);
-      if (status == OLAP_OK) login.password = new_password;
+    // Set when the password dialog gave no new password.
+    std::optional<PasswordRefusal> refusal;
+    if (MustChangePassword(status)) {
+      if (passwords_.GetNewPassword(new_password)) {
+        status =
+            OlapLoginSetPassword(InstanceHandle(), login.server.c_str(), login.user.c_str(),
+                                 login.password.c_str(), new_password.c_str(), &access, &context);
+        SetContextHandle(context);
+        if (status == OLAP_OK) login.password = new_password;
+      } else {
+        refusal = passwords_.Refusal();
+      }
     }
     if (status == OLAP_OK) {
       login.valid_until = clock_() + std::chrono::minutes(TimeOut());
@@ -103,7 +136,7 @@ bool dlgLogin::LogIn(std::string& Server, OlapHandle& hCtx, std::string& message
       continue;
     }
     login.password.clear();
-    message = LoginFailureMessage(status);
+    message = LoginFailureMessage(status, refusal);
     std::string title;
     if (common::ShowMessage(message, LoginFailureStyle(status), title, true) ==
         common::kAnswerCancel) {

@@ -17,6 +17,15 @@ class PasswordView : public ModalView {
   virtual void ClearPasswords() = 0;
 };
 
+// Why the last call gave no new password.
+enum class PasswordRefusal {
+  kNone,       // it gave one
+  kCancelled,  // Cancel, Esc or the close box
+  kMismatch,   // the two entries differ
+  kEmpty,      // nothing was entered
+  kRepeated,   // the new password offered before, in this attempt
+};
+
 class dlgConfirmPwd
     : public ModalDialog<dlgConfirmPwd, PasswordView, &DialogViews::MakePasswordView> {
  public:
@@ -25,8 +34,12 @@ class dlgConfirmPwd
   // True with the new password in `NewPassword` when the user confirmed two
   // equal entries that differ from what `NewPassword` held on entry; false,
   // with `NewPassword` unchanged, after Cancel or a refused entry, which the
-  // dialog does not tell apart.
+  // dialog does not tell apart; its caller does, from Refusal().
   bool GetNewPassword(std::string& NewPassword);
+  PasswordRefusal Refusal() const { return refusal_; }
+
+ private:
+  PasswordRefusal refusal_ = PasswordRefusal::kNone;
 };
 
 }  // namespace dialogs

@@ -47,13 +47,16 @@ std::string_view WhatToDo(OlapStatus status) {
   }
 }
 
+// The temporary outlines are opened through the private folder's descriptor;
+// messages name them by the folder's path.
+std::string LibraryMessage() {
+  return desktop::WithPrivateFolderPaths(std::string(WithoutCallName(OlapGetLastMessage())));
+}
+
 }  // namespace
 
 std::string ApiFailure(const std::string& what, OlapStatus status) {
-  // The temporary outlines are opened through the private folder's
-  // descriptor; messages name them by the folder's path.
-  const std::string detail =
-      desktop::WithPrivateFolderPaths(std::string(WithoutCallName(OlapGetLastMessage())));
+  const std::string detail = LibraryMessage();
   std::string line = what;
   if (!detail.empty()) {
     line += ": " + detail;
@@ -63,6 +66,14 @@ std::string ApiFailure(const std::string& what, OlapStatus status) {
   const std::string_view advice = WhatToDo(status);
   if (!advice.empty()) line += "; " + std::string(advice);
   return line;
+}
+
+std::string ApiFailureExplanation(OlapStatus status) {
+  std::string explanation = LibraryMessage();
+  const std::string_view advice = WhatToDo(status);
+  if (!explanation.empty() && !advice.empty()) explanation += "; ";
+  explanation += advice;
+  return explanation;
 }
 
 }  // namespace driver

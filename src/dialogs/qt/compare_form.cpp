@@ -16,13 +16,23 @@ QLine TwipsLine(int x1, int y1, int x2, int y2) {
 }
 
 QLabel* AddLabel(QWidget& parent, const char* name, const char* text, TwipsGeometry where,
-                 const QFont& font, const char* tool_tip = nullptr) {
+                 const QFont& font) {
   auto* label = Place(new QLabel(QString::fromLatin1(text), &parent), where.left, where.top,
                       where.width, where.height);
   label->setObjectName(QString::fromLatin1(name));
   label->setFont(font);
-  if (tool_tip != nullptr) label->setToolTip(QString::fromLatin1(tool_tip));
   return label;
+}
+
+ElidedLabel* AddLocationLine(QWidget& parent, const char* name, const char* text,
+                             TwipsGeometry where, const QFont& font, const char* tool_tip) {
+  auto* line = Place(
+      new ElidedLabel(&parent, tool_tip != nullptr ? QString::fromLatin1(tool_tip) : QString()),
+      where.left, where.top, where.width, where.height);
+  line->setObjectName(QString::fromLatin1(name));
+  line->setFont(font);
+  line->SetFullText(QString::fromLatin1(text));
+  return line;
 }
 
 }  // namespace
@@ -50,22 +60,25 @@ CompareForm::CompareForm(dlgCompare& dialog) : Form("dlgCompare", 7620, 3120) {
                 [&dialog] { dialog.cmdOriginal_Click(); });
   original->setFont(side_button);
   original->setToolTip(QStringLiteral("Select the original (left side) outline for comparison."));
-  app_db_lines_[0] = AddLabel(*panel, "lblAppDb1", "Choose Original", {1440, 480, 6015, 255},
-                              location, original_location);
-  server_lines_[0] =
-      AddLabel(*panel, "lblServer1", "", {1440, 720, 6015, 255}, location, original_location);
+  app_db_lines_[0] = AddLocationLine(*panel, "lblAppDb1", "Choose Original", {1440, 480, 6015, 255},
+                                     location, original_location);
+  server_lines_[0] = AddLocationLine(*panel, "lblServer1", "", {1440, 720, 6015, 255}, location,
+                                     original_location);
   QPushButton* modified =
       AddButton(*panel, "cmdModified", QStringLiteral("&Modified"), {120, 1200, 1215, 495},
                 [&dialog] { dialog.cmdModified_Click(); });
   modified->setFont(side_button);
   modified->setToolTip(QStringLiteral("Select the modified (right side) outline for comparison."));
-  app_db_lines_[1] =
-      AddLabel(*panel, "lblAppDb2", "Choose Modified", {1440, 1200, 6015, 255}, location);
-  server_lines_[1] = AddLabel(*panel, "lblServer2", "", {1440, 1440, 6015, 255}, location);
+  app_db_lines_[1] = AddLocationLine(*panel, "lblAppDb2", "Choose Modified",
+                                     {1440, 1200, 6015, 255}, location, nullptr);
+  server_lines_[1] =
+      AddLocationLine(*panel, "lblServer2", "", {1440, 1440, 6015, 255}, location, nullptr);
 
   const OkCancel buttons = ConnectForm(dialog_, dialog, {2160, 2160, 1260, 465},
                                        {4200, 2160, 1260, 465}, SansSerif(9.75));
   ok_ = buttons.ok;
+  // Alt+O is the original side's.
+  ok_->setText(QStringLiteral("O&K"));
 
   auto* status_bar = Place(new QStatusBar(&dialog_), 0, 2805, 7620, 315);
   status_bar->setObjectName(QStringLiteral("sbMain"));
@@ -82,11 +95,12 @@ CompareForm::CompareForm(dlgCompare& dialog) : Form("dlgCompare", 7620, 3120) {
                    [&dialog] { RunEventHandler([&dialog] { dialog.tmrMain_Timer(); }); });
 
   SetTabOrder({original, modified, buttons.ok, buttons.cancel});
+  dialog_.SetFirstField(original);
 }
 
 void CompareForm::SetLocationLines(int side, const std::string& first, const std::string& second) {
-  app_db_lines_.at(static_cast<size_t>(side))->setText(ToQString(first));
-  server_lines_.at(static_cast<size_t>(side))->setText(ToQString(second));
+  app_db_lines_.at(static_cast<size_t>(side))->SetFullText(ToQString(first));
+  server_lines_.at(static_cast<size_t>(side))->SetFullText(ToQString(second));
 }
 
 void CompareForm::RestartStatusTimer(int milliseconds) {

@@ -43,6 +43,11 @@ DatabaseForm::DatabaseForm(dlgDatabase& dialog)
          [&dialog] { dialog.cboApps_Click(); });
   database_label_ = AddLabel(dialog_, "lblDatabase", "&Database:", {2880, 1320, 2175, 255});
   PlaceList(databases_.Box(), {2880, 1590, 2175, 360});
+  list_hint_ = AddLabel(dialog_, "lblHint", "", {360, 1965, 4695, 405});
+  list_hint_->setFont(FormFont());
+  list_hint_->setWordWrap(true);
+  list_hint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  list_hint_->hide();
   server_label->setBuddy(servers_.Box());
   database_label_->setBuddy(databases_.Box());
 
@@ -52,12 +57,15 @@ DatabaseForm::DatabaseForm(dlgDatabase& dialog)
   file_name_ = Place(new QLineEdit(&dialog_), 360, 1590, 4335, 360);
   file_name_->setObjectName(QStringLiteral("txtFileName"));
   file_name_->setFont(SansSerif(9.75));
+  // A long path shows whole in the tool tip, also as typed.
+  QObject::connect(file_name_, &QLineEdit::textChanged, file_name_, &QWidget::setToolTip);
   browse_ = AddButton(dialog_, "cbFileOpen", QStringLiteral("..."), {4680, 1590, 360, 360},
                       [&dialog] { dialog.cbFileOpen_Click(); });
   SetFileBoxShown(false);
 
   SetTabOrder({servers_.Box(), applications_.Box(), databases_.Box(), buttons.ok, buttons.cancel,
                file_name_, browse_});
+  dialog_.SetFirstField(servers_.Box());
 }
 
 void DatabaseForm::SetFileBoxShown(bool shown) {
@@ -65,6 +73,17 @@ void DatabaseForm::SetFileBoxShown(bool shown) {
   browse_->setVisible(shown);
   // The label names the path box in its place.
   application_label_->setBuddy(shown ? static_cast<QWidget*>(file_name_) : applications_.Box());
+}
+
+void DatabaseForm::SetFileName(const std::string& path) {
+  file_name_->setText(ToQString(path));
+  // A long path shows from its start, not only its end.
+  file_name_->setCursorPosition(0);
+}
+
+void DatabaseForm::SetListHint(const std::string& hint) {
+  list_hint_->setText(ToQString(hint));
+  list_hint_->setVisible(!hint.empty());
 }
 
 std::optional<std::string> DatabaseForm::ChooseFile(const FileChoice& choice) {

@@ -23,10 +23,11 @@ class DatabaseForm : public Form<DatabaseView> {
   }
   void SetDatabaseLabelShown(bool shown) override { database_label_->setVisible(shown); }
   std::string FileName() const override { return file_name_->text().toStdString(); }
-  void SetFileName(const std::string& path) override { file_name_->setText(ToQString(path)); }
+  void SetFileName(const std::string& path) override;
   void SetFileBoxShown(bool shown) override;
   bool FileBoxShown() const override { return !file_name_->isHidden(); }
   void FocusFileName() override { file_name_->setFocus(); }
+  void SetListHint(const std::string& hint) override;
   bool OkEnabled() const override { return ok_->isEnabled(); }
   void SetOkEnabled(bool enabled) override { ok_->setEnabled(enabled); }
   std::optional<std::string> ChooseFile(const FileChoice& choice) override;
@@ -37,6 +38,7 @@ class DatabaseForm : public Form<DatabaseView> {
   ComboBox databases_;
   QLabel* application_label_;
   QLabel* database_label_;
+  QLabel* list_hint_;
   QLineEdit* file_name_;
   QPushButton* browse_;
   QPushButton* ok_;

@@ -34,6 +34,15 @@ FormDialog::FormDialog(const char* name, int client_width_twips, int client_heig
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
+void FormDialog::SetFirstField(QWidget* field) {
+  first_field_ = field;
+  FocusFirstField();
+}
+
+void FormDialog::FocusFirstField() {
+  if (first_field_ != nullptr) first_field_->setFocus();
+}
+
 void FormDialog::reject() {
   if (handlers_.cancel) RunEventHandler(handlers_.cancel);
 }

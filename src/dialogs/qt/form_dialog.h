@@ -59,6 +59,10 @@ class FormDialog : public QDialog {
 
   FormDialog(const char* name, int client_width_twips, int client_height_twips);
   void SetHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
+  // Where the focus is each time the dialog comes up, unless its activation
+  // moves it.
+  void SetFirstField(QWidget* field);
+  void FocusFirstField();
 
  protected:
   void reject() override;
@@ -67,6 +71,7 @@ class FormDialog : public QDialog {
 
  private:
   Handlers handlers_;
+  QWidget* first_field_ = nullptr;
 };
 
 // The ModalView part of every form.
@@ -82,7 +87,11 @@ class Form : public Interface {
     // manager sees to it.
     if (QWidget* below = QApplication::activeModalWidget()) below->activateWindow();
   }
-  void Hide() override { dialog_.hide(); }
+  void Hide() override {
+    dialog_.hide();
+    // Qt would bring the dialog back with the focus where it was left.
+    dialog_.FocusFirstField();
+  }
   bool Shown() const override { return dialog_.isVisible(); }
   void SetCaption(const std::string& caption) override {
     dialog_.setWindowTitle(ToQString(caption));

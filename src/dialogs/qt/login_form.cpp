@@ -26,6 +26,7 @@ LoginForm::LoginForm(dlgLogin& dialog) : Form("dlgLogin", 3750, 2775) {
   const OkCancel buttons =
       ConnectForm(dialog_, dialog, {480, 1980, 1140, 465}, {2100, 1980, 1140, 465});
   SetTabOrder({user_name_, password_, buttons.ok, buttons.cancel});
+  dialog_.SetFirstField(user_name_);
 }
 
 }  // namespace dialogs

@@ -34,6 +34,7 @@ PasswordForm::PasswordForm(dlgConfirmPwd& dialog) : Form("dlgConfirmPwd", 4680, 
   const OkCancel buttons =
       ConnectForm(dialog_, dialog, {960, 3060, 1140, 465}, {2580, 3060, 1140, 465});
   SetTabOrder({password1_, password2_, buttons.ok, buttons.cancel});
+  dialog_.SetFirstField(password1_);
 }
 
 }  // namespace dialogs

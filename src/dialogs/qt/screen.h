@@ -13,8 +13,9 @@ class QtScreen : public common::Screen {
   void ProcessPendingEvents() override;
   // The busy cursor for the hourglass, the widgets' own for any other.
   void ShowPointer(int pointer) override;
-  // Retry and Cancel (style 5) or OK (style 0), with an error (16) or
-  // warning (48) icon; returns 4 for Retry, 2 for Cancel, 1 for OK.
+  // Retry and Cancel (style 5), Yes and No (4) or OK (0), with an error
+  // (16) or warning (48) icon, the second button the default with 256;
+  // returns 4 for Retry, 2 for Cancel, 6 for Yes, 7 for No, 1 for OK.
   int ShowMessageBox(const std::string& prompt, int32_t style, const std::string& title) override;
 
  private:

@@ -40,11 +40,13 @@ TEST_F(CompareDialogTest, OkIsOfferedOnceBothSidesAreChosen) {
     view.dialog.cmdOriginal_Click();
     EXPECT_EQ(view.lines[0], Lines("Client Outline", "Path: /plans/Budget.otl"));
     EXPECT_FALSE(view.ok_enabled);
+    EXPECT_FALSE(view.ok_focused);
     views_.Then(EnterLogin(kUser, kPassword));
     views_.Then(ChooseDatabase("OLAP1", "Sales", "Plan"));
     view.dialog.cmdModified_Click();
     EXPECT_EQ(view.lines[1], Lines("Sales:Plan", "On: OLAP1"));
     EXPECT_TRUE(view.ok_enabled);
+    EXPECT_TRUE(view.ok_focused) << "Enter compares";
     view.dialog.cmdOK_Click();
   });
   EXPECT_TRUE(compare_.SelectOutlines("Compare Outlines"));
@@ -100,6 +102,90 @@ TEST_F(CompareDialogTest, OnlyOkConfirms) {
     dialogs::DialogSet dialogs(views_);
     views_.Then(c.step);
     EXPECT_EQ(dialogs.compare.SelectOutlines("Compare Outlines"), c.confirmed) << c.name;
+  }
+}
+
+// Each side's dialog opens on that side's own last choice.
+TEST_F(CompareDialogTest, ReopeningASideShowsItsOwnChoice) {
+  views_.Then([this](View& view) {
+    views_.Then(ChooseFile("/plans/Budget.otl"));
+    view.dialog.cmdOriginal_Click();
+    views_.Then(EnterLogin(kUser, kPassword));
+    views_.Then(ChooseDatabase("OLAP1", "Sales", "Next"));
+    view.dialog.cmdModified_Click();
+    views_.Then([](ScriptedDatabaseView& database) {
+      EXPECT_EQ(database.servers.text, "Client");
+      EXPECT_EQ(database.file_name, "/plans/Budget.otl");
+      database.dialog.cmdCancel_Click();
+    });
+    view.dialog.cmdOriginal_Click();
+    views_.Then([](ScriptedDatabaseView& database) {
+      EXPECT_EQ(database.servers.text, "OLAP1");
+      EXPECT_EQ(database.applications.text, "Sales");
+      EXPECT_EQ(database.databases.text, "Next");
+      database.dialog.cmdCancel_Click();
+    });
+    view.dialog.cmdModified_Click();
+    PressCancel<View>()(view);
+  });
+  compare_.SelectOutlines("Compare Outlines");
+  EXPECT_TRUE(views_.ScriptsPlayed());
+}
+
+TEST_F(CompareDialogTest, TheSameOutlineOnBothSidesIsQuestionedBeforeComparing) {
+  const std::string folder = sandbox_.Dir().Path().string();
+  const std::string budget = sandbox_.Dir().Write("Budget.otl", "outline");
+  const std::string question =
+      "box 308 [Outline Delta] The original and the modified outline "
+      "are the same: ";
+  const struct {
+    const char* name;
+    ScriptedDatabaseView::Step original;
+    ScriptedDatabaseView::Step modified;
+    std::string same;  // empty when no question is asked
+  } cases[] = {
+      {"one file", ChooseFile(budget), ChooseFile(budget), budget},
+      {"one file by two paths", ChooseFile(budget), ChooseFile(folder + "/./Budget.otl"), budget},
+      {"one file that is not there", ChooseFile("/plans/a.otl"), ChooseFile("/plans//a.otl"),
+       "/plans/a.otl"},
+      {"one database", ChooseDatabase("OLAP1", "Sales", "Plan"),
+       ChooseDatabase("OLAP1", "Sales", "Plan"), "OLAP1:Sales.Plan"},
+      {"two files", ChooseFile(budget), ChooseFile("/plans/a.otl"), ""},
+      {"two databases", ChooseDatabase("OLAP1", "Sales", "Plan"),
+       ChooseDatabase("OLAP1", "Sales", "Next"), ""},
+      {"a file and a database", ChooseFile(budget), ChooseDatabase("OLAP1", "Sales", "Plan"), ""},
+  };
+  for (const auto& c : cases) {
+    dialogs::DialogSet dialogs(views_);
+    views_.Then(EnterLogin(kUser, kPassword));
+    views_.Then([&](View& view) {
+      views_.Then(c.original);
+      view.dialog.cmdOriginal_Click();
+      views_.Then(c.modified);
+      view.dialog.cmdModified_Click();
+      screen_.events.clear();
+      screen_.answers = {common::kAnswerNo, common::kAnswerYes};
+      view.dialog.cmdOK_Click();
+      if (c.same.empty()) {
+        EXPECT_FALSE(view.shown) << c.name;
+        EXPECT_TRUE(screen_.events.empty() || !screen_.events.front().starts_with("box")) << c.name;
+        return;
+      }
+      EXPECT_TRUE(view.shown) << c.name << ": No stays in the dialog";
+      view.dialog.cmdOK_Click();
+      EXPECT_FALSE(view.shown) << c.name << ": Yes compares";
+    });
+    EXPECT_TRUE(dialogs.compare.SelectOutlines("Compare Outlines")) << c.name;
+    std::vector<std::string> boxes;
+    for (const std::string& event : screen_.events) {
+      if (event.starts_with("box")) boxes.push_back(event);
+    }
+    const std::string asked = question + c.same + "\n\nCompare the outline with itself?";
+    const std::vector<std::string> expected =
+        c.same.empty() ? std::vector<std::string>{} : std::vector<std::string>{asked, asked};
+    EXPECT_EQ(boxes, expected) << c.name;
+    // The login step is played only where a server was chosen.
+    views_.login_steps.clear();
   }
 }
 

@@ -85,7 +85,7 @@ TEST_F(DatabaseDialogTest, FirstUseIsForAnOutlineFile) {
     view.file_name = "plans/Budget new.otl";
     view.dialog.cmdOK_Click();
   });
-  const Selection chosen = Select({.server = "kept", .application = "kept"});
+  const Selection chosen = Select({.application = "kept"});
   EXPECT_TRUE(chosen.accepted);
   EXPECT_EQ(chosen.context, login_.LocalContext());
   EXPECT_EQ(chosen.server, "");
@@ -134,8 +134,14 @@ TEST_F(DatabaseDialogTest, ACancelledLoginLeavesOkDisabledUntilClientIsPicked) {
     views_.Then(PressCancel<ScriptedLoginView>());
     view.PickServer("srv");
     EXPECT_FALSE(view.ok_enabled);
+    views_.Then(PressCancel<ScriptedLoginView>());
     view.PickServer("srv");
-    EXPECT_FALSE(view.ok_enabled) << "the same server again right away asks nothing";
+    EXPECT_FALSE(view.ok_enabled);
+    EXPECT_TRUE(views_.ScriptsPlayed()) << "the same server again asks again";
+    views_.Then(PressCancel<ScriptedLoginView>());
+    view.PickApplication("Sales");
+    EXPECT_TRUE(views_.ScriptsPlayed()) << "so does an application picked without a login";
+    EXPECT_FALSE(view.ok_enabled);
     view.PickServer("Client");
     EXPECT_TRUE(view.ok_enabled);
     EXPECT_TRUE(view.file_box_shown);
@@ -197,23 +203,107 @@ TEST_F(DatabaseDialogTest, LevelsThatDoNotApplyAndTheDefaultCaptions) {
   }
 }
 
-TEST_F(DatabaseDialogTest, AServerPassedInLeavesTheBoxAndRebuildsTheApplications) {
+// One dialog serves both sides of a comparison; each side passes its own
+// choice back in and finds it again, whatever the other side chose since.
+TEST_F(DatabaseDialogTest, AChoicePassedInIsShownAgain) {
+  const struct {
+    const char* label;
+    Selection other;
+    Selection own;
+    Names applications;
+    Names databases;
+  } cases[] = {
+      {"another server",
+       {.server = "srv2", .application = "Retail", .database = "Stores"},
+       {.server = "srv", .application = "Demo", .database = "Plan"},
+       {"Demo", "Sales"},
+       {"Plan"}},
+      {"an application of the same name on another server",
+       {.server = "srv2", .application = "Sales", .database = "Budget"},
+       {.server = "srv", .application = "Sales", .database = "Plan"},
+       {"Demo", "Sales"},
+       {"Next", "Plan"}},
+      {"the same server",
+       {.server = "srv", .application = "Sales", .database = "Next"},
+       {.server = "srv", .application = "Demo", .database = "Plan"},
+       {"Demo", "Sales"},
+       {"Plan"}},
+      {"an outline file",
+       {.server = "srv", .application = "Sales", .database = "Next"},
+       {.database = "/plans/Budget.otl"},
+       {},
+       {}},
+  };
+  views_.Then(EnterLogin(kUser, kPassword));
+  for (const auto& c : cases) {
+    const Selection& other = c.other;
+    views_.Then([&](View& view) {
+      view.PickDatabase(other.server, other.application, other.database);
+      view.dialog.cmdOK_Click();
+    });
+    ASSERT_TRUE(Select({}).accepted) << c.label;
+    views_.Then([&](View& view) {
+      if (c.own.server.empty()) {
+        EXPECT_EQ(view.servers.text, "Client") << c.label;
+        EXPECT_TRUE(view.file_box_shown) << c.label;
+        EXPECT_EQ(view.file_name, c.own.database) << c.label;
+      } else {
+        EXPECT_EQ(view.servers.text, c.own.server) << c.label;
+        EXPECT_EQ(view.applications.items, c.applications) << c.label;
+        EXPECT_EQ(view.applications.text, c.own.application) << c.label;
+        EXPECT_EQ(view.databases.items, c.databases) << c.label;
+        EXPECT_EQ(view.databases.text, c.own.database) << c.label;
+      }
+      view.dialog.cmdOK_Click();
+    });
+    Selection own = c.own;
+    own = Select(own);
+    EXPECT_EQ(own.server + ":" + own.application + "." + own.database,
+              c.own.server + ":" + c.own.application + "." + c.own.database)
+        << c.label;
+  }
+  EXPECT_TRUE(views_.ScriptsPlayed()) << "logged in to each server again without asking";
+}
+
+TEST_F(DatabaseDialogTest, AChoicePassedInWhoseLoginIsCancelledAsksOnce) {
+  views_.Then(EnterLogin(kUser, kPassword));
+  views_.Then(ChooseDatabase("srv", "Sales", "Plan"));
+  ASSERT_TRUE(Select({}).accepted);
+  login_.Login().password.clear();
+  views_.Then(PressCancel<ScriptedLoginView>());
+  views_.Then([](View& view) {
+    EXPECT_FALSE(view.ok_enabled);
+    view.dialog.cmdCancel_Click();
+  });
+  EXPECT_FALSE(Select({.server = "srv2", .application = "Retail", .database = "Stores"}).accepted);
+  EXPECT_TRUE(views_.ScriptsPlayed());
+}
+
+TEST_F(DatabaseDialogTest, AUserWhoMayOpenNothingIsGivenAHint) {
+  sandbox_.AddServer("bare", {{"Sales", "Plan"}}, /*grant=*/false);
+  sandbox_.SetLoginSection({"Server1 = srv", "Server2 = bare", std::string("User = ") + kUser});
   views_.Then([this](View& view) {
     views_.Then(EnterLogin(kUser, kPassword));
-    view.PickDatabase("srv", "Sales", "Plan");
-    view.dialog.cmdOK_Click();
+    view.PickServer("bare");
+    EXPECT_TRUE(view.ok_enabled);
+    EXPECT_EQ(view.applications.items, Names{});
+    EXPECT_EQ(view.hint,
+              "User admin may open no application on bare: ask the server's "
+              "administrator for access.");
+    view.PickServer("srv");
+    EXPECT_EQ(view.hint, "");
+    view.PickApplication("Sales");
+    view.applications.text = "Typed";
+    view.dialog.cboApps_Click();
+    EXPECT_EQ(view.hint,
+              "User admin may open no database of Typed on srv: ask the server's "
+              "administrator for access.");
+    view.PickServer("Client");
+    EXPECT_EQ(view.hint, "") << "an outline file needs no access";
+    view.dialog.cmdCancel_Click();
   });
-  ASSERT_TRUE(Select({}).accepted);
-  views_.database->applications.items = {"stale"};
-  views_.database->applications.text = "";
-  views_.Then([](View& view) {
-    EXPECT_EQ(view.servers.text, "srv");
-    EXPECT_EQ(view.applications.items, (Names{"Demo", "Sales"}));
-    EXPECT_EQ(view.applications.text, "Sales");
-    view.dialog.cmdOK_Click();
-  });
-  const Selection chosen = Select({.server = "srv2", .application = "Sales"});
-  EXPECT_EQ(chosen.server, "srv");
+  Select({});
+  EXPECT_TRUE(views_.ScriptsPlayed());
 }
 
 TEST_F(DatabaseDialogTest, TheCloseBoxReturnsFalseAndKeepsTheChoice) {
@@ -222,9 +312,9 @@ TEST_F(DatabaseDialogTest, TheCloseBoxReturnsFalseAndKeepsTheChoice) {
     view.PickDatabase("srv", "Demo", "Plan");
     CloseFromTitleBar<View>()(view);
   });
-  const Selection closed = Select({.server = "in", .application = "in", .database = "in"});
+  const Selection closed = Select({.application = "in", .database = "in"});
   EXPECT_FALSE(closed.accepted);
-  EXPECT_EQ(closed.server, "in");
+  EXPECT_EQ(closed.application, "in");
   EXPECT_EQ(closed.database, "in");
   views_.Then([](View& view) {
     EXPECT_EQ(view.servers.text, "srv");

@@ -26,9 +26,10 @@ class DialogsSandbox : public DriverSandbox {
   }
 
   // Application Sales with the databases Plan and Next, unless told
-  // otherwise.
+  // otherwise; without `grant` the user may open none of them.
   std::string AddServer(const std::string& server,
-                        const Databases& databases = {{"Sales", "Plan"}, {"Sales", "Next"}}) {
+                        const Databases& databases = {{"Sales", "Plan"}, {"Sales", "Next"}},
+                        bool grant = true) {
     const std::string catalog = Dir() / ("catalog-" + server);
     std::string message;
     EXPECT_EQ(olap::CreateCatalog(catalog, std::nullopt, message), OLAP_OK) << message;
@@ -39,7 +40,10 @@ class DialogsSandbox : public DriverSandbox {
     }
     EXPECT_EQ(olap::AddUser(catalog, kUser, kPassword, message), OLAP_OK) << message;
     std::vector<std::string> warnings;
-    EXPECT_EQ(olap::GrantApplications(catalog, kUser, "*", warnings, message), OLAP_OK) << message;
+    if (grant) {
+      EXPECT_EQ(olap::GrantApplications(catalog, kUser, "*", warnings, message), OLAP_OK)
+          << message;
+    }
     servers_[server] = ServerLines(server, catalog);
     WriteSettings();
     return catalog;

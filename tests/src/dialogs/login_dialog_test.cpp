@@ -194,6 +194,18 @@ TEST_F(LoginDialogTest, CancelAfterARefusalEndsWithTheMessageInTheStatusLine) {
 }
 
 TEST_F(LoginDialogTest, EachRefusalHasItsMessageAndStyle) {
+  sandbox_.AddServer("gone");
+  std::filesystem::remove_all(sandbox_.Catalog("gone"));
+  const std::string settings = sandbox_.Dir() / "config/olap/client.ini";
+#ifdef OUTLINE_DELTA_TEST_REMOTE
+  // The service names no folder of its machine to a client.
+  const std::string gone =
+      "the catalog \"catalog\" of the service cannot be used just now (status "
+      "1090011); the service's log says why";
+#else
+  const std::string gone = "the catalog folder " + sandbox_.Catalog("gone") + " does not exist";
+#endif
+  // The general message explains its reference number as a batch run would.
   const struct {
     const char* name;
     std::string server;
@@ -208,9 +220,19 @@ TEST_F(LoginDialogTest, EachRefusalHasItsMessageAndStyle) {
        kRetryCancelWarning +
            "OLAP Connections are currently disabled for this Application (Calculating?)."},
       {"unknown server", "nowhere", [] {},
-       kRetryCancelError + "Error connecting to OLAP Server (Ref = 1090001)"},
+       kRetryCancelError +
+           "Error connecting to OLAP Server (Ref = 1090001): no server named \"nowhere\" in the "
+           "section [Servers] of " +
+           settings + " or " + std::string(sandbox_.Dir() / "etc/olap.ini") +
+           "; check the server's name, or name its catalog in the section [Servers] of the client "
+           "settings"},
+      {"a catalog folder that is not there", "gone", [] {},
+       kRetryCancelError +
+           "Error connecting to OLAP Server (Ref = 1090011): server \"gone\": " + gone},
       {"a status of its own", "srv", [] { OlapTestFailEveryCall("OlapLogin", 1234567); },
-       kRetryCancelError + "Error connecting to OLAP Server (Ref = 1234567)"},
+       kRetryCancelError +
+           "Error connecting to OLAP Server (Ref = 1234567): failed on purpose (test seam), status "
+           "1234567"},
   };
   for (const auto& c : cases) {
     dialogs::dlgLogin login(views_, passwords_);
@@ -276,16 +298,27 @@ TEST_P(ExpiredPasswordTest, ANewPasswordTheServerAcceptsIsRemembered) {
   EXPECT_EQ(OlapLogin(login_.InstanceHandle(), "srv", kUser, "n3w one", &access, &check), OLAP_OK);
 }
 
-TEST_P(ExpiredPasswordTest, ARefusedChangeIsAnsweredWithTheGeneralMessage) {
-  views_.login_steps.push_back(EnterLogin(kUser, kPassword));
-  views_.password_steps.push_back(EnterNewPassword("n3w one", "n3w 0ne"));
-  screen_.answers = {common::kAnswerCancel};
-  OlapHandle context = 0;
-  EXPECT_FALSE(Connect("srv", context));
+TEST_P(ExpiredPasswordTest, ARefusedChangeIsAnsweredWithTheGeneralMessageAndItsReason) {
+  const struct {
+    ScriptedPasswordView::Step step;
+    std::string reason;
+  } cases[] = {
+      {EnterNewPassword("n3w one", "n3w 0ne"), "the new password and its confirmation differ"},
+      {EnterNewPassword("n3w one", "N3W ONE"), "the new password and its confirmation differ"},
+      {EnterNewPassword("", ""), "no new password was entered"},
+      {PressCancel<ScriptedPasswordView>(), "the password has expired and was not changed"},
+  };
   const std::string status = GetParam() == olap::MustChange::kExpired ? "1051090" : "1051093";
-  EXPECT_EQ(Boxes(screen_),
-            std::vector<std::string>{kRetryCancelError +
-                                     "Error connecting to OLAP Server (Ref = " + status + ")"});
+  for (const auto& c : cases) {
+    views_.login_steps.push_back(EnterLogin(kUser, kPassword));
+    views_.password_steps.push_back(c.step);
+    screen_.answers = {common::kAnswerCancel};
+    OlapHandle context = 0;
+    EXPECT_FALSE(Connect("srv", context));
+    EXPECT_EQ(Boxes(screen_), std::vector<std::string>{kRetryCancelError +
+                                                       "Error connecting to OLAP Server (Ref = " +
+                                                       status + "): " + c.reason});
+  }
 }
 
 TEST_P(ExpiredPasswordTest, ANewPasswordOfferedOnceIsNotOfferedAgainInTheSameCall) {
@@ -300,8 +333,10 @@ TEST_P(ExpiredPasswordTest, ANewPasswordOfferedOnceIsNotOfferedAgainInTheSameCal
   const std::string status = GetParam() == olap::MustChange::kExpired ? "1051090" : "1051093";
   EXPECT_EQ(Boxes(screen_),
             (std::vector<std::string>{
-                kRetryCancelError + "Error connecting to OLAP Server (Ref = 1090011)",
-                kRetryCancelError + "Error connecting to OLAP Server (Ref = " + status + ")"}));
+                kRetryCancelError + "Error connecting to OLAP Server (Ref = 1090011): failed on "
+                                    "purpose (test seam), status 1090011",
+                kRetryCancelError + "Error connecting to OLAP Server (Ref = " + status +
+                    "): the new password is the one offered before"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(MustChange, ExpiredPasswordTest,
@@ -333,8 +368,9 @@ TEST_F(LoginDialogTest, AServerAskingForARestartIsRetriedThreeTimes) {
       EXPECT_TRUE(Boxes(screen_).empty()) << c.restarts_asked;
     } else {
       EXPECT_EQ(Boxes(screen_),
-                std::vector<std::string>{kRetryCancelError + "Error connecting to OLAP Server "
-                                                             "(Ref = 1030006)"});
+                std::vector<std::string>{kRetryCancelError +
+                                         "Error connecting to OLAP Server (Ref = 1030006): failed "
+                                         "on purpose (test seam), status 1030006"});
     }
     OlapTestClearFaults();
   }

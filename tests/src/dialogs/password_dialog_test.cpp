@@ -8,6 +8,7 @@
 namespace {
 
 using View = ScriptedPasswordView;
+using Refusal = dialogs::PasswordRefusal;
 
 class PasswordDialogTest : public testing::Test {
  protected:
@@ -24,15 +25,20 @@ TEST_F(PasswordDialogTest, AcceptsTwoEqualEntriesThatDifferFromTheOneGiven) {
     std::string given;
     bool accepted;
     std::string result;
+    Refusal refusal;
   } cases[] = {
-      {"equal entries", EnterNewPassword("s3cret", "s3cret"), "", true, "s3cret"},
-      {"equal to the one given", EnterNewPassword("s3cret", "s3cret"), "s3cret", false, "s3cret"},
-      {"different entries", EnterNewPassword("s3cret", "s3cre7"), "", false, ""},
-      {"entries differing in case", EnterNewPassword("Secret", "secret"), "", false, ""},
-      {"two empty entries", EnterNewPassword("", ""), "", false, ""},
-      {"two empty entries, another given", EnterNewPassword("", ""), "old", true, ""},
-      {"cancel", PressCancel<View>(), "", false, ""},
-      {"close box", CloseFromTitleBar<View>(), "old", false, "old"},
+      {"equal entries", EnterNewPassword("s3cret", "s3cret"), "", true, "s3cret", Refusal::kNone},
+      {"equal to the one given", EnterNewPassword("s3cret", "s3cret"), "s3cret", false, "s3cret",
+       Refusal::kRepeated},
+      {"different entries", EnterNewPassword("s3cret", "s3cre7"), "", false, "",
+       Refusal::kMismatch},
+      {"entries differing in case", EnterNewPassword("Secret", "secret"), "", false, "",
+       Refusal::kMismatch},
+      {"two empty entries", EnterNewPassword("", ""), "", false, "", Refusal::kEmpty},
+      {"two empty entries, another given", EnterNewPassword("", ""), "old", true, "",
+       Refusal::kNone},
+      {"cancel", PressCancel<View>(), "", false, "", Refusal::kCancelled},
+      {"close box", CloseFromTitleBar<View>(), "old", false, "old", Refusal::kCancelled},
   };
   for (const auto& c : cases) {
     views_.password_steps.push_back([&](View& view) {
@@ -46,6 +52,7 @@ TEST_F(PasswordDialogTest, AcceptsTwoEqualEntriesThatDifferFromTheOneGiven) {
     std::string new_password = c.given;
     EXPECT_EQ(dialog_.GetNewPassword(new_password), c.accepted) << c.name;
     EXPECT_EQ(new_password, c.result) << c.name;
+    EXPECT_EQ(dialog_.Refusal(), c.refusal) << c.name;
     if (c.accepted) {
       EXPECT_EQ(views_.password->password1, "") << c.name << ": emptied after success";
       EXPECT_EQ(views_.password->password2, "") << c.name;

@@ -99,12 +99,14 @@ class ScriptedCompareView
     lines.at(side) = {first, second};
   }
   void SetOkEnabled(bool enabled) override { ok_enabled = enabled; }
+  void FocusOk() override { ok_focused = true; }
   void SetStatusText(const std::string& text) override { status = text; }
   void RestartStatusTimer(int milliseconds) override { timer_interval = milliseconds; }
   void StopStatusTimer() override { timer_interval = 0; }
 
   std::array<std::pair<std::string, std::string>, 2> lines;
   bool ok_enabled = false;
+  bool ok_focused = false;
   std::string status;
   // 0 while the timer is stopped.
   int timer_interval = 0;
@@ -147,6 +149,7 @@ class ScriptedDatabaseView
   void SetFileBoxShown(bool shown) override { file_box_shown = shown; }
   bool FileBoxShown() const override { return file_box_shown; }
   void FocusFileName() override { file_name_focused = true; }
+  void SetListHint(const std::string& text) override { hint = text; }
   bool OkEnabled() const override { return ok_enabled; }
   void SetOkEnabled(bool enabled) override { ok_enabled = enabled; }
   std::optional<std::string> ChooseFile(const dialogs::FileChoice& choice) override {
@@ -184,6 +187,7 @@ class ScriptedDatabaseView
   std::string file_name;
   bool file_box_shown = true;
   bool file_name_focused = false;
+  std::string hint;
   bool ok_enabled = true;
   std::vector<dialogs::FileChoice> file_choices;
   // The file dialog's answers, in order; nothing stands for Cancel.

@@ -118,6 +118,7 @@ TEST_F(DialogFormsTest, PasswordChangeEnterConfirmsEscAndTheCloseBoxCancel) {
   EXPECT_EQ(new_password, "n3w one");
   for (const auto& leave : {PressEsc, CloseFromTitleBar}) {
     script_.When(kPasswordCaption, [&](QWidget& dialog) {
+      EXPECT_EQ(FocusName(), "txtPassword1") << "again, though left in Confirm";
       Type(dialog, "txtPassword1", "other");
       Type(dialog, "txtPassword2", "other");
       leave(dialog);
@@ -227,6 +228,67 @@ TEST_F(DialogFormsTest, TheCompareDialogsAcceleratorsOpenEachSidesDialog) {
   EXPECT_TRUE(script_.Done());
 }
 
+// Each side chosen from the keyboard; once both are, Enter compares.
+TEST_F(DialogFormsTest, OnceBothSidesAreChosenEnterCompares) {
+  const std::string original = sandbox_.Dir().Write("Basic.otl", "outline");
+  const std::string modified = sandbox_.Dir().Write("Revised.otl", "outline");
+  const auto choose = [](const std::string& path) {
+    return [path](QWidget& dialog) {
+      Type(dialog, "txtFileName", QString::fromStdString(path));
+      PressEnter(dialog);
+    };
+  };
+  script_.When("Compare Outlines",
+               [](QWidget& dialog) { Key(dialog, Qt::Key_O, Qt::AltModifier); });
+  script_.When("Select Original Database/Outline", choose(original));
+  script_.When("Compare Outlines", [](QWidget& dialog) {
+    EXPECT_EQ(FocusName(), "cmdOriginal");
+    Key(dialog, Qt::Key_M, Qt::AltModifier);
+  });
+  script_.When("Select Modified Database/Outline", [&](QWidget& dialog) {
+    EXPECT_EQ(FocusName(), "cboServers") << "the first field, not the box left";
+    EXPECT_EQ(Control<QLineEdit>(dialog, "txtFileName").text().toStdString(), original)
+        << "a side not chosen yet starts from the dialog as left";
+    choose(modified)(dialog);
+  });
+  script_.When("Compare Outlines", [](QWidget& dialog) {
+    EXPECT_EQ(FocusName(), "cmdOK");
+    EXPECT_TRUE(Control<QPushButton>(dialog, "cmdOK").isDefault());
+    Key(dialog, Qt::Key_O, Qt::AltModifier);
+  });
+  script_.When("Select Original Database/Outline", [&](QWidget& dialog) {
+    EXPECT_EQ(Control<QLineEdit>(dialog, "txtFileName").text().toStdString(), original)
+        << "the side's own choice";
+    PressEsc(dialog);
+  });
+  script_.When("Compare Outlines", [](QWidget& dialog) {
+    EXPECT_EQ(FocusName(), "cmdOK") << "after a side's dialog too";
+    PressEnter(dialog);
+  });
+  EXPECT_TRUE(Dialogs().compare.SelectOutlines("Compare Outlines"));
+  EXPECT_TRUE(script_.Done());
+}
+
+TEST_F(DialogFormsTest, AltKIsOk) {
+  const std::pair<Qt::Key, const char*> sides[] = {{Qt::Key_O, "Original"},
+                                                   {Qt::Key_M, "Modified"}};
+  for (const auto& [accelerator, side] : sides) {
+    script_.When("Compare Outlines",
+                 [accelerator](QWidget& dialog) { Key(dialog, accelerator, Qt::AltModifier); });
+    const std::string path = sandbox_.Dir().Write(std::string(side) + ".otl", "outline");
+    script_.When(QString("Select %1 Database/Outline").arg(side), [path](QWidget& dialog) {
+      Type(dialog, "txtFileName", QString::fromStdString(path));
+      PressEnter(dialog);
+    });
+  }
+  script_.When("Compare Outlines", [](QWidget& dialog) {
+    Control(dialog, "cmdOriginal").setFocus();
+    Key(dialog, Qt::Key_K, Qt::AltModifier);
+  });
+  EXPECT_TRUE(Dialogs().compare.SelectOutlines("Compare Outlines"));
+  EXPECT_TRUE(script_.Done());
+}
+
 TEST_F(DialogFormsTest, TheCompareDialogsCloseBoxCancels) {
   script_.When("Compare Outlines", CloseFromTitleBar);
   EXPECT_FALSE(Dialogs().compare.SelectOutlines("Compare Outlines"));
@@ -260,20 +322,28 @@ TEST_F(DialogFormsTest, TheStatusLineClearsItselfAfterTheLastMessage) {
 }
 
 TEST_F(DialogFormsTest, MessageBoxesOfEachStyle) {
+  enum class Press { kEnter, kEsc, kYes };
   const struct {
     int32_t style;
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
-    bool enter;
+    Press press;
     int answer;
   } cases[] = {
       {common::kStyleRetryCancelWarning, QMessageBox::Warning,
-       QMessageBox::Retry | QMessageBox::Cancel, true, common::kAnswerRetry},
+       QMessageBox::Retry | QMessageBox::Cancel, Press::kEnter, common::kAnswerRetry},
       {common::kStyleRetryCancelWarning, QMessageBox::Warning,
-       QMessageBox::Retry | QMessageBox::Cancel, false, common::kAnswerCancel},
+       QMessageBox::Retry | QMessageBox::Cancel, Press::kEsc, common::kAnswerCancel},
       {common::kStyleRetryCancelError, QMessageBox::Critical,
-       QMessageBox::Retry | QMessageBox::Cancel, false, common::kAnswerCancel},
-      {common::kStyleOkError, QMessageBox::Critical, QMessageBox::Ok, true, common::kAnswerOk},
+       QMessageBox::Retry | QMessageBox::Cancel, Press::kEsc, common::kAnswerCancel},
+      {common::kStyleOkError, QMessageBox::Critical, QMessageBox::Ok, Press::kEnter,
+       common::kAnswerOk},
+      {common::kStyleYesNoWarning, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
+       Press::kEnter, common::kAnswerNo},
+      {common::kStyleYesNoWarning, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
+       Press::kEsc, common::kAnswerNo},
+      {common::kStyleYesNoWarning, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
+       Press::kYes, common::kAnswerYes},
   };
   for (const auto& c : cases) {
     script_.When("Title", [&](QWidget& box) {
@@ -281,10 +351,16 @@ TEST_F(DialogFormsTest, MessageBoxesOfEachStyle) {
       EXPECT_EQ(message.text(), "Prompt");
       EXPECT_EQ(message.icon(), c.icon) << c.style;
       EXPECT_EQ(message.standardButtons(), c.buttons) << c.style;
-      if (c.enter) {
-        PressEnter(box);
-      } else {
-        PressEsc(box);
+      switch (c.press) {
+        case Press::kEnter:
+          PressEnter(box);
+          break;
+        case Press::kEsc:
+          PressEsc(box);
+          break;
+        case Press::kYes:
+          QTest::mouseClick(message.button(QMessageBox::Yes), Qt::LeftButton);
+          break;
       }
     });
     EXPECT_EQ(screen_.ShowMessageBox("Prompt", c.style, "Title"), c.answer) << c.style;

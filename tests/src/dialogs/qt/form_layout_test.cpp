@@ -153,7 +153,7 @@ TEST_F(FormLayoutTest, CompareForm) {
            "Select the modified (right side) outline for comparison."},
           {"lblAppDb2", "QLabel", "Choose Modified", 1440, 1200, 6015, 255, location},
           {"lblServer2", "QLabel", "", 1440, 1440, 6015, 255, location},
-          {"cmdOK", "QPushButton", "OK", 2160, 2160, 1260, 465, button},
+          {"cmdOK", "QPushButton", "O&K", 2160, 2160, 1260, 465, button},
           {"cmdCancel", "QPushButton", "Cancel", 4200, 2160, 1260, 465, button},
           {"sbMain", "QStatusBar", "", 0, 2805, 7620, 315},
       });
@@ -195,6 +195,28 @@ TEST_F(FormLayoutTest, DatabaseForm) {
   for (const char* list : {"cboServers", "cboApps", "cboDbs"}) {
     EXPECT_TRUE(Control<QComboBox>(dialog, list).isEditable()) << list;
   }
+
+  // Under the lists, above the buttons, only while there is something to say.
+  auto& hint = Control<QLabel>(dialog, "lblHint");
+  EXPECT_EQ(hint.geometry(), QRect(360 / 15, 1965 / 15, 4695 / 15, 405 / 15));
+  EXPECT_TRUE(hint.isHidden());
+  form.SetListHint("User admin may open no application on srv.");
+  EXPECT_FALSE(hint.isHidden());
+  EXPECT_EQ(hint.text(), "User admin may open no application on srv.");
+  form.SetListHint("");
+  EXPECT_TRUE(hint.isHidden());
+}
+
+TEST_F(FormLayoutTest, ALongPathShowsItsStartAndWholeInTheToolTip) {
+  dialogs::DatabaseForm form(dialogs_.database);
+  auto& path_box = Control<QLineEdit>(form.Dialog(), "txtFileName");
+  const std::string path =
+      "/srv/planning/outlines/quarterly/2026/second-half/regional/north-east/Budget.otl";
+  form.SetFileName(path);
+  EXPECT_EQ(path_box.cursorPosition(), 0) << "the start shows, not only the end";
+  EXPECT_EQ(path_box.toolTip().toStdString(), path);
+  path_box.setText("typed.otl");
+  EXPECT_EQ(path_box.toolTip(), "typed.otl");
 }
 
 TEST_F(FormLayoutTest, TheCompareFormsEtchedRules) {
