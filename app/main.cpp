@@ -1,30 +1,14 @@
-// The entry point of outline-delta.
-#include <unistd.h>
-
+// The entry point of outline-delta, the batch program: an empty command line
+// replaces it with the interactive program.
 #include <iostream>
-#include <string>
-#include <vector>
+#include <memory>
 
-#include "platform/desktop/core_dumps.h"
-#include "platform/desktop/descriptor_stream.h"
-#include "platform/desktop/process_signals.h"
-#include "platform/desktop/product_identity.h"
-#include "src/dialogs/qt/interactive_mode.h"
-#include "src/driver/password_blanking.h"
-#include "src/driver/password_prompt.h"
-#include "src/driver/program.h"
+#include "app/program_main.h"
+#include "src/driver/interactive_program.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  driver::BlankPasswordArguments(argc, argv);
-  if (driver::MayHoldAPassword(arguments, driver::EnvironmentPassword().has_value())) {
-    desktop::ForbidCoreDumps();
-  }
-  desktop::PrepareProcessSignals();
-  desktop::DescriptorStream out(STDOUT_FILENO);
-  const int status = driver::RunProgram(
-      arguments, out, std::cerr,
-      [&argc, argv] { return dialogs::StartInteractiveMode(argc, argv); },
-      isatty(STDERR_FILENO) ? STDERR_FILENO : -1, driver::AskPasswordOnTerminal);
-  return desktop::CloseStandardOutput(out, status, desktop::kExecutableName, std::cerr);
+  return ProgramMain(argc, argv, [](int&, char** arguments) {
+    driver::ExecInteractiveProgram(arguments, OUTLINE_DELTA_INTERACTIVE_FOLDER, std::cerr);
+    return std::unique_ptr<driver::InteractiveMode>();
+  });
 }

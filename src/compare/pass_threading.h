@@ -2,14 +2,15 @@
 #pragma once
 
 #include <cstddef>
-#include <thread>
+
+#include "platform/desktop/usable_processors.h"
 
 namespace compare {
 
 struct PassThreading {
   // The threads that visit members, besides the one that walks the outline;
   // 0 keeps each pass on the calling thread.
-  unsigned threads = std::thread::hardware_concurrency();
+  unsigned threads = static_cast<unsigned>(desktop::UsableProcessors());
   // The members of a range, the unit of work of a thread. A pass whose walk
   // does not fill one range stays on the calling thread.
   size_t members_per_range = 8192;

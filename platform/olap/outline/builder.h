@@ -131,6 +131,13 @@ class OutlineBuilder final : public xml::Handler {
     uint32_t table;
     TextRef text;
     uint32_t offset;
+    uint32_t hash;  // ShortHashNoCase of the text
+  };
+  // ShortHashNoCase of a member's name and of its "Default" alias (0 without
+  // one), worked out while each was read, for the indexes.
+  struct MemberHashes {
+    uint32_t name = 0;
+    uint32_t default_alias = 0;
   };
   // The member named by <attribute> elements with one spelling of one
   // dimension name and one spelling of the member's: an outline names a few
@@ -152,7 +159,10 @@ class OutlineBuilder final : public xml::Handler {
     void Keep(size_t at, std::string text);
   };
 
+  // White space between tags reaches the builder only inside the elements
+  // that hold text.
   void PushFrame(Element element, uint32_t member, uint16_t generation = 0, bool shared = false);
+  void PopFrame();
   bool Fail(size_t offset, std::string message);
   // For Finish: keeps the failure that comes first in the file.
   void FailAt(size_t offset, std::string message);
@@ -188,6 +198,7 @@ class OutlineBuilder final : public xml::Handler {
                            const PartMapping& member);
 
   uint64_t NameHash(uint32_t member) const;
+  uint32_t AliasHash(uint32_t alias_ref) const;
   void IndexNames();
   void ResolveSharedMembers();
   uint32_t InternAttributeValue(uint32_t dimension_name, std::string_view text);
@@ -218,6 +229,11 @@ class OutlineBuilder final : public xml::Handler {
 
   // Where each member's element begins, for messages about it.
   FilledInPlaceVector<uint32_t> member_offsets_;
+  // Until the name index is filled.
+  FilledInPlaceVector<MemberHashes> member_hashes_;
+  // The hashes of the outline's extra aliases, in their order, from
+  // GroupAliases until the alias indexes are filled.
+  LargeVector<uint32_t> extra_alias_hashes_;
   LargeVector<uint32_t> shared_;
   LargeVector<PendingUda> udas_;
   LargeVector<PendingAlias> aliases_;

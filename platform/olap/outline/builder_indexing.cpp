@@ -19,18 +19,14 @@ size_t PartitionsFor(size_t entries) {
 
 // Fills `index` with the items [0, count) that it takes (takes(item)), in
 // item order: insert(item, hash, partition) adds one. The items are first
-// put in groups by partition, with their hashes, by a counting sort that
-// keeps their order, so that each thread then reads its partitions' items
-// one after the other instead of picking them from all the others. Each
-// hash is worked out twice, once to count and once to place, rather than
-// kept for a million items.
+// put in groups by partition by a counting sort that keeps their order, so
+// that each thread then reads its partitions' items one after the other
+// instead of picking them from all the others. hash_of_item spreads a hash
+// worked out while the item's text was read: it costs less than keeping it
+// beside the item in the groups.
 template <class HashOfItem, class Takes, class Insert>
 void FillInPartitions(const TextIndex& index, size_t count, HashOfItem&& hash_of_item,
                       Takes&& takes, Insert&& insert) {
-  struct Entry {
-    uint64_t hash;
-    uint32_t item;
-  };
   const size_t partitions = index.Partitions();
   const size_t threads = count < kItemsWorthAThread ? 1 : WorkingThreads();
   // Each thread counts and places a range of the items, after the ranges
@@ -52,13 +48,13 @@ void FillInPartitions(const TextIndex& index, size_t count, HashOfItem&& hash_of
     }
   }
   starts[partitions] = at;
-  LargeVector<Entry> entries(at);
+  LargeVector<uint32_t> items(at);
   ForEachRange(count, threads, [&](size_t range, size_t begin, size_t end) {
     std::vector<size_t>& next = counts[range];
     for (size_t item = begin; item < end; ++item) {
-      if (!takes(item)) continue;
-      const uint64_t hash = hash_of_item(item);
-      entries[next[index.PartitionOf(hash)]++] = {hash, static_cast<uint32_t>(item)};
+      if (takes(item)) {
+        items[next[index.PartitionOf(hash_of_item(item))]++] = static_cast<uint32_t>(item);
+      }
     }
   });
   ForEachItem(partitions, partitions == 1 ? 1 : WorkingThreads(), [&](size_t partition, size_t) {
@@ -67,8 +63,12 @@ void FillInPartitions(const TextIndex& index, size_t count, HashOfItem&& hash_of
     const size_t end = starts[partition + 1];
     for (size_t first = starts[partition]; first < end; first += kBatch) {
       const size_t last = std::min(end, first + kBatch);
-      for (size_t i = first; i < last; ++i) index.Prefetch(entries[i].hash);
-      for (size_t i = first; i < last; ++i) insert(entries[i].item, entries[i].hash, partition);
+      uint64_t hashes[kBatch];
+      for (size_t i = first; i < last; ++i) {
+        hashes[i - first] = hash_of_item(items[i]);
+        index.Prefetch(hashes[i - first]);
+      }
+      for (size_t i = first; i < last; ++i) insert(items[i], hashes[i - first], partition);
     }
   });
 }
@@ -76,7 +76,13 @@ void FillInPartitions(const TextIndex& index, size_t count, HashOfItem&& hash_of
 }  // namespace
 
 uint64_t OutlineBuilder::NameHash(uint32_t member) const {
-  return unicode::HashNoCase(outline_->Name(member));
+  return IndexHash(member_hashes_[member].name);
+}
+
+uint32_t OutlineBuilder::AliasHash(uint32_t alias_ref) const {
+  return (alias_ref & Outline::kExtraAliasBit)
+             ? extra_alias_hashes_[alias_ref & ~Outline::kExtraAliasBit]
+             : member_hashes_[alias_ref].default_alias;
 }
 
 void OutlineBuilder::IndexNames() {
@@ -108,6 +114,7 @@ void OutlineBuilder::IndexNames() {
   for (FirstFailure& failure : failures) {
     if (!failure.message.empty()) FailAt(failure.offset, std::move(failure.message));
   }
+  Release(member_hashes_);
 }
 
 FilledInPlaceVector<uint32_t> OutlineBuilder::AliasRefs() const {
@@ -156,7 +163,7 @@ void OutlineBuilder::IndexAliases(const FilledInPlaceVector<uint32_t>& refs) {
   const size_t partitions = PartitionsFor(refs.size());
   outline.aliases_any_table_.Reserve(refs.size(), partitions);
   if (by_table) outline.aliases_by_table_.Reserve(refs.size(), partitions);
-  const auto text_hash = [&](uint32_t ref) { return unicode::HashNoCase(outline.AliasText(ref)); };
+  const auto text_hash = [&](uint32_t ref) { return IndexHash(AliasHash(ref)); };
   const auto same_text = [&](uint32_t ref, uint32_t kept) {
     FoldedKey key;
     key.Set(outline.AliasText(ref));
@@ -171,7 +178,10 @@ void OutlineBuilder::IndexAliases(const FilledInPlaceVector<uint32_t>& refs) {
         outline.aliases_any_table_.FindOrInsert(
             hash, ref, [&](uint32_t kept) { return same_text(ref, kept); }, text_hash);
       });
-  if (!by_table) return;
+  if (!by_table) {
+    Release(extra_alias_hashes_);
+    return;
+  }
   FillInPartitions(
       outline.aliases_by_table_, refs.size(),
       [&](size_t i) { return AliasInTableHash(text_hash(refs[i]), outline.AliasTable(refs[i])); },
@@ -188,6 +198,7 @@ void OutlineBuilder::IndexAliases(const FilledInPlaceVector<uint32_t>& refs) {
               return AliasInTableHash(text_hash(kept), outline.AliasTable(kept));
             });
       });
+  Release(extra_alias_hashes_);
 }
 
 }  // namespace olap

@@ -78,6 +78,9 @@ bool OutlineBuilder::MoveLargeTablesInto(OutlineBuilder& joined, size_t member_b
   std::copy(member_offsets_.begin(), member_offsets_.end(),
             joined.member_offsets_.begin() + static_cast<ptrdiff_t>(member_base));
   Release(member_offsets_);
+  std::copy(member_hashes_.begin(), member_hashes_.end(),
+            joined.member_hashes_.begin() + static_cast<ptrdiff_t>(member_base));
+  Release(member_hashes_);
   for (size_t i = 0; i < attributes_.size(); ++i) {
     PendingAttribute attribute = attributes_[i];
     attribute.member = member(attribute.member);
@@ -121,6 +124,7 @@ class OutlineBuilder::Joining {
   bool MoveLargeTables() {
     outline_.members_.resize(sizes_.members);
     joined_->member_offsets_.resize(sizes_.members);
+    joined_->member_hashes_.resize(sizes_.members);
     joined_->attributes_.resize(sizes_.attributes);
     std::atomic<bool> too_deep{false};
     ForEachItem(parts_.size(), parts_.size() < kPartsWorthAThread ? 1 : WorkingThreads(),
@@ -164,6 +168,7 @@ class OutlineBuilder::Joining {
         if (text.element == Element::kAlias) {
           outline_.members_[member].default_alias_offset = text.text.offset;
           outline_.members_[member].default_alias_length = static_cast<uint16_t>(text.text.length);
+          joined_->member_hashes_[member].default_alias = ShortHashNoCase(outline_.Text(text.text));
         } else if (text.element == Element::kFormula) {
           joined_->ExtrasFor(member).formula = text.text;
         } else {

@@ -58,6 +58,7 @@ OutlineBuilder::OutlineBuilder(size_t document_size)
   const size_t most_members = std::min<size_t>(kMaxMembers, document_size / 18 + 1);
   outline_->members_.reserve(most_members);
   member_offsets_.reserve(most_members);
+  member_hashes_.reserve(most_members);
   // Likewise for associations (the shortest element takes 38 bytes), which
   // are as many as the members in some outlines: growing by copying would
   // touch twice their memory.
@@ -85,6 +86,12 @@ void OutlineBuilder::PushFrame(Element element, uint32_t member, uint16_t genera
   frame.member = member;
   frame.generation = generation;
   frame.shared = shared;
+  set_takes_blank_runs(HoldsText(element));
+}
+
+void OutlineBuilder::PopFrame() {
+  frames_.pop_back();
+  set_takes_blank_runs(!frames_.empty() && HoldsText(frames_.back().element));
 }
 
 bool OutlineBuilder::Fail(size_t offset, std::string message) {
@@ -278,6 +285,7 @@ bool OutlineBuilder::StartMember(Element element, std::span<const xml::Attribute
   outline.members_.push_back(record);
 
   member_offsets_.push_back(static_cast<uint32_t>(offset));
+  member_hashes_.push_back({ShortHashNoCase(name), 0});
   if (shared) shared_.push_back(index);
   PushFrame(element, index, static_cast<uint16_t>(generation), shared);
   return true;
@@ -505,7 +513,7 @@ bool OutlineBuilder::EndElement(std::string_view name, size_t /*offset*/) {
   if (frames_.empty()) return true;
   if (frames_.back().element == Element::kOuter) return EndOuterElement(name);
   if (HoldsText(frames_.back().element) && !EndTextElement()) return false;
-  frames_.pop_back();
+  PopFrame();
   return true;
 }
 
@@ -515,7 +523,7 @@ bool OutlineBuilder::EndOuterElement(std::string_view name) {
   if (closed.closed_as == Element::kOuter) return Fail(0, "end tag of an unknown element");
   const uint32_t depth = closed.member - kOuterMember;
   closed_outer_frames_.push_back(closed);
-  frames_.pop_back();
+  PopFrame();
   PushFrame(Element::kOuter, kOuterMember + depth + 1);
   return true;
 }
@@ -605,8 +613,10 @@ bool OutlineBuilder::StoreAlias(uint32_t member, std::string_view alias) {
   } else if (text_table_ == 0) {
     outline.members_[member].default_alias_offset = text.offset;
     outline.members_[member].default_alias_length = static_cast<uint16_t>(text.length);
+    member_hashes_[member].default_alias = ShortHashNoCase(alias);
   } else {
-    aliases_.push_back({member, text_table_, text, static_cast<uint32_t>(text_offset_)});
+    aliases_.push_back(
+        {member, text_table_, text, static_cast<uint32_t>(text_offset_), ShortHashNoCase(alias)});
   }
   return true;
 }

@@ -295,6 +295,7 @@ void OutlineBuilder::GroupAliases() {
   }
   if (!error_message_.empty()) return;
   outline.extra_aliases_.reserve(aliases_.size());
+  extra_alias_hashes_.reserve(aliases_.size());
   for (size_t i = 0; i < aliases_.size(); ++i) {
     const PendingAlias& alias = aliases_[i];
     if (i == 0 || aliases_[i - 1].member != alias.member) {
@@ -302,6 +303,7 @@ void OutlineBuilder::GroupAliases() {
     }
     ++ExtrasFor(alias.member).alias_count;
     outline.extra_aliases_.push_back({alias.member, alias.table, alias.text});
+    extra_alias_hashes_.push_back(alias.hash);
   }
   Release(aliases_);
 }

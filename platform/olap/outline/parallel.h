@@ -7,8 +7,9 @@
 #include <cstddef>
 #include <future>
 #include <system_error>
-#include <thread>
 #include <vector>
+
+#include "platform/desktop/usable_processors.h"
 
 namespace olap {
 
@@ -16,11 +17,11 @@ namespace olap {
 inline constexpr size_t kItemsWorthAThread = 65536;
 
 // The threads a step of opening a large outline may share its work with:
-// the processors, up to a number beyond which the memory they share, not the
-// processors, sets the pace.
+// the processors the process may use, up to a number beyond which the memory
+// they share, not the processors, sets the pace.
 inline size_t WorkingThreads() {
   constexpr size_t kMostThreads = 16;
-  return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMostThreads);
+  return std::clamp<size_t>(desktop::UsableProcessors(), 1, kMostThreads);
 }
 
 // Calls work(part, begin, end) for `parts` consecutive ranges that together

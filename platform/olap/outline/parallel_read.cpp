@@ -77,11 +77,10 @@ std::string& PartBytes() {
 size_t PartLengthFor(size_t size, size_t threads) {
   const size_t length = std::clamp(size / (std::max<size_t>(threads, 1) * kPartsPerThread),
                                    kShortestPart, kLongestPart);
-  return threads < 2 || size < 2 * length ? 0 : length;
+  return size < 2 * length ? 0 : length;
 }
 
-std::unique_ptr<OutlineBuilder> ReadInParts(int file, size_t size, size_t threads,
-                                            size_t part_length) {
+bool ReadParts(int file, size_t size, size_t threads, size_t part_length, PartsRead& read) {
   std::vector<size_t> starts{0};
   std::string window;
   for (size_t planned = part_length; planned < size; planned += part_length) {
@@ -90,17 +89,19 @@ std::unique_ptr<OutlineBuilder> ReadInParts(int file, size_t size, size_t thread
   }
   starts.push_back(size);
   const size_t parts = starts.size() - 1;
-  if (parts < 2) return nullptr;
+  if (parts < 2) return false;
 
-  TextArena texts;
-  TextArena scratch;
+  TextArena& texts = read.texts;
+  TextArena& scratch = read.scratch;
   texts.ReserveForWriters(size, threads);
   scratch.ReserveForWriters(size, threads);
   // One writer for each arena and thread: a thread fills its chunks with the
   // texts of all the parts it reads.
   std::vector<TextArena::Writer> text_writers(threads);
   std::vector<TextArena::Writer> scratch_writers(threads);
-  std::vector<std::unique_ptr<OutlineBuilder>> builders(parts);
+  std::vector<std::unique_ptr<OutlineBuilder>>& builders = read.builders;
+  builders.clear();
+  builders.resize(parts);
   std::atomic<bool> failed{false};
   ForEachItem(parts, threads, [&](size_t part, size_t worker) {
     if (failed) return;
@@ -131,8 +132,15 @@ std::unique_ptr<OutlineBuilder> ReadInParts(int file, size_t size, size_t thread
   PartBytes() = std::string();
   // A file that grew while it was read.
   char beyond = 0;
-  if (failed || pread(file, &beyond, 1, static_cast<off_t>(size)) != 0) return nullptr;
-  return OutlineBuilder::Join(std::move(builders), std::move(texts), std::move(scratch));
+  return !failed && pread(file, &beyond, 1, static_cast<off_t>(size)) == 0;
+}
+
+std::unique_ptr<OutlineBuilder> ReadInParts(int file, size_t size, size_t threads,
+                                            size_t part_length) {
+  PartsRead parts;
+  if (!ReadParts(file, size, threads, part_length, parts)) return nullptr;
+  return OutlineBuilder::Join(std::move(parts.builders), std::move(parts.texts),
+                              std::move(parts.scratch));
 }
 
 }  // namespace olap

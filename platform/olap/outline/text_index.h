@@ -130,13 +130,27 @@ class TextIndex {
   size_t partition_mask_ = 0;
 };
 
+// The indexes of names and aliases are filled from 32 bits of each text's
+// hash: the builder works them out once, as it reads the text, and keeps
+// them in half the room of the whole hash. IndexHash spreads them into the
+// hash an index takes, its tag the 32 bits themselves.
+inline uint32_t ShortHash(uint64_t hash) {
+  return static_cast<uint32_t>(hash >> 32) ^ static_cast<uint32_t>(hash);
+}
+inline uint32_t ShortHashNoCase(std::string_view text) {
+  return ShortHash(unicode::HashNoCase(text));
+}
+inline uint64_t IndexHash(uint32_t short_hash) {
+  return (uint64_t{short_hash} << 32) | static_cast<uint32_t>(short_hash * 0x9E3779B1u);
+}
+
 // A text folded once, with its hash, ready for lookups.
 struct FoldedKey {
   std::string folded;
   uint64_t hash = 0;
   void Set(std::string_view text) {
     unicode::FoldCase(text, folded);
-    hash = unicode::HashFolded(folded);
+    hash = IndexHash(ShortHash(unicode::HashFolded(folded)));
   }
 };
 

@@ -316,6 +316,7 @@ class DocumentReader {
   bool ReadElementTree() {
     const bool outer_elements = place_ == PartPlace::kMiddle || place_ == PartPlace::kLast;
     while (!open_.empty() || (outer_elements && p_ != end_)) {
+      if (!handler_.takes_blank_runs()) p_ = SkipBlankRunBeforeMarkup(p_);
       const char* run = p_;
       for (;;) {
         p_ = SkipText(p_, end_);
@@ -350,6 +351,16 @@ class DocumentReader {
       if (!read) return false;
     }
     return true;
+  }
+
+  // The end of a run of spaces, tabs and line feeds at `at` that ends at
+  // markup or at the end; `at` itself when the run goes on with other text,
+  // which reaches the handler whole. A CR stops the run: it reaches the
+  // handler as a line end.
+  const char* SkipBlankRunBeforeMarkup(const char* at) const {
+    const char* p = at;
+    while (p != end_ && (*p == ' ' || *p == '\n' || *p == '\t')) ++p;
+    return p == end_ || *p == '<' ? p : at;
   }
 
   bool ReadMarkupInContent() {

@@ -34,6 +34,18 @@ class Handler {
   // Pieces are never empty; a piece also ends at each line end written as
   // CR or CR LF.
   virtual bool Text(std::string_view text, size_t offset) = 0;
+
+  // Whether a piece of text that holds only spaces, tabs and line feeds and
+  // ends at a tag (or at the end of a part) reaches Text. A handler clears
+  // it where white space means nothing to it, as between elements that hold
+  // only elements, and is spared those pieces.
+  bool takes_blank_runs() const { return takes_blank_runs_; }
+
+ protected:
+  void set_takes_blank_runs(bool takes) { takes_blank_runs_ = takes; }
+
+ private:
+  bool takes_blank_runs_ = true;
 };
 
 enum class ReadResult { kOk, kMalformed, kStoppedByHandler };

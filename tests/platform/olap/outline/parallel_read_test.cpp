@@ -153,11 +153,42 @@ TEST(ReadInParts, GivesTheOutlineOfTheWholeDocumentHoweverItIsCut) {
   ASSERT_NE(whole, nullptr);
   const std::string expected = Dump(*whole);
   const PartsFile file(kRichDocument);
-  for (const size_t part_length : kPartLengths) {
-    SCOPED_TRACE("parts of " + std::to_string(part_length) + " bytes");
-    const std::unique_ptr<Outline> parts = file.Read(part_length);
-    ASSERT_NE(parts, nullptr);
-    EXPECT_EQ(Dump(*parts), expected);
+  for (const size_t threads : {1, 4}) {
+    for (const size_t part_length : kPartLengths) {
+      SCOPED_TRACE("parts of " + std::to_string(part_length) + " bytes on " +
+                   std::to_string(threads) + " threads");
+      const std::unique_ptr<Outline> parts = file.Read(part_length, threads);
+      ASSERT_NE(parts, nullptr);
+      EXPECT_EQ(Dump(*parts), expected);
+    }
+  }
+}
+
+// One thread reads a large file in parts too: only a few parts are in memory
+// at once, never the whole file.
+TEST(PartLengthFor, CutsEveryLargeFileWhateverTheThreads) {
+  constexpr size_t kMiB = size_t{1} << 20;
+  struct Case {
+    size_t size;
+    size_t threads;
+    size_t part_length;
+  };
+  const Case cases[] = {
+      {100 * kMiB, 1, kMiB},
+      {100 * kMiB, 4, kMiB},
+      {100 * kMiB, 16, kMiB},
+      {4 * kMiB, 1, kMiB},
+      {4 * kMiB, 16, 256 << 10},
+      {3 * kMiB / 2, 2, 256 << 10},
+      {512 << 10, 1, 256 << 10},
+      {(512 << 10) - 1, 1, 0},
+      {1000, 4, 0},
+      {0, 1, 0},
+      {100 * kMiB, 0, kMiB},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(olap::PartLengthFor(c.size, c.threads), c.part_length)
+        << c.size << " bytes on " << c.threads << " threads";
   }
 }
 

@@ -388,6 +388,55 @@ class StoppingHandler : public Handler {
   int stop_at_;
 };
 
+// Refuses blank runs between tags outside the element named `holds_text`.
+class BlankRunsHandler : public RecordingHandler {
+ public:
+  explicit BlankRunsHandler(std::string holds_text) : holds_text_(std::move(holds_text)) {
+    set_takes_blank_runs(false);
+  }
+  bool StartElement(std::string_view name, std::span<const Attribute> attributes,
+                    size_t offset) override {
+    set_takes_blank_runs(name == holds_text_);
+    return RecordingHandler::StartElement(name, attributes, offset);
+  }
+  bool EndElement(std::string_view name, size_t offset) override {
+    set_takes_blank_runs(false);
+    return RecordingHandler::EndElement(name, offset);
+  }
+
+ private:
+  std::string holds_text_;
+};
+
+TEST(XmlReaderTest, BlankRunsReachOnlyAHandlerThatTakesThem) {
+  struct Case {
+    const char* title;
+    std::string document;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {"spaces, tabs and line feeds between tags",
+       "<a>\n  <b/>\t <b/> \n</a>",
+       {"<a>", "<b>", "</b>", "<b>", "</b>", "</a>"}},
+      {"a blank run inside the element that holds text",
+       "<a> <t>  </t> </a>",
+       {"<a>", "<t>", "[  ]", "</t>", "</a>"}},
+      {"text after blanks, whole", "<a>  x </a>", {"<a>", "[  x ]", "</a>"}},
+      // The pieces before the line end reach the handler; the blanks after
+      // it, up to the tag, are a piece of their own.
+      {"a CR, as a line end", "<a> \r\n <b/></a>", {"<a>", "[ \n]", "<b>", "</b>", "</a>"}},
+      {"blanks around a comment", "<a> <!-- c --> </a>", {"<a>", "</a>"}},
+  };
+  for (const Case& c : cases) {
+    BlankRunsHandler handler("t");
+    ReadError error;
+    ASSERT_EQ(Read(c.document, handler, error), ReadResult::kOk)
+        << c.title << ": " << error.message;
+    handler.EndTextRun();
+    EXPECT_EQ(handler.events, c.events) << c.title;
+  }
+}
+
 TEST(XmlReaderTest, HandlerStopsTheReadingAtAnyEvent) {
   // The fault at the end is never reached: stopping comes first.
   const std::string document = "<a><b>x&amp;y\r\n<![CDATA[z]]></b><c/></a><bad";
