@@ -23,7 +23,8 @@ void dlgCompare::Form_Initialize() {
 bool dlgCompare::SelectOutlines(const std::string& Title) {
   CompareView& view = View();
   view.SetCaption(Title);
-  // The dialog is shown once per run, so the result is not reset.
+  // Shown again after a failure, with both choices kept: only a new OK counts.
+  confirmed_ = false;
   ShowModally();
   return confirmed_;
 }

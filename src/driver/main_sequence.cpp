@@ -137,10 +137,11 @@ void CleanUp(RunState& run, RunServices& services) {
   run.hOriginalOutline = 0;
   run.hModifiedOutline = 0;
   quietly([&] { services.temporary_files.Release(); });
+  quietly([&] { common::SetPointer(common::kPointerRestore); });
+  if (run.chooses_again) return;
   quietly([&] {
     if (services.interactive != nullptr) services.interactive->CloseDialogs();
   });
-  quietly([&] { common::SetPointer(common::kPointerRestore); });
   // The API ends every context with the instance, so the login context is
   // logged out first.
   quietly([&] { services.session.LogOut(); });
@@ -161,6 +162,7 @@ bool CompareOutlines(RunState& run) {
   run.progress.members_total =
       MemberCount(run.hOriginalOutline) + MemberCount(run.hModifiedOutline);
   run.progress.phase = common::RunPhase::kComparing;
+  if (run.progress.StopRequested()) return false;
 
   OlapHandle original_first = 0;
   if (!FirstMember(run, run.hOriginalOutline, run.OriginalFile, original_first, "original")) {
@@ -201,6 +203,7 @@ bool CompareOutlines(RunState& run) {
     TryStep(run, "the comparison of the original outline stopped",
             [&] { compare::WalkOriginal(comparison, original_first); });
   }
+  if (run.progress.StopRequested()) return false;
 
   OlapHandle modified_first = 0;
   if (!FirstMember(run, run.hModifiedOutline, run.ModifiedFile, modified_first, "modified")) {
@@ -211,6 +214,7 @@ bool CompareOutlines(RunState& run) {
     TryStep(run, "the comparison of the modified outline stopped",
             [&] { compare::WalkModified(comparison, modified_first); });
   }
+  if (run.progress.StopRequested()) return false;
 
   run.progress.phase = common::RunPhase::kSaving;
   TryStep(run, "cannot finish the last sheet", [&] { sheet_writer.EndSheet(); });
@@ -271,6 +275,8 @@ void RunSequence(RunState& run, const Invocation& invocation, RunServices& servi
 
 void Main(RunState& run, const Invocation& invocation, RunServices& services) {
   RunSequence(run, invocation, services);
+  run.chooses_again = run.Interactive && !run.failure_message.empty() &&
+                      !run.progress.StopRequested() && services.interactive != nullptr;
   CleanUp(run, services);
   run.progress.phase = common::RunPhase::kIdle;
 }

@@ -69,8 +69,9 @@ class ReportDesktop {
   virtual std::unique_ptr<sheet::ApplicationWindow> MakeSpreadsheetWindow() = 0;
   // Runs `comparison` on a thread of its own while the user-interface thread
   // shows `progress` and stays responsive; returns when it has ended,
-  // throwing what it threw.
-  virtual void RunShowingProgress(const common::RunProgress& progress,
+  // throwing what it threw. The user may ask it to stop there, through
+  // `progress`.
+  virtual void RunShowingProgress(common::RunProgress& progress,
                                   const std::function<void()>& comparison) = 0;
 };
 

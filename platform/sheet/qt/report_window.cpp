@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -83,6 +84,10 @@ ReportWindow::ReportWindow() {
   progress_bar_ = new QProgressBar(progress_page_);
   progress_bar_->setObjectName(QStringLiteral("barProgress"));
   layout->addWidget(progress_bar_);
+  cancel_button_ = new QPushButton(QStringLiteral("Cancel"), progress_page_);
+  cancel_button_->setObjectName(QStringLiteral("cmdCancel"));
+  layout->addWidget(cancel_button_, 0, Qt::AlignCenter);
+  connect(cancel_button_, &QPushButton::clicked, this, [this] { CancelWork(); });
   layout->addStretch();
   progress_timer_ = new QTimer(this);
   progress_timer_->setInterval(kProgressMilliseconds);
@@ -159,9 +164,12 @@ void ReportWindow::WaitUntilClosed() {
   waiting_for_close_ = nullptr;
 }
 
-void ReportWindow::ShowWorkUnderWay(std::function<WorkProgress()> progress) {
+void ReportWindow::ShowWorkUnderWay(std::function<WorkProgress()> progress,
+                                    std::function<void()> cancel) {
   work_under_way_ = true;
   progress_ = std::move(progress);
+  cancel_ = std::move(cancel);
+  cancel_button_->setEnabled(true);
   pages_->setCurrentWidget(progress_page_);
   UpdateCommands();
   ShowProgress();
@@ -171,14 +179,14 @@ void ReportWindow::ShowWorkUnderWay(std::function<WorkProgress()> progress) {
 void ReportWindow::EndWork() {
   progress_timer_->stop();
   progress_ = nullptr;
+  cancel_ = nullptr;
   work_under_way_ = false;
   Refresh();
 }
 
 void ReportWindow::closeEvent(QCloseEvent* event) {
   if (work_under_way_) {
-    statusBar()->showMessage(
-        QStringLiteral("The report is still being made; the window closes once it is done."));
+    CancelWork();
     event->ignore();
   } else if (!Unsaved() || AskToSaveBeforeClosing()) {
     event->accept();
@@ -259,6 +267,15 @@ void ReportWindow::ShowProgress() {
     // Moves to and fro while the amount of work is not known.
     progress_bar_->setRange(0, 0);
   }
+}
+
+void ReportWindow::CancelWork() {
+  if (!cancel_) return;
+  cancel_button_->setEnabled(false);
+  statusBar()->showMessage(QStringLiteral("Stopping; nothing is saved."));
+  const std::function<void()> cancel = std::move(cancel_);
+  cancel_ = nullptr;
+  cancel();
 }
 
 void ReportWindow::SaveAs() {

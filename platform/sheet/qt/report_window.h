@@ -17,6 +17,7 @@ class QAction;
 class QEventLoop;
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class QTimer;
@@ -48,9 +49,10 @@ class ReportWindow : public QMainWindow, public ApplicationWindow {
   void WaitUntilClosed() override;
 
   // From now until EndWork another thread writes the workbook: the window
-  // reads nothing of it and offers none of its commands, shows what
-  // `progress` reads several times a second, and cannot be closed.
-  void ShowWorkUnderWay(std::function<WorkProgress()> progress);
+  // reads nothing of it and offers none of its commands, and shows what
+  // `progress` reads several times a second. Its Cancel button, and closing
+  // the window, call `cancel` once; the window stays until EndWork.
+  void ShowWorkUnderWay(std::function<WorkProgress()> progress, std::function<void()> cancel);
   void EndWork();
 
  protected:
@@ -66,6 +68,7 @@ class ReportWindow : public QMainWindow, public ApplicationWindow {
   void Refresh();
   void UpdateCommands();
   void ShowProgress();
+  void CancelWork();
   void SaveAs();
   void OpenSaved();
   // Whether the window may close: the user saved the report or chose not to.
@@ -77,6 +80,7 @@ class ReportWindow : public QMainWindow, public ApplicationWindow {
   bool work_under_way_ = false;
   bool refresh_scheduled_ = false;
   std::function<WorkProgress()> progress_;
+  std::function<void()> cancel_;
   // The name the Save As dialog last proposed, for the menu's Save As.
   std::string proposed_name_;
   QEventLoop* waiting_for_close_ = nullptr;
@@ -85,6 +89,7 @@ class ReportWindow : public QMainWindow, public ApplicationWindow {
   QWidget* progress_page_;
   QLabel* progress_text_;
   QProgressBar* progress_bar_;
+  QPushButton* cancel_button_;
   QTimer* progress_timer_;
   QTabWidget* tabs_;
   QAction* save_as_;

@@ -13,10 +13,12 @@ namespace dialogs {
 class QtReportDesktop : public driver::ReportDesktop {
  public:
   std::unique_ptr<sheet::ApplicationWindow> MakeSpreadsheetWindow() override;
-  // The user-interface thread meanwhile runs its events: the window repaints,
-  // moves and shows the count of members compared, read from `progress`,
-  // which the comparison raises without ever waiting for the window.
-  void RunShowingProgress(const common::RunProgress& progress,
+  // The user-interface thread meanwhile runs its events: the window, shown
+  // in normal size, repaints, moves and shows the count of members compared,
+  // read from `progress`, which the comparison raises without ever waiting
+  // for the window. Its Cancel, closing it, and the end of the display ask
+  // the comparison to stop.
+  void RunShowingProgress(common::RunProgress& progress,
                           const std::function<void()>& comparison) override;
 
  private:

@@ -381,11 +381,14 @@ TEST_F(ReportWindowTest, ClosingAnUnsavedReportAsksWhetherToSaveIt) {
 
 TEST_F(ReportWindowTest, ShowsProgressWhileAnotherThreadWritesTheWorkbook) {
   std::atomic<int> percent = -1;
-  window_.ShowWorkUnderWay([&percent] {
-    const int now = percent.load();
-    return now < 0 ? sheet::WorkProgress{"Comparing the outlines…", std::nullopt}
-                   : sheet::WorkProgress{"Compared " + std::to_string(now) + "%", now};
-  });
+  int cancelled = 0;
+  window_.ShowWorkUnderWay(
+      [&percent] {
+        const int now = percent.load();
+        return now < 0 ? sheet::WorkProgress{"Comparing the outlines…", std::nullopt}
+                       : sheet::WorkProgress{"Compared " + std::to_string(now) + "%", now};
+      },
+      [&cancelled] { ++cancelled; });
   Show();
   auto& text = Control<QLabel>(window_, "lblProgress");
   auto& bar = Control<QProgressBar>(window_, "barProgress");
@@ -410,12 +413,41 @@ TEST_F(ReportWindowTest, ShowsProgressWhileAnotherThreadWritesTheWorkbook) {
 
   window_.close();
   EXPECT_TRUE(window_.isVisible()) << "the work must end first";
+  EXPECT_EQ(cancelled, 1) << "closing asks the work to stop";
+  auto& cancel = Control<QAbstractButton>(window_, "cmdCancel");
+  EXPECT_FALSE(cancel.isEnabled()) << "asked once";
+  window_.close();
+  EXPECT_EQ(cancelled, 1);
 
   window_.EndWork();
   EXPECT_EQ(window_.windowTitle(), kTitle);
   ASSERT_EQ(Tabs().count(), 3);
   EXPECT_EQ(Table(0).model()->rowCount(), 5);
   EXPECT_TRUE(Command("actSaveAs").isEnabled());
+}
+
+TEST_F(ReportWindowTest, CancelAsksTheWorkToStopOnce) {
+  int cancelled = 0;
+  window_.ShowWorkUnderWay(
+      [] {
+        return sheet::WorkProgress{"Comparing the outlines…", 10};
+      },
+      [&cancelled] { ++cancelled; });
+  Show();
+  auto& cancel = Control<QAbstractButton>(window_, "cmdCancel");
+  ASSERT_TRUE(cancel.isVisible());
+  QTest::mouseClick(&cancel, Qt::LeftButton);
+  QTest::mouseClick(&cancel, Qt::LeftButton);
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(window_.statusBar()->currentMessage(), "Stopping; nothing is saved.");
+  window_.EndWork();
+  window_.ShowWorkUnderWay(
+      [] {
+        return sheet::WorkProgress{"Comparing the outlines…", 10};
+      },
+      [&cancelled] { ++cancelled; });
+  EXPECT_TRUE(cancel.isEnabled()) << "the next work can be cancelled again";
+  window_.EndWork();
 }
 
 TEST_F(ReportWindowTest, WaitingEndsWhenTheWindowCloses) {
