@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/desktop/private_folder.h"
 #include "src/common/messages.h"
 #include "src/common/placeholder_format.h"
 #include "src/driver/api_failure.h"
@@ -118,6 +119,9 @@ bool InteractiveDialogs::ObtainChosenOutlines(driver::RunState& run,
       // run's outline in them.
       driver::DeleteLeftoverFile(target.file);
     }
+  } catch (const desktop::LockWaitAbandoned&) {
+    // The user stopped waiting for another run: back to the choices.
+    return false;
   } catch (const std::exception& error) {
     return Refuse(run, std::string("Cannot prepare the temporary outline files: ") + error.what());
   }

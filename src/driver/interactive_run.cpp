@@ -33,6 +33,10 @@ int RunInteractive(InteractiveMode& interactive, std::ostream& err) {
   for (;;) {
     RunState run;
     TemporaryOutlines temporary_files;
+    if (ReportDesktop* desktop = interactive.Desktop()) {
+      temporary_files.WhileLockWaits([desktop] { return desktop->KeepWaitingForTheLock(); },
+                                     [desktop] { desktop->EndLockWait(); });
+    }
     RunServices services{interactive.Session(), temporary_files, &interactive.Acquisition(),
                          interactive.Desktop()};
     Main(run, Invocation{}, services);

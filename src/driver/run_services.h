@@ -73,6 +73,11 @@ class ReportDesktop {
   // `progress`.
   virtual void RunShowingProgress(common::RunProgress& progress,
                                   const std::function<void()>& comparison) = 0;
+  // Asked at each try while another run holds the temporary outlines: the
+  // first call shows that the run waits, with Cancel; false once the user
+  // cancelled. EndLockWait takes the wait off the screen.
+  virtual bool KeepWaitingForTheLock() { return true; }
+  virtual void EndLockWait() {}
 };
 
 // What the dialogs give an interactive run: the login dialog, which is the

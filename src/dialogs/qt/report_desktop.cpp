@@ -1,5 +1,6 @@
 #include "src/dialogs/qt/report_desktop.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <atomic>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/desktop/product_identity.h"
 #include "platform/sheet/application.h"
 #include "src/common/run_progress_text.h"
 
@@ -90,6 +92,28 @@ void QtReportDesktop::RunShowingProgress(common::RunProgress& progress,
   worker.join();
   end_work();
   if (thrown) std::rethrow_exception(thrown);
+}
+
+bool QtReportDesktop::KeepWaitingForTheLock() {
+  if (!lock_wait_) {
+    lock_wait_ = std::make_unique<QProgressDialog>(
+        QStringLiteral("Another run of %1 is using the temporary outlines. Waiting for it to "
+                       "finish…")
+            .arg(QString::fromLatin1(desktop::kProductName)),
+        QStringLiteral("Cancel"), 0, 0);
+    lock_wait_->setObjectName(QStringLiteral("dlgLockWait"));
+    lock_wait_->setWindowTitle(QString::fromLatin1(desktop::kProductName));
+    lock_wait_->setMinimumDuration(0);
+    lock_wait_->setAutoClose(false);
+    lock_wait_->setAutoReset(false);
+    lock_wait_->show();
+  }
+  QApplication::processEvents();
+  return !lock_wait_->wasCanceled();
+}
+
+void QtReportDesktop::EndLockWait() {
+  lock_wait_.reset();
 }
 
 }  // namespace dialogs

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QPointer>
+#include <QProgressDialog>
+#include <memory>
 
 #include "platform/sheet/qt/report_window.h"
 #include "src/driver/run_services.h"
@@ -20,10 +22,14 @@ class QtReportDesktop : public driver::ReportDesktop {
   // the comparison to stop.
   void RunShowingProgress(common::RunProgress& progress,
                           const std::function<void()>& comparison) override;
+  // A small window that says whose lock the run waits for, with Cancel.
+  bool KeepWaitingForTheLock() override;
+  void EndLockWait() override;
 
  private:
   // The last window made; the run's spreadsheet application owns it.
   QPointer<sheet::ReportWindow> window_;
+  std::unique_ptr<QProgressDialog> lock_wait_;
 };
 
 }  // namespace dialogs

@@ -268,6 +268,22 @@ TEST_F(InteractiveDialogsTest, ALoginCancelledBeforeTheFetchIsToldThenCompareOut
   EXPECT_TRUE(views_.ScriptsPlayed());
 }
 
+TEST_F(InteractiveDialogsTest, GivingUpTheWaitForAnotherRunGoesBackToCompareOutlines) {
+  const desktop::FolderLock other_run = desktop::FolderLock::Acquire(
+      desktop::PreparePrivateFolder(sandbox_.PrivateFolder()), milliseconds(0));
+  int asked = 0;
+  bool over = false;
+  files_.WhileLockWaits([&] { return ++asked < 2; }, [&] { over = true; });
+  LogInWhenAsked();
+  Choose(ChooseFile(original_file_), ChooseDatabase("srv", "Sales", "Next"));
+  CancelWhenAskedAgain("Path: " + original_file_, "On: srv");
+  EXPECT_FALSE(Acquire());
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(over) << "the wait is taken off the screen";
+  EXPECT_EQ(Boxes(), std::vector<std::string>{}) << "the user's own choice needs no word";
+  EXPECT_TRUE(views_.ScriptsPlayed());
+}
+
 TEST_F(InteractiveDialogsTest, ClosingTheDialogsUnloadsTheirFormsAndKeepsTheSession) {
   LogInWhenAsked();
   Choose(ChooseDatabase("srv", "Sales", "Plan"), ChooseFile(original_file_));
