@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/desktop/product_identity.h"
 #include "platform/sheet/qt/arrow_pointer.h"
 #include "platform/sheet/qt/save_as_dialog.h"
 #include "platform/sheet/qt/sheet_view.h"
@@ -35,7 +36,8 @@ QString ToQString(const std::string& text) {
 // A message box of the window, under the arrow pointer.
 int Ask(QWidget& parent, const char* name, QMessageBox::Icon icon, const QString& text,
         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton default_button) {
-  QMessageBox box(icon, parent.windowTitle(), text, buttons, &parent);
+  // The product's name: the window's own title is the whole report's.
+  QMessageBox box(icon, QString::fromLatin1(desktop::kProductName), text, buttons, &parent);
   box.setObjectName(QString::fromLatin1(name));
   box.setDefaultButton(default_button);
   const ArrowPointer arrow;

@@ -23,6 +23,8 @@ std::optional<std::string> RunSaveAsDialog(QWidget& parent, const std::string& p
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter(QStringLiteral("Workbook (*.xlsx)"));
   dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+  // The application asks, once it knows it would not refuse the name anyway.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setDirectory(proposed.absolutePath());
   dialog.selectFile(proposed.fileName());
   const ArrowPointer arrow;

@@ -37,6 +37,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kTitle = "Outline Comparison of next.otl to plan.otl";
+// The message boxes' title.
+constexpr const char* kProduct = "Outline Delta";
 const QString kSaveAs = QStringLiteral("Save As");
 constexpr int kPatienceMilliseconds = 5000;
 
@@ -253,8 +255,9 @@ TEST_F(ReportWindowTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
   for (const ReplaceAnswer& c : kReplaceAnswers) {
     const std::string existing = folder_.Write("report.xlsx", "the earlier report");
     SaveAsWhenAsked(existing);
-    script_.When(kSaveAs, [&](QWidget& box) {
+    script_.When(kProduct, [&](QWidget& box) {
       auto& question = dynamic_cast<QMessageBox&>(box);
+      EXPECT_EQ(box.objectName(), "msgConfirmReplace");
       EXPECT_TRUE(question.text().contains("already exists")) << question.text().toStdString();
       Click(box, c.answer);
     });
@@ -271,8 +274,8 @@ TEST_F(ReportWindowTest, ARefusedSaveIsShownAndTheDialogComesBack) {
   application_.ProtectFiles({input});
   Show();
   SaveAsWhenAsked(input);
-  script_.When(kSaveAs, [](QWidget& box) { Click(box, QMessageBox::Yes); });
-  script_.When(kTitle, [&](QWidget& box) {
+  // Refused before any question about replacing it.
+  script_.When(kProduct, [&](QWidget& box) {
     EXPECT_EQ(box.objectName(), "msgSaveError");
     EXPECT_TRUE(dynamic_cast<QMessageBox&>(box).text().contains("files this run reads"))
         << dynamic_cast<QMessageBox&>(box).text().toStdString();
@@ -293,7 +296,7 @@ TEST_F(ReportWindowTest, ReplacingWhileAlertsAreOnIsAskedInAMessageBox) {
   Show();
   for (const ReplaceAnswer& c : kReplaceAnswers) {
     const std::string existing = folder_.Write("report.xlsx", "the earlier report");
-    script_.When(kTitle, [&](QWidget& box) {
+    script_.When(kProduct, [&](QWidget& box) {
       EXPECT_EQ(box.objectName(), "msgConfirmReplace");
       Click(box, c.answer);
     });
@@ -365,7 +368,7 @@ TEST_F(ReportWindowTest, ClosingAnUnsavedReportAsksWhetherToSaveIt) {
     window.SetVisible(true);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QCoreApplication::processEvents();
-    script_.When(kTitle, [&](QWidget& box) {
+    script_.When(kProduct, [&](QWidget& box) {
       EXPECT_EQ(box.objectName(), "msgSaveBeforeClose") << c.name;
       Click(box, c.answer);
     });
