@@ -29,6 +29,9 @@ class ApplicationWindow {
   }
   // A save chosen in the Save As dialog failed; the dialog is shown again.
   virtual void ShowSaveError(const std::string& /*message*/) {}
+  // A fact about the report that the user must not miss (it was cut short),
+  // shown for as long as the window lives.
+  virtual void Announce(const std::string& /*text*/) {}
   // Whether an existing file may be replaced (asked after the Save As
   // dialog, and otherwise only while alerts are on).
   virtual bool ConfirmReplace(const std::string& /*path*/) { return false; }

@@ -16,6 +16,7 @@
 #include "src/driver/dimension_selection.h"
 #include "src/driver/outline_descriptor.h"
 #include "src/driver/protected_outputs.h"
+#include "src/driver/row_limit_text.h"
 #include "src/report/dimension_sheet_writer.h"
 #include "src/report/ignored_changes.h"
 #include "src/report/report_workbook.h"
@@ -263,6 +264,13 @@ void RunSequence(RunState& run, const Invocation& invocation, RunServices& servi
     run.report_finished = true;
     return;
   }
+  TryStep(run, "cannot announce the row limit", [&] {
+    if (run.Interactive && run.truncated_sheet && run.SpreadsheetApp) {
+      run.SpreadsheetApp->Window().Announce(
+          "Cut short: sheet " + common::Quoted(*run.truncated_sheet) + " reached the row limit (" +
+          RowLimitText() + "); what came after it is missing.");
+    }
+  });
   run.report_finished = TryStep(run, "cannot finish the report", [&] {
     const std::optional<std::string> failure =
         report::FinishReport(run.SpreadsheetApp, run.ReportWorkbook,

@@ -104,6 +104,11 @@ ReportWindow::ReportWindow() {
   pages_->addWidget(tabs_);
   setCentralWidget(pages_);
   statusBar()->setObjectName(QStringLiteral("sbReport"));
+  announcement_ = new QLabel(this);
+  announcement_->setObjectName(QStringLiteral("lblAnnouncement"));
+  announcement_->setStyleSheet(QStringLiteral("font-weight: bold"));
+  announcement_->hide();
+  statusBar()->addPermanentWidget(announcement_);
   UpdateCommands();
 }
 
@@ -150,6 +155,11 @@ bool ReportWindow::ConfirmReplace(const std::string& path) {
   return Ask(*this, "msgConfirmReplace", QMessageBox::Question,
              QStringLiteral("%1 already exists. Replace it?").arg(ToQString(path)),
              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+void ReportWindow::Announce(const std::string& text) {
+  announcement_->setText(ToQString(text));
+  announcement_->setVisible(!text.empty());
 }
 
 void ReportWindow::WorkbookChanged(const Workbook& workbook) {

@@ -45,6 +45,8 @@ class ReportWindow : public QMainWindow, public ApplicationWindow {
   std::optional<std::string> AskSaveAsPath(const std::string& proposed_name) override;
   void ShowSaveError(const std::string& message) override;
   bool ConfirmReplace(const std::string& path) override;
+  // In the status bar, beside its messages.
+  void Announce(const std::string& text) override;
   void WorkbookChanged(const Workbook& workbook) override;
   void WaitUntilClosed() override;
 
@@ -90,6 +92,7 @@ class ReportWindow : public QMainWindow, public ApplicationWindow {
   QLabel* progress_text_;
   QProgressBar* progress_bar_;
   QPushButton* cancel_button_;
+  QLabel* announcement_;
   QTimer* progress_timer_;
   QTabWidget* tabs_;
   QAction* save_as_;

@@ -453,6 +453,18 @@ TEST_F(ReportWindowTest, CancelAsksTheWorkToStopOnce) {
   window_.EndWork();
 }
 
+TEST_F(ReportWindowTest, AnAnnouncementStaysInTheStatusBesideItsMessages) {
+  Show();
+  auto& announcement = Control<QLabel>(window_, "lblAnnouncement");
+  EXPECT_FALSE(announcement.isVisible());
+  window_.Announce("Cut short: sheet \"D\" reached the row limit");
+  EXPECT_TRUE(announcement.isVisible());
+  EXPECT_EQ(announcement.text(), "Cut short: sheet \"D\" reached the row limit");
+  workbook_.SaveAs(folder_ / "saved.xlsx", 1, false);
+  window_.statusBar()->showMessage("Saved");
+  EXPECT_TRUE(announcement.isVisible()) << "a message does not take its place";
+}
+
 TEST_F(ReportWindowTest, WaitingEndsWhenTheWindowCloses) {
   window_.WaitUntilClosed();  // not shown: returns at once
   Show();
