@@ -220,15 +220,30 @@ keys Return
 window "Compare Outlines" >/dev/null
 press_ok
 progress=
-for _ in $(seq 3000); do
-  progress=$(xdotool search --onlyvisible --name "^Compared " 2>/dev/null | head -n 1) && break
+deadline=$((SECONDS + 60))
+while [[ -z $progress && $SECONDS -lt $deadline ]]; do
+  progress=$(xdotool search --onlyvisible --name "^(Opening|Compared) " 2>/dev/null | head -n 1) ||
+    true
 done
 [[ -n $progress ]] || { echo "make.sh: the progress window did not come up" >&2; exit 1; }
 import -frame -window "$progress" "$output/progress-window.png"
 # Closed as a user closes it, by the window manager (Alt+F4).
 xdotool windowfocus "$progress" 2>/dev/null || true
 xdotool key alt+F4
-program_ended
+# On a loaded machine the comparison may end before it is closed: then the
+# Save As dialog comes up instead, and the run is ended from outside.
+for _ in $(seq 100); do
+  kill -0 "$program_pid" 2>/dev/null || break
+  if xdotool search --onlyvisible --name "^Save As$" >/dev/null 2>&1; then
+    echo "make.sh: the comparison ended before it was closed; Cancel was not tried" >&2
+    kill "$program_pid"
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=
+    break
+  fi
+  sleep 0.1
+done
+[[ -n $program_pid ]] && program_ended
 rm -rf "$work/pair"
 [[ -z $(find "$work/olap/Client" -name 'modified.otl_changes*') ]] ||
   { echo "make.sh: the cancelled run saved a report" >&2; exit 1; }

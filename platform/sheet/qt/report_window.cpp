@@ -18,6 +18,7 @@
 
 #include "platform/desktop/product_identity.h"
 #include "platform/sheet/qt/arrow_pointer.h"
+#include "platform/sheet/qt/desktop_program.h"
 #include "platform/sheet/qt/save_as_dialog.h"
 #include "platform/sheet/qt/sheet_view.h"
 
@@ -306,7 +307,13 @@ void ReportWindow::OpenSaved() {
   const Workbook* workbook = ShownWorkbook();
   if (workbook == nullptr || workbook->FullName().empty()) return;
   const QString path = ToQString(workbook->FullName());
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+  if (!DesktopOpensWorkbooks()) {
+    Ask(*this, "msgOpenFailed", QMessageBox::Warning,
+        QStringLiteral("No program on this desktop opens spreadsheets (.xlsx files). The report "
+                       "is saved as %1.")
+            .arg(path),
+        QMessageBox::Ok, QMessageBox::Ok);
+  } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
     Ask(*this, "msgOpenFailed", QMessageBox::Warning,
         QStringLiteral("The desktop has no program to open %1.").arg(path), QMessageBox::Ok,
         QMessageBox::Ok);

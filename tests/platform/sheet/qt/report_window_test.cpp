@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -27,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/platform/desktop/test_environment.h"
 #include "tests/platform/sheet/xlsx_reader.h"
 #include "tests/support/file_content.h"
 #include "tests/support/qt_test_support.h"
@@ -55,6 +57,21 @@ class UrlCatcher : public QObject {
 
  public slots:
   void Open(const QUrl& url) { urls.push_back(url); }
+};
+
+// The desktop's file types while it lives: xdg-mime names `program` as the
+// one that opens .xlsx files (none when empty).
+class DesktopTypes {
+ public:
+  explicit DesktopTypes(const std::string& program)
+      : path_("PATH", folder_.Path().string() + ":" + getenv("PATH")) {
+    const std::string script = folder_.Write("xdg-mime", "#!/bin/sh\necho '" + program + "'\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  }
+
+ private:
+  test_support::TemporaryFolder folder_;
+  ScopedEnvironmentVariable path_;
 };
 
 // The user's answers to "replace the file that is there?", and whether it is
@@ -312,6 +329,7 @@ TEST_F(ReportWindowTest, ReplacingWhileAlertsAreOnIsAskedInAMessageBox) {
 
 TEST_F(ReportWindowTest, TheFileMenuSavesAndOpensTheSavedFileFromTheKeyboard) {
   UrlCatcher desktop;
+  const DesktopTypes types("spreadsheet.desktop");
   Show();
   window_.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
@@ -451,6 +469,25 @@ TEST_F(ReportWindowTest, CancelAsksTheWorkToStopOnce) {
       [&cancelled] { ++cancelled; });
   EXPECT_TRUE(cancel.isEnabled()) << "the next work can be cancelled again";
   window_.EndWork();
+}
+
+TEST_F(ReportWindowTest, OpeningWhereNoProgramOpensWorkbooksSaysSo) {
+  UrlCatcher desktop;
+  const DesktopTypes types("");
+  Show();
+  workbook_.SaveAs(folder_ / "saved.xlsx", 1, false);
+  // The menu follows a save as it opens.
+  emit Control<QMenu>(window_, "mnuFile").aboutToShow();
+  ASSERT_TRUE(Command("actOpenSaved").isEnabled());
+  script_.When(kProduct, [](QWidget& box) {
+    EXPECT_EQ(box.objectName(), "msgOpenFailed");
+    EXPECT_TRUE(dynamic_cast<QMessageBox&>(box).text().contains("No program on this desktop"))
+        << dynamic_cast<QMessageBox&>(box).text().toStdString();
+    PressEnter(box);
+  });
+  Command("actOpenSaved").trigger();
+  EXPECT_TRUE(script_.Done());
+  EXPECT_EQ(desktop.urls.size(), 0u);
 }
 
 TEST_F(ReportWindowTest, AnAnnouncementStaysInTheStatusBesideItsMessages) {
