@@ -1,6 +1,7 @@
 // The window of the spreadsheet application.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,10 @@ class ApplicationWindow {
   }
   // A save chosen in the Save As dialog failed; the dialog is shown again.
   virtual void ShowSaveError(const std::string& /*message*/) {}
+  // Writes the file of a save (`write`, which reads the workbook only): the
+  // report window runs it on another thread while it shows that the report
+  // is being saved, and stays responsive.
+  virtual void WhileSaving(const std::function<void()>& write) { write(); }
   // A fact about the report that the user must not miss (it was cut short),
   // shown for as long as the window lives.
   virtual void Announce(const std::string& /*text*/) {}

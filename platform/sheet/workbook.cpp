@@ -156,12 +156,14 @@ void Workbook::Save(const std::string& path, Replacing replacing) {
     throw ReplaceDeclined(SaveFailure(path, "a file of that name exists and was not replaced"));
   }
   try {
-    ReplaceThroughPrivateFolder(target, [&](const desktop::AtomicFileWriter& staged) {
-      try {
-        WriteXlsxFile(*this, staged.StagedPath(), staged.StagingFolder(), CellStorageFor(*this));
-      } catch (const SheetError& error) {
-        throw SaveFailure(path, error.what());
-      }
+    application_->window_->WhileSaving([&] {
+      ReplaceThroughPrivateFolder(target, [&](const desktop::AtomicFileWriter& staged) {
+        try {
+          WriteXlsxFile(*this, staged.StagedPath(), staged.StagingFolder(), CellStorageFor(*this));
+        } catch (const SheetError& error) {
+          throw SaveFailure(path, error.what());
+        }
+      });
     });
   } catch (const std::bad_alloc&) {
     throw SaveFailure(path, "there is not enough memory for it");

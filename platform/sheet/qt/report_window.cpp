@@ -21,6 +21,7 @@
 #include "platform/sheet/qt/desktop_program.h"
 #include "platform/sheet/qt/save_as_dialog.h"
 #include "platform/sheet/qt/sheet_view.h"
+#include "platform/sheet/qt/work_thread.h"
 
 namespace sheet {
 namespace {
@@ -158,6 +159,20 @@ bool ReportWindow::ConfirmReplace(const std::string& path) {
              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
+void ReportWindow::WhileSaving(const std::function<void()>& write) {
+  ShowWorkUnderWay([] { return WorkProgress{"Saving the report…", std::nullopt}; }, nullptr);
+  try {
+    RunOnWorkThread(write, nullptr);
+  } catch (...) {
+    EndWork();
+    throw;
+  }
+  EndWork();
+  // The workbook takes its new name once this returns; the commands and
+  // the status follow it then.
+  QTimer::singleShot(0, this, [this] { UpdateCommands(); });
+}
+
 void ReportWindow::Announce(const std::string& text) {
   announcement_->setText(ToQString(text));
   announcement_->setVisible(!text.empty());
@@ -183,6 +198,7 @@ void ReportWindow::ShowWorkUnderWay(std::function<WorkProgress()> progress,
   progress_ = std::move(progress);
   cancel_ = std::move(cancel);
   cancel_button_->setEnabled(true);
+  cancel_button_->setVisible(static_cast<bool>(cancel_));
   pages_->setCurrentWidget(progress_page_);
   UpdateCommands();
   ShowProgress();

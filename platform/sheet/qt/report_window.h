@@ -48,12 +48,15 @@ class ReportWindow : public QMainWindow, public ApplicationWindow {
   // In the status bar, beside its messages.
   void Announce(const std::string& text) override;
   void WorkbookChanged(const Workbook& workbook) override;
+  // The progress page, without Cancel: a save is not stopped half-way.
+  void WhileSaving(const std::function<void()>& write) override;
   void WaitUntilClosed() override;
 
   // From now until EndWork another thread writes the workbook: the window
   // reads nothing of it and offers none of its commands, and shows what
   // `progress` reads several times a second. Its Cancel button, and closing
-  // the window, call `cancel` once; the window stays until EndWork.
+  // the window, call `cancel` once (no Cancel without it); the window stays
+  // until EndWork.
   void ShowWorkUnderWay(std::function<WorkProgress()> progress, std::function<void()> cancel);
   void EndWork();
 

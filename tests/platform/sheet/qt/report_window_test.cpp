@@ -490,6 +490,36 @@ TEST_F(ReportWindowTest, OpeningWhereNoProgramOpensWorkbooksSaysSo) {
   EXPECT_EQ(desktop.urls.size(), 0u);
 }
 
+// A large report takes seconds to write: the window shows that it is being
+// saved and keeps running its events meanwhile.
+TEST_F(ReportWindowTest, WritesASaveOnAnotherThreadWhileTheWindowRunsItsEvents) {
+  Show();
+  std::atomic<bool> seen = false;
+  QString shown;
+  bool cancel_offered = true;
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (seen) return;
+    shown = Control<QLabel>(window_, "lblProgress").text();
+    cancel_offered = Control<QWidget>(window_, "cmdCancel").isVisible();
+    seen = true;
+  });
+  watch.start();
+  std::thread::id writer;
+  window_.WhileSaving([&] {
+    writer = std::this_thread::get_id();
+    EXPECT_TRUE(WaitElsewhereFor(seen)) << "the window ran no events during the save";
+  });
+  EXPECT_NE(writer, std::this_thread::get_id());
+  EXPECT_EQ(shown.toStdString(), "Saving the report…");
+  EXPECT_FALSE(cancel_offered) << "a save is not stopped half-way";
+  EXPECT_EQ(Tabs().count(), 3) << "the report is back";
+  EXPECT_THROW(window_.WhileSaving([] { throw sheet::SheetError("the disk is full"); }),
+               sheet::SheetError);
+  EXPECT_EQ(Tabs().count(), 3);
+}
+
 TEST_F(ReportWindowTest, AnAnnouncementStaysInTheStatusBesideItsMessages) {
   Show();
   auto& announcement = Control<QLabel>(window_, "lblAnnouncement");
