@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # Remakes the screenshots of the interactive mode, and shows on the way that a
-# run started without arguments can be driven from the keyboard alone.
+# run started without arguments can be driven from the keyboard, but for OK.
 #
 #   docs/screenshots/make.sh [BUILD_DIR [OUTPUT_DIR]]
 #
-# Starts a display of its own (Xvfb), runs BUILD_DIR/outline-delta (default
-# build/) without arguments on a copy of the example catalog, in which the
-# user demo must change the password at the next login, and plays the user
-# with xdotool: accelerators, Tab, the arrow keys, Enter, Esc and typed text
-# only. It compares Basic.otl, an outline file, with Sample.Revised on server
-# demo, cancels the Save As dialog that comes with the report, saves it from
-# the report window's menu (Ctrl+Shift+S) and closes that window with Ctrl+W.
-# Each window is captured as it comes up, into OUTPUT_DIR (default: this
-# folder). Needs Xvfb, xdotool and ImageMagick (import, convert), and the
-# DejaVu fonts.
+# Starts a display of its own (Xvfb) with openbox as its window manager,
+# runs BUILD_DIR/outline-delta (default build/) without arguments on a copy
+# of the example catalog, in which the user demo must change the password at
+# the next login, and plays the user with xdotool: accelerators, Tab, the
+# arrow keys, Enter, Esc and typed text, and a click on OK, whose focus after
+# the dialogs varies. It first chooses a file that is
+# no outline as the modified outline beside Basic.otl, an outline file, as
+# the original, is told that it cannot be opened and comes back to Compare
+# Outlines; then it chooses Sample.Revised on server demo as the modified
+# outline, cancels the Save As dialog that comes with the report, saves it
+# from the report window's menu (Ctrl+Shift+S) and closes that window with
+# Ctrl+W. A second run compares a generated pair of large outlines and is
+# cancelled from its progress window. Each window is captured with its frame
+# as it comes up, into OUTPUT_DIR (default: this folder). Needs Xvfb,
+# openbox, xdotool, ImageMagick (import, convert), python3 and the DejaVu
+# fonts.
 # Fails, naming the step, when a window does not come up, the program does
 # not end with status 0, or the report is not saved.
 set -euo pipefail
@@ -25,15 +31,17 @@ output=$(mkdir -p "${2:-$here}" && cd "${2:-$here}" && pwd)
 program=$build/outline-delta
 catalog_tool=$build/outline-delta-catalog
 
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb openbox xdotool import convert python3; do
   command -v "$tool" >/dev/null || { echo "make.sh: $tool is needed" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
 display_pid=
+manager_pid=
 program_pid=
 finish() {
   [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
+  [[ -n $manager_pid ]] && kill "$manager_pid" 2>/dev/null || true
   [[ -n $display_pid ]] && kill "$display_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -45,6 +53,7 @@ home=$work/home
 mkdir -p "$home/.config/olap" "$home/outlines" "$work/olap/Client"
 cp -r "$top/examples/catalog" "$work/catalog"
 cp "$top/examples/catalog/Sample/Basic/Basic.otl" "$home/outlines/Basic.otl"
+printf 'not an outline\n' >"$home/outlines/Notes.otl"
 printf '[Servers]\ndemo = %s\n[Login]\nServer = demo\nUser = demo\nServer1 = demo\n' \
   "$work/catalog" >"$home/.config/olap/client.ini"
 "$catalog_tool" must-change "$work/catalog" demo expired
@@ -54,6 +63,12 @@ Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work
 display_pid=$!
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+manager_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
 
 # The user's environment and nothing else, but for a sanitizer build's
 # settings.
@@ -61,18 +76,32 @@ sanitizer_settings=()
 for setting in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
   [[ -n ${!setting:-} ]] && sanitizer_settings+=("$setting=${!setting}")
 done
-(cd "$home" && exec env -i PATH="$PATH" HOME="$home" DISPLAY="$DISPLAY" OLAPPATH="$work/olap" \
-  XDG_RUNTIME_DIR="$work" LANG=C.UTF-8 "${sanitizer_settings[@]}" "$program" \
-  >"$work/program.out" 2>"$work/program.err") &
-program_pid=$!
+start_program() {
+  (cd "$home" && exec env -i PATH="$PATH" HOME="$home" DISPLAY="$DISPLAY" OLAPPATH="$work/olap" \
+    XDG_RUNTIME_DIR="$work" LANG=C.UTF-8 "${sanitizer_settings[@]}" "$program" \
+    >"$work/program.out" 2>"$work/program.err") &
+  program_pid=$!
+}
+# Waits for the program's end; fails unless its status is 0.
+program_ended() {
+  local status=0
+  wait "$program_pid" || status=$?
+  program_pid=
+  if [[ $status -ne 0 ]]; then
+    echo "make.sh: outline-delta ended with status $status" >&2
+    cat "$work/program.err" >&2
+    exit 1
+  fi
+}
+start_program
 
-# The window of that caption once it is shown, focused for the keys, as a
-# window manager would focus a window that comes up; Xvfb has none.
+# The window of that caption once it is shown, focused for the keys.
 window() {
   local id
   if ! id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) ||
     [[ -z $id ]]; then
     echo "make.sh: the window \"$1\" did not come up" >&2
+    import -window root "$output/screen-at-failure.png" 2>/dev/null || true
     cat "$work/program.err" >&2
     exit 1
   fi
@@ -82,28 +111,52 @@ window() {
 }
 keys() { xdotool key --delay 80 "$@"; sleep 0.3; }
 type_text() { xdotool type --delay 20 "$1"; sleep 0.2; }
-# The window as the display holds it, under a plain title bar with its
-# caption, which Xvfb, without a window manager, does not draw.
+# The window with the frame that the window manager draws around it.
+# With a geometry, only that part of it.
 shot() {
-  import -window "$1" "$work/$2.png"
-  convert "$work/$2.png" -bordercolor '#9a9a9a' -border 1 -gravity north -background '#d6d6d6' \
-    -splice 0x26 -font DejaVu-Sans -pointsize 12 -fill '#202020' \
-    -annotate +0+6 "$(xdotool getwindowname "$1")" -bordercolor '#9a9a9a' -border 1 \
-    "$output/$2.png"
+  sleep 0.3
+  import -frame -window "$1" "$work/shot.png"
+  if [[ -n ${3:-} ]]; then
+    convert "$work/shot.png" -crop "$3" +repage "$output/$2.png"
+  else
+    cp "$work/shot.png" "$output/$2.png"
+  fi
+}
+# OK of Compare Outlines, clicked at its place (144, 144, 84 by 31): where
+# the keyboard's focus is once the dialogs come back varies.
+press_ok() {
+  local compare
+  compare=$(window "Compare Outlines")
+  xdotool mousemove --window "$compare" 186 159 click 1
+  sleep 0.3
+}
+# An outline file of a dialog that shows "Client": its path typed into the
+# box that Alt+S reaches on its second press (the server list has the first).
+choose_file() {
+  keys alt+s alt+s ctrl+a
+  type_text "$1"
 }
 
 window "Compare Outlines" >/dev/null
 keys alt+o
-
-# The original: an outline file, its path typed into the box that Alt+S
-# reaches on its second press (the server list has the first).
 dialog=$(window "Select Original Database/Outline")
-keys alt+s alt+s
-type_text "outlines/Basic.otl"
+choose_file "outlines/Basic.otl"
 shot "$dialog" select-database-client
 keys Return
 
+# The modified, at first, a file that is no outline: the run says so once OK
+# is pressed, then Compare Outlines comes back with both choices kept.
 window "Compare Outlines" >/dev/null
+keys alt+m
+window "Select Modified Database/Outline" >/dev/null
+choose_file "outlines/Notes.otl"
+keys Return
+window "Compare Outlines" >/dev/null
+press_ok
+window "Outline Delta" >/dev/null
+keys Return
+compare=$(window "Compare Outlines")
+shot "$compare" failure-return
 keys alt+m
 
 # The modified: server demo, whose choice asks for the login.
@@ -140,24 +193,59 @@ keys Return
 window "Save As" >/dev/null
 keys Escape
 report=$(window "Outline Comparison of demo:Sample.Revised to outlines/Basic.otl")
-# Smaller than it opens, for the picture only.
-xdotool windowsize "$report" 760 340
-sleep 0.4
-shot "$report" report-window
+# The window manager opens it maximised; the picture keeps its top.
+shot "$report" report-window 1280x330+0+0
 keys ctrl+shift+s
 window "Save As" >/dev/null
 keys Return
 window "Outline Comparison of demo:Sample.Revised to outlines/Basic.otl" >/dev/null
 keys ctrl+w
-
-status=0
-wait "$program_pid" || status=$?
-program_pid=
-if [[ $status -ne 0 ]]; then
-  echo "make.sh: outline-delta ended with status $status" >&2
-  cat "$work/program.err" >&2
-  exit 1
-fi
+program_ended
 saved="$work/olap/Client/demo:Sample.Revised_changes.xlsx"
 [[ -s $saved ]] || { echo "make.sh: the report was not saved as $saved" >&2; exit 1; }
+
+# A pair large enough that its comparison is seen under way; its progress
+# window, shot as the members are compared, is closed, which cancels the run.
+python3 "$top/bench/generate_outline_pair.py" "$work/pair" --members 1000000 >/dev/null
+start_program
+window "Compare Outlines" >/dev/null
+keys alt+o
+window "Select Original Database/Outline" >/dev/null
+choose_file "$work/pair/original.otl"
+keys Return
+window "Compare Outlines" >/dev/null
+keys alt+m
+window "Select Modified Database/Outline" >/dev/null
+choose_file "$work/pair/modified.otl"
+keys Return
+window "Compare Outlines" >/dev/null
+press_ok
+progress=
+deadline=$((SECONDS + 60))
+while [[ -z $progress && $SECONDS -lt $deadline ]]; do
+  progress=$(xdotool search --onlyvisible --name "^(Opening|Compared) " 2>/dev/null | head -n 1) ||
+    true
+done
+[[ -n $progress ]] || { echo "make.sh: the progress window did not come up" >&2; exit 1; }
+import -frame -window "$progress" "$output/progress-window.png"
+# Closed as a user closes it, by the window manager (Alt+F4).
+xdotool windowfocus "$progress" 2>/dev/null || true
+xdotool key alt+F4
+# On a loaded machine the comparison may end before it is closed: then the
+# Save As dialog comes up instead, and the run is ended from outside.
+for _ in $(seq 100); do
+  kill -0 "$program_pid" 2>/dev/null || break
+  if xdotool search --onlyvisible --name "^Save As$" >/dev/null 2>&1; then
+    echo "make.sh: the comparison ended before it was closed; Cancel was not tried" >&2
+    kill "$program_pid"
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=
+    break
+  fi
+  sleep 0.1
+done
+[[ -n $program_pid ]] && program_ended
+rm -rf "$work/pair"
+[[ -z $(find "$work/olap/Client" -name 'modified.otl_changes*') ]] ||
+  { echo "make.sh: the cancelled run saved a report" >&2; exit 1; }
 echo "make.sh: the report was saved; screenshots in $output"

@@ -139,7 +139,8 @@ std::string FolderLock::LockFilePath(const std::string& folder) {
 }
 
 FolderLock FolderLock::Acquire(const PrivateFolder& folder, std::chrono::milliseconds max_wait,
-                               const std::function<void()>& waiting) {
+                               const std::function<void()>& waiting,
+                               const std::function<bool()>& still_wanted) {
   const std::string path = LockFilePath(folder.Path());
   FileDescriptor descriptor(
       openat(folder.fd(), kLockFileName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
@@ -151,6 +152,7 @@ FolderLock FolderLock::Acquire(const PrivateFolder& folder, std::chrono::millise
     if (errno != EWOULDBLOCK) Fail("cannot lock", path, errno);
     if (waiting && !said_waiting) waiting();
     said_waiting = true;
+    if (still_wanted && !still_wanted()) throw LockWaitAbandoned();
     if (std::chrono::steady_clock::now() >= deadline) {
       throw DesktopError("another run of " + std::string(kExecutableName) +
                          " is still using the temporary outlines in " + folder.Path() + " (lock " +

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/desktop/desktop_error.h"
 #include "platform/desktop/file_descriptor.h"
 
 namespace desktop {
@@ -53,15 +54,23 @@ PrivateFolder PreparePrivateFolder(const std::string& path);
 // files in it.
 std::string WithPrivateFolderPaths(std::string text);
 
+// The user gave up waiting for another run's lock.
+class LockWaitAbandoned : public DesktopError {
+ public:
+  LockWaitAbandoned() : DesktopError("the wait for the temporary outlines was cancelled") {}
+};
+
 // An exclusive lock on a prepared private folder, held until destruction.
 class FolderLock {
  public:
   // Waits up to `max_wait` while another process holds the lock, then throws
   // DesktopError; also throws when the lock file cannot be opened.
   // `waiting`, when given, is called once if the lock is held by another
-  // process at the first try.
+  // process at the first try. `still_wanted`, when given, is asked at each
+  // try while the lock is held; false gives up, throwing LockWaitAbandoned.
   static FolderLock Acquire(const PrivateFolder& folder, std::chrono::milliseconds max_wait,
-                            const std::function<void()>& waiting = nullptr);
+                            const std::function<void()>& waiting = nullptr,
+                            const std::function<bool()>& still_wanted = nullptr);
 
   FolderLock(FolderLock&& other) noexcept = default;
   FolderLock& operator=(FolderLock&& other) noexcept = default;

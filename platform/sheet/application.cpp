@@ -110,9 +110,11 @@ void Application::ShowSaveAsDialog(const std::string& proposed_name) {
   std::string proposal = OfferedSaveName(proposed_name);
   while (const auto chosen = window_->AskSaveAsPath(proposal)) {
     try {
-      active_workbook_->Save(*chosen, true);
+      active_workbook_->Save(*chosen, Workbook::Replacing::kAsk);
       AddRecentFile(active_workbook_->FullName());
       return;
+    } catch (const ReplaceDeclined&) {
+      proposal = *chosen;
     } catch (const SheetError& error) {
       window_->ShowSaveError(error.what());
       proposal = *chosen;

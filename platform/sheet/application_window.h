@@ -1,6 +1,7 @@
 // The window of the spreadsheet application.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,14 +23,22 @@ class ApplicationWindow {
   virtual void SetVisible(bool /*visible*/) {}
   virtual void BringToFront() {}
   // The Save As dialog: the path the user chose, or none when cancelled. The
-  // dialog itself asks before an existing file is chosen, so the chosen path
-  // may replace an existing file without a second question.
+  // dialog does not ask about an existing file: the application asks
+  // (ConfirmReplace) once it knows the name is one it may save under.
   virtual std::optional<std::string> AskSaveAsPath(const std::string& /*proposed_name*/) {
     return std::nullopt;
   }
   // A save chosen in the Save As dialog failed; the dialog is shown again.
   virtual void ShowSaveError(const std::string& /*message*/) {}
-  // Whether an existing file may be replaced (asked only while alerts are on).
+  // Writes the file of a save (`write`, which reads the workbook only): the
+  // report window runs it on another thread while it shows that the report
+  // is being saved, and stays responsive.
+  virtual void WhileSaving(const std::function<void()>& write) { write(); }
+  // A fact about the report that the user must not miss (it was cut short),
+  // shown for as long as the window lives.
+  virtual void Announce(const std::string& /*text*/) {}
+  // Whether an existing file may be replaced (asked after the Save As
+  // dialog, and otherwise only while alerts are on).
   virtual bool ConfirmReplace(const std::string& /*path*/) { return false; }
   // The workbook's contents changed (new rows, sheets, names); called after
   // every change while screen updating is on, on whichever thread made it, so

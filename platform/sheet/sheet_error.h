@@ -11,4 +11,10 @@ class SheetError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The user would not have an existing file replaced.
+class ReplaceDeclined : public SheetError {
+ public:
+  explicit ReplaceDeclined(const SheetError& failure) : SheetError(failure) {}
+};
+
 }  // namespace sheet

@@ -139,28 +139,31 @@ void Workbook::SaveAs(const std::string& path, int access_mode, bool add_to_rece
   if (access_mode < 1 || access_mode > 3) {
     throw SheetError("Unknown access mode " + std::to_string(access_mode) + " for saving.");
   }
-  Save(path, false);
+  Save(path, Replacing::kAskWhileAlerts);
   if (add_to_recent_files) application_->AddRecentFile(full_name_);
 }
 
-void Workbook::Save(const std::string& path, bool replace_agreed) {
+void Workbook::Save(const std::string& path, Replacing replacing) {
   RequireOpen();
   const SaveTarget target = InspectSaveTarget(path);
   if (const std::optional<std::string> problem =
           desktop::ProtectedPathProblem(target.file, application_->protected_paths_)) {
     throw SaveFailure(path, *problem);
   }
-  if (target.exists && !replace_agreed && application_->display_alerts_ &&
-      !application_->window_->ConfirmReplace(path)) {
-    throw SaveFailure(path, "a file of that name exists and was not replaced");
+  const bool ask = replacing == Replacing::kAsk ||
+                   (replacing == Replacing::kAskWhileAlerts && application_->display_alerts_);
+  if (target.exists && ask && !application_->window_->ConfirmReplace(path)) {
+    throw ReplaceDeclined(SaveFailure(path, "a file of that name exists and was not replaced"));
   }
   try {
-    ReplaceThroughPrivateFolder(target, [&](const desktop::AtomicFileWriter& staged) {
-      try {
-        WriteXlsxFile(*this, staged.StagedPath(), staged.StagingFolder(), CellStorageFor(*this));
-      } catch (const SheetError& error) {
-        throw SaveFailure(path, error.what());
-      }
+    application_->window_->WhileSaving([&] {
+      ReplaceThroughPrivateFolder(target, [&](const desktop::AtomicFileWriter& staged) {
+        try {
+          WriteXlsxFile(*this, staged.StagedPath(), staged.StagingFolder(), CellStorageFor(*this));
+        } catch (const SheetError& error) {
+          throw SaveFailure(path, error.what());
+        }
+      });
     });
   } catch (const std::bad_alloc&) {
     throw SaveFailure(path, "there is not enough memory for it");

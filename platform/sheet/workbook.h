@@ -65,7 +65,14 @@ class Workbook {
   void RequireOpen() const;
   void MakeActive();
   void NotifyChanged();
-  void Save(const std::string& path, bool replace_agreed);
+  // How an existing file at the path is replaced.
+  enum class Replacing {
+    kAgreed,          // without a question
+    kAskWhileAlerts,  // after ConfirmReplace, while DisplayAlerts is on
+    kAsk,             // after ConfirmReplace
+  };
+  // Refuses a name that cannot be saved under before any question.
+  void Save(const std::string& path, Replacing replacing);
   // Keeps the index of sheet names (and the lowest free SheetN number) as a
   // sheet takes the folded name `taken` and gives up `released`.
   void RenameInIndex(Worksheet& sheet, const std::string& released, const std::string& taken);

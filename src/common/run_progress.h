@@ -1,10 +1,13 @@
 // How far the run has come, for a window or a terminal to show while it
 // works: any thread may read it at any time. The passes raise the count of
-// members compared every few thousand members, never for each one.
+// members compared every few thousand members, never for each one; at the
+// same points they look whether whoever shows the progress asked them to
+// stop.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <stdexcept>
 
 namespace common {
 
@@ -26,6 +29,8 @@ struct RunProgress {
                         std::memory_order_relaxed);
     members_compared.store(other.members_compared.load(std::memory_order_relaxed),
                            std::memory_order_relaxed);
+    stop_requested.store(other.stop_requested.load(std::memory_order_relaxed),
+                         std::memory_order_relaxed);
     return *this;
   }
 
@@ -36,7 +41,19 @@ struct RunProgress {
   // have visited every member.
   std::atomic<uint64_t> members_compared{0};
 
+  // Set by the user's Cancel or by the end of the display, from any thread.
+  std::atomic<bool> stop_requested{false};
+
   void Add(uint64_t members) { members_compared.fetch_add(members, std::memory_order_relaxed); }
+  void RequestStop() { stop_requested.store(true, std::memory_order_relaxed); }
+  bool StopRequested() const { return stop_requested.load(std::memory_order_relaxed); }
+};
+
+// Thrown by a pass that stops because it was asked to: the report it was
+// writing is never finished.
+class RunStopped : public std::runtime_error {
+ public:
+  RunStopped() : std::runtime_error("stopped before the report was finished") {}
 };
 
 }  // namespace common

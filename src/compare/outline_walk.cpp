@@ -49,6 +49,7 @@ void Walk(const Comparison& comparison, OlapHandle outline, OlapHandle first, Vi
       if (++uncounted == kVisitsCountedAtOnce) {
         progress.Add(uncounted);
         uncounted = 0;
+        if (progress.StopRequested()) throw common::RunStopped();
       }
       OlapHandle child = 0;
       last_status = OlapOtlGetChild(outline, step, &child);
@@ -68,6 +69,7 @@ void Walk(const Comparison& comparison, OlapHandle outline, OlapHandle first, Vi
 
 void WalkEitherWay(const Comparison& comparison, OlapHandle outline, OlapHandle first,
                    Visitor visit, const std::unordered_set<OlapHandle>* skipped) {
+  if (comparison.progress.StopRequested()) throw common::RunStopped();
   if (WalkShared(comparison, outline, first, visit, skipped)) return;
   Walk(comparison, outline, first, visit, skipped);
 }

@@ -81,6 +81,10 @@ class SharedPass {
     for (;;) {
       std::unique_lock lock(mutex_);
       changed_.wait(lock, [&] { return failed_ || next_ < ranges_.size() || walk_done_; });
+      if (progress_.StopRequested()) {
+        failed_ = true;
+        changed_.notify_all();
+      }
       if (failed_ || next_ == ranges_.size()) return;
       const size_t index = next_++;
       const std::vector<OlapHandle> members = std::move(ranges_[index]);
@@ -146,6 +150,10 @@ class SharedPass {
   // False once the pass has failed: the walk then stops.
   bool Publish(std::vector<OlapHandle> range) {
     std::lock_guard lock(mutex_);
+    if (progress_.StopRequested()) {
+      failed_ = true;
+      changed_.notify_all();
+    }
     if (failed_) return false;
     AddRange(std::move(range));
     // The first range also wakes the thread that waits to start the others.

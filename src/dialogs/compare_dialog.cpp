@@ -34,7 +34,8 @@ bool dlgCompare::SelectOutlines(const std::string& Title) {
   CompareView& view = View();
   view.SetCaption(Title);
   ApplyOkRule();
-  // The dialog is shown once per run, so the result is not reset.
+  // Shown again after a failure, with both choices kept: only a new OK counts.
+  confirmed_ = false;
   ShowModally();
   return confirmed_;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/desktop/private_folder.h"
 #include "src/common/messages.h"
 #include "src/common/placeholder_format.h"
 #include "src/driver/api_failure.h"
@@ -62,9 +63,10 @@ std::string FetchServerOutline(dlgLogin& login, driver::RunState& run, const Cho
   return run.LastStatus == OLAP_OK ? std::string() : driver::ApiFailure(what, run.LastStatus);
 }
 
-// Tells the user why the run cannot go on; the run then ends.
-bool Stop(driver::RunState& run, const std::string& message) {
-  driver::RecordFailure(run, message);
+// Tells the user why the outlines chosen cannot be compared; the user then
+// chooses again.
+bool Refuse(driver::RunState& run, const std::string& message) {
+  run.LastStatus = OLAP_OK;
   std::string title;
   common::ShowMessage(message, common::kStyleOkError, title, false);
   return false;
@@ -83,7 +85,14 @@ InteractiveDialogs::~InteractiveDialogs() {
 }
 
 bool InteractiveDialogs::AcquireOutlines(driver::RunState& run, driver::RunServices& services) {
-  if (!dialogs_.compare.SelectOutlines("Compare Outlines")) return false;
+  while (dialogs_.compare.SelectOutlines("Compare Outlines")) {
+    if (ObtainChosenOutlines(run, services)) return true;
+  }
+  return false;
+}
+
+bool InteractiveDialogs::ObtainChosenOutlines(driver::RunState& run,
+                                              driver::RunServices& services) {
   if (run.hInst == 0) run.hInst = services.session.InstanceHandle();
   if (run.hLocalCtx == 0) run.hLocalCtx = services.session.LocalContext();
 
@@ -98,7 +107,7 @@ bool InteractiveDialogs::AcquireOutlines(driver::RunState& run, driver::RunServi
   // Both choices are checked before anything is fetched.
   for (int32_t source : {kOriginalSide, kModifiedSide}) {
     if (std::optional<std::string> refusal = RefuseChosenFile(chosen[source], sides[source])) {
-      return Stop(run, *refusal);
+      return Refuse(run, *refusal);
     }
   }
   try {
@@ -110,8 +119,11 @@ bool InteractiveDialogs::AcquireOutlines(driver::RunState& run, driver::RunServi
       // run's outline in them.
       driver::DeleteLeftoverFile(target.file);
     }
+  } catch (const desktop::LockWaitAbandoned&) {
+    // The user stopped waiting for another run: back to the choices.
+    return false;
   } catch (const std::exception& error) {
-    return Stop(run, std::string("Cannot prepare the temporary outline files: ") + error.what());
+    return Refuse(run, std::string("Cannot prepare the temporary outline files: ") + error.what());
   }
   for (int32_t source : {kOriginalSide, kModifiedSide}) {
     const ChosenOutline& side = chosen[source];
@@ -130,7 +142,7 @@ bool InteractiveDialogs::AcquireOutlines(driver::RunState& run, driver::RunServi
     } catch (const std::exception& error) {
       failure = what + ": " + error.what();
     }
-    if (!failure.empty()) return Stop(run, failure);
+    if (!failure.empty()) return Refuse(run, failure);
   }
   // A login for a fetch may have started the client API again (status
   // 1030006), which ends the instance and the local context read above.

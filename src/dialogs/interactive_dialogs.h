@@ -26,10 +26,14 @@ class InteractiveDialogs : public driver::InteractiveMode, private driver::Inter
   DialogSet& Dialogs() { return dialogs_; }
 
  private:
-  // False when the user cancels, and when an outline cannot be obtained:
-  // the user is then told which side failed and why, and the run stops, so
-  // that a stale or wrong outline is never compared.
+  // False when the user cancels. When an outline cannot be obtained the
+  // user is told which side failed and why, and Compare Outlines comes back
+  // with both choices and the login kept, so that a stale or wrong outline
+  // is never compared.
   bool AcquireOutlines(driver::RunState& run, driver::RunServices& services) override;
+  // Fetches what the compare dialog holds; false when the user was told why
+  // it cannot be compared.
+  bool ObtainChosenOutlines(driver::RunState& run, driver::RunServices& services);
   void CloseDialogs() override { dialogs_.Unload(); }
 
   DialogSet dialogs_;

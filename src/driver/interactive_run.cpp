@@ -30,21 +30,33 @@ void TellWhyThereIsNoReport(RunState& run) {
 }  // namespace
 
 int RunInteractive(InteractiveMode& interactive, std::ostream& err) {
-  RunState run;
-  TemporaryOutlines temporary_files;
-  RunServices services{interactive.Session(), temporary_files, &interactive.Acquisition(),
-                       interactive.Desktop()};
-  Main(run, Invocation{}, services);
-  if (run.failure_message.empty()) {
-    // The spreadsheet application lives in this process: the report stays
-    // open until the user closes it.
-    if (run.SpreadsheetApp) run.SpreadsheetApp->Window().WaitUntilClosed();
-    return kExitReportSaved;
+  for (;;) {
+    RunState run;
+    TemporaryOutlines temporary_files;
+    if (ReportDesktop* desktop = interactive.Desktop()) {
+      temporary_files.WhileLockWaits([desktop] { return desktop->KeepWaitingForTheLock(); },
+                                     [desktop] { desktop->EndLockWait(); });
+    }
+    RunServices services{interactive.Session(), temporary_files, &interactive.Acquisition(),
+                         interactive.Desktop()};
+    Main(run, Invocation{}, services);
+    if (run.progress.StopRequested()) {
+      // The user stopped the comparison: nothing is saved, and nothing is
+      // left open.
+      if (run.SpreadsheetApp && !run.SpreadsheetApp->HasQuit()) run.SpreadsheetApp->Quit();
+      return kExitReportSaved;
+    }
+    if (run.failure_message.empty()) {
+      // The spreadsheet application lives in this process: the report stays
+      // open until the user closes it.
+      if (run.SpreadsheetApp) run.SpreadsheetApp->Window().WaitUntilClosed();
+      return kExitReportSaved;
+    }
+    err << desktop::kExecutableName << ": " << run.failure_message << "\n";
+    // A failed acquisition has told the user already, in the dialogs.
+    if (run.Interactive) TellWhyThereIsNoReport(run);
+    if (!run.chooses_again) return kExitRunFailed;
   }
-  // A failed acquisition has told the user already, in the dialogs.
-  if (run.Interactive) TellWhyThereIsNoReport(run);
-  err << desktop::kExecutableName << ": " << run.failure_message << "\n";
-  return kExitRunFailed;
 }
 
 }  // namespace driver

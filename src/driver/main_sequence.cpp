@@ -16,6 +16,7 @@
 #include "src/driver/dimension_selection.h"
 #include "src/driver/outline_descriptor.h"
 #include "src/driver/protected_outputs.h"
+#include "src/driver/row_limit_text.h"
 #include "src/report/dimension_sheet_writer.h"
 #include "src/report/ignored_changes.h"
 #include "src/report/report_workbook.h"
@@ -137,10 +138,11 @@ void CleanUp(RunState& run, RunServices& services) {
   run.hOriginalOutline = 0;
   run.hModifiedOutline = 0;
   quietly([&] { services.temporary_files.Release(); });
+  quietly([&] { common::SetPointer(common::kPointerRestore); });
+  if (run.chooses_again) return;
   quietly([&] {
     if (services.interactive != nullptr) services.interactive->CloseDialogs();
   });
-  quietly([&] { common::SetPointer(common::kPointerRestore); });
   // The API ends every context with the instance, so the login context is
   // logged out first.
   quietly([&] { services.session.LogOut(); });
@@ -161,6 +163,7 @@ bool CompareOutlines(RunState& run) {
   run.progress.members_total =
       MemberCount(run.hOriginalOutline) + MemberCount(run.hModifiedOutline);
   run.progress.phase = common::RunPhase::kComparing;
+  if (run.progress.StopRequested()) return false;
 
   OlapHandle original_first = 0;
   if (!FirstMember(run, run.hOriginalOutline, run.OriginalFile, original_first, "original")) {
@@ -201,6 +204,7 @@ bool CompareOutlines(RunState& run) {
     TryStep(run, "the comparison of the original outline stopped",
             [&] { compare::WalkOriginal(comparison, original_first); });
   }
+  if (run.progress.StopRequested()) return false;
 
   OlapHandle modified_first = 0;
   if (!FirstMember(run, run.hModifiedOutline, run.ModifiedFile, modified_first, "modified")) {
@@ -211,6 +215,7 @@ bool CompareOutlines(RunState& run) {
     TryStep(run, "the comparison of the modified outline stopped",
             [&] { compare::WalkModified(comparison, modified_first); });
   }
+  if (run.progress.StopRequested()) return false;
 
   run.progress.phase = common::RunPhase::kSaving;
   TryStep(run, "cannot finish the last sheet", [&] { sheet_writer.EndSheet(); });
@@ -259,6 +264,13 @@ void RunSequence(RunState& run, const Invocation& invocation, RunServices& servi
     run.report_finished = true;
     return;
   }
+  TryStep(run, "cannot announce the row limit", [&] {
+    if (run.Interactive && run.truncated_sheet && run.SpreadsheetApp) {
+      run.SpreadsheetApp->Window().Announce(
+          "Cut short: sheet " + common::Quoted(*run.truncated_sheet) + " reached the row limit (" +
+          RowLimitText() + "); what came after it is missing.");
+    }
+  });
   run.report_finished = TryStep(run, "cannot finish the report", [&] {
     const std::optional<std::string> failure =
         report::FinishReport(run.SpreadsheetApp, run.ReportWorkbook,
@@ -271,6 +283,8 @@ void RunSequence(RunState& run, const Invocation& invocation, RunServices& servi
 
 void Main(RunState& run, const Invocation& invocation, RunServices& services) {
   RunSequence(run, invocation, services);
+  run.chooses_again = run.Interactive && !run.failure_message.empty() &&
+                      !run.progress.StopRequested() && services.interactive != nullptr;
   CleanUp(run, services);
   run.progress.phase = common::RunPhase::kIdle;
 }

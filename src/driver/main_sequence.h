@@ -13,6 +13,9 @@ namespace driver {
 // no report. A failed status or a missing handle goes straight to the
 // clean-up, which always runs. With a desktop, the outlines are opened and
 // compared on a thread of their own while the report window shows progress.
+// An interactive run that fails after its outlines were chosen sets
+// `chooses_again` and keeps the dialogs and the login for the next run, in
+// which the user chooses again; any other run ends them.
 void Main(RunState& run, const Invocation& invocation, RunServices& services);
 
 }  // namespace driver

@@ -69,9 +69,15 @@ class ReportDesktop {
   virtual std::unique_ptr<sheet::ApplicationWindow> MakeSpreadsheetWindow() = 0;
   // Runs `comparison` on a thread of its own while the user-interface thread
   // shows `progress` and stays responsive; returns when it has ended,
-  // throwing what it threw.
-  virtual void RunShowingProgress(const common::RunProgress& progress,
+  // throwing what it threw. The user may ask it to stop there, through
+  // `progress`.
+  virtual void RunShowingProgress(common::RunProgress& progress,
                                   const std::function<void()>& comparison) = 0;
+  // Asked at each try while another run holds the temporary outlines: the
+  // first call shows that the run waits, with Cancel; false once the user
+  // cancelled. EndLockWait takes the wait off the screen.
+  virtual bool KeepWaitingForTheLock() { return true; }
+  virtual void EndLockWait() {}
 };
 
 // What the dialogs give an interactive run: the login dialog, which is the

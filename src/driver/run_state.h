@@ -62,6 +62,9 @@ struct RunState {
   bool command_line_unusable = false;
   // Set when FinishReport ran to its end.
   bool report_finished = false;
+  // An interactive run that failed after the user chose its outlines: the
+  // dialogs and the login stay for the run that lets the user choose again.
+  bool chooses_again = false;
   // Batch runs: what made the run fail, for the one line on standard error.
   std::string failure_message;
   // How far the run has come, for another thread to show.

@@ -20,7 +20,19 @@ constexpr const char* kModifiedName = "Outline2.otl";
 std::string TemporaryOutlines::PathFor(OutlineSide side) {
   if (!lock_) {
     folder_ = desktop::PreparePrivateFolder(desktop::PrivateFolderPath());
-    lock_ = desktop::FolderLock::Acquire(*folder_, lock_wait_, on_lock_wait_);
+    bool waited = false;
+    const auto still_wanted = [&] {
+      waited = true;
+      return !still_wanted_ || still_wanted_();
+    };
+    struct WaitOver {
+      const bool& waited;
+      const std::function<void()>& over;
+      ~WaitOver() {
+        if (waited && over) over();
+      }
+    } wait_over{waited, wait_over_};
+    lock_ = desktop::FolderLock::Acquire(*folder_, lock_wait_, on_lock_wait_, still_wanted);
     // Under the lock no other run's fetch is under way.
     for (const char* name : {kOriginalName, kModifiedName}) {
       desktop::RemoveLeftoverTemporaryFiles(folder_->fd(), name);

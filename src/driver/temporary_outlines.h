@@ -34,6 +34,13 @@ class TemporaryOutlines {
   }
   // Called once when another run holds the files at the first try.
   void OnLockWait(std::function<void()> waiting) { on_lock_wait_ = std::move(waiting); }
+  // While another run holds the files: `still_wanted` is asked at each try
+  // (false gives up, throwing desktop::LockWaitAbandoned), and `wait_over`
+  // is called once the wait has ended, either way.
+  void WhileLockWaits(std::function<bool()> still_wanted, std::function<void()> wait_over) {
+    still_wanted_ = std::move(still_wanted);
+    wait_over_ = std::move(wait_over);
+  }
   bool Locked() const { return lock_.has_value(); }
 
  private:
@@ -41,6 +48,8 @@ class TemporaryOutlines {
   std::optional<desktop::PrivateFolder> folder_;
   std::optional<desktop::FolderLock> lock_;
   std::function<void()> on_lock_wait_;
+  std::function<bool()> still_wanted_;
+  std::function<void()> wait_over_;
 };
 
 // Deletes a leftover temporary file, so that a failed fetch can never leave

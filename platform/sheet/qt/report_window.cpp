@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -15,9 +16,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/desktop/product_identity.h"
 #include "platform/sheet/qt/arrow_pointer.h"
+#include "platform/sheet/qt/desktop_program.h"
 #include "platform/sheet/qt/save_as_dialog.h"
 #include "platform/sheet/qt/sheet_view.h"
+#include "platform/sheet/qt/work_thread.h"
 
 namespace sheet {
 namespace {
@@ -34,7 +38,8 @@ QString ToQString(const std::string& text) {
 // A message box of the window, under the arrow pointer.
 int Ask(QWidget& parent, const char* name, QMessageBox::Icon icon, const QString& text,
         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton default_button) {
-  QMessageBox box(icon, parent.windowTitle(), text, buttons, &parent);
+  // The product's name: the window's own title is the whole report's.
+  QMessageBox box(icon, QString::fromLatin1(desktop::kProductName), text, buttons, &parent);
   box.setObjectName(QString::fromLatin1(name));
   box.setDefaultButton(default_button);
   const ArrowPointer arrow;
@@ -83,6 +88,10 @@ ReportWindow::ReportWindow() {
   progress_bar_ = new QProgressBar(progress_page_);
   progress_bar_->setObjectName(QStringLiteral("barProgress"));
   layout->addWidget(progress_bar_);
+  cancel_button_ = new QPushButton(QStringLiteral("Cancel"), progress_page_);
+  cancel_button_->setObjectName(QStringLiteral("cmdCancel"));
+  layout->addWidget(cancel_button_, 0, Qt::AlignCenter);
+  connect(cancel_button_, &QPushButton::clicked, this, [this] { CancelWork(); });
   layout->addStretch();
   progress_timer_ = new QTimer(this);
   progress_timer_->setInterval(kProgressMilliseconds);
@@ -97,6 +106,11 @@ ReportWindow::ReportWindow() {
   pages_->addWidget(tabs_);
   setCentralWidget(pages_);
   statusBar()->setObjectName(QStringLiteral("sbReport"));
+  announcement_ = new QLabel(this);
+  announcement_->setObjectName(QStringLiteral("lblAnnouncement"));
+  announcement_->setStyleSheet(QStringLiteral("font-weight: bold"));
+  announcement_->hide();
+  statusBar()->addPermanentWidget(announcement_);
   UpdateCommands();
 }
 
@@ -145,6 +159,25 @@ bool ReportWindow::ConfirmReplace(const std::string& path) {
              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
+void ReportWindow::WhileSaving(const std::function<void()>& write) {
+  ShowWorkUnderWay([] { return WorkProgress{"Saving the report…", std::nullopt}; }, nullptr);
+  try {
+    RunOnWorkThread(write, nullptr);
+  } catch (...) {
+    EndWork();
+    throw;
+  }
+  EndWork();
+  // The workbook takes its new name once this returns; the commands and
+  // the status follow it then.
+  QTimer::singleShot(0, this, [this] { UpdateCommands(); });
+}
+
+void ReportWindow::Announce(const std::string& text) {
+  announcement_->setText(ToQString(text));
+  announcement_->setVisible(!text.empty());
+}
+
 void ReportWindow::WorkbookChanged(const Workbook& workbook) {
   workbook_.store(&workbook, std::memory_order_relaxed);
   // Another thread's changes are shown once its work has ended.
@@ -159,9 +192,13 @@ void ReportWindow::WaitUntilClosed() {
   waiting_for_close_ = nullptr;
 }
 
-void ReportWindow::ShowWorkUnderWay(std::function<WorkProgress()> progress) {
+void ReportWindow::ShowWorkUnderWay(std::function<WorkProgress()> progress,
+                                    std::function<void()> cancel) {
   work_under_way_ = true;
   progress_ = std::move(progress);
+  cancel_ = std::move(cancel);
+  cancel_button_->setEnabled(true);
+  cancel_button_->setVisible(static_cast<bool>(cancel_));
   pages_->setCurrentWidget(progress_page_);
   UpdateCommands();
   ShowProgress();
@@ -171,14 +208,14 @@ void ReportWindow::ShowWorkUnderWay(std::function<WorkProgress()> progress) {
 void ReportWindow::EndWork() {
   progress_timer_->stop();
   progress_ = nullptr;
+  cancel_ = nullptr;
   work_under_way_ = false;
   Refresh();
 }
 
 void ReportWindow::closeEvent(QCloseEvent* event) {
   if (work_under_way_) {
-    statusBar()->showMessage(
-        QStringLiteral("The report is still being made; the window closes once it is done."));
+    CancelWork();
     event->ignore();
   } else if (!Unsaved() || AskToSaveBeforeClosing()) {
     event->accept();
@@ -261,6 +298,15 @@ void ReportWindow::ShowProgress() {
   }
 }
 
+void ReportWindow::CancelWork() {
+  if (!cancel_) return;
+  cancel_button_->setEnabled(false);
+  statusBar()->showMessage(QStringLiteral("Stopping; nothing is saved."));
+  const std::function<void()> cancel = std::move(cancel_);
+  cancel_ = nullptr;
+  cancel();
+}
+
 void ReportWindow::SaveAs() {
   const Workbook* workbook = ShownWorkbook();
   if (workbook == nullptr) return;
@@ -277,7 +323,13 @@ void ReportWindow::OpenSaved() {
   const Workbook* workbook = ShownWorkbook();
   if (workbook == nullptr || workbook->FullName().empty()) return;
   const QString path = ToQString(workbook->FullName());
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+  if (!DesktopOpensWorkbooks()) {
+    Ask(*this, "msgOpenFailed", QMessageBox::Warning,
+        QStringLiteral("No program on this desktop opens spreadsheets (.xlsx files). The report "
+                       "is saved as %1.")
+            .arg(path),
+        QMessageBox::Ok, QMessageBox::Ok);
+  } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
     Ask(*this, "msgOpenFailed", QMessageBox::Warning,
         QStringLiteral("The desktop has no program to open %1.").arg(path), QMessageBox::Ok,
         QMessageBox::Ok);

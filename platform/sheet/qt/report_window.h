@@ -17,6 +17,7 @@ class QAction;
 class QEventLoop;
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class QTimer;
@@ -44,13 +45,19 @@ class ReportWindow : public QMainWindow, public ApplicationWindow {
   std::optional<std::string> AskSaveAsPath(const std::string& proposed_name) override;
   void ShowSaveError(const std::string& message) override;
   bool ConfirmReplace(const std::string& path) override;
+  // In the status bar, beside its messages.
+  void Announce(const std::string& text) override;
   void WorkbookChanged(const Workbook& workbook) override;
+  // The progress page, without Cancel: a save is not stopped half-way.
+  void WhileSaving(const std::function<void()>& write) override;
   void WaitUntilClosed() override;
 
   // From now until EndWork another thread writes the workbook: the window
-  // reads nothing of it and offers none of its commands, shows what
-  // `progress` reads several times a second, and cannot be closed.
-  void ShowWorkUnderWay(std::function<WorkProgress()> progress);
+  // reads nothing of it and offers none of its commands, and shows what
+  // `progress` reads several times a second. Its Cancel button, and closing
+  // the window, call `cancel` once (no Cancel without it); the window stays
+  // until EndWork.
+  void ShowWorkUnderWay(std::function<WorkProgress()> progress, std::function<void()> cancel);
   void EndWork();
 
  protected:
@@ -66,6 +73,7 @@ class ReportWindow : public QMainWindow, public ApplicationWindow {
   void Refresh();
   void UpdateCommands();
   void ShowProgress();
+  void CancelWork();
   void SaveAs();
   void OpenSaved();
   // Whether the window may close: the user saved the report or chose not to.
@@ -77,6 +85,7 @@ class ReportWindow : public QMainWindow, public ApplicationWindow {
   bool work_under_way_ = false;
   bool refresh_scheduled_ = false;
   std::function<WorkProgress()> progress_;
+  std::function<void()> cancel_;
   // The name the Save As dialog last proposed, for the menu's Save As.
   std::string proposed_name_;
   QEventLoop* waiting_for_close_ = nullptr;
@@ -85,6 +94,8 @@ class ReportWindow : public QMainWindow, public ApplicationWindow {
   QWidget* progress_page_;
   QLabel* progress_text_;
   QProgressBar* progress_bar_;
+  QPushButton* cancel_button_;
+  QLabel* announcement_;
   QTimer* progress_timer_;
   QTabWidget* tabs_;
   QAction* save_as_;

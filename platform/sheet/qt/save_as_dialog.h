@@ -1,6 +1,8 @@
 // The report window's Save As dialog: Qt's file dialog in save mode, in the
 // proposed name's folder, offering .xlsx, the only format a workbook is saved
-// in. The dialog asks before it returns the name of an existing file.
+// in. It returns the name of an existing file without asking (the
+// application asks then), and shows each file's type from its name alone,
+// never reading a file.
 #pragma once
 
 #include <QWidget>

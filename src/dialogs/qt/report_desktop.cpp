@@ -1,9 +1,10 @@
 #include "src/dialogs/qt/report_desktop.h"
 
-#include <QEventLoop>
-#include <exception>
-#include <thread>
+#include <QApplication>
 
+#include "platform/desktop/product_identity.h"
+#include "platform/sheet/application.h"
+#include "platform/sheet/qt/work_thread.h"
 #include "src/common/run_progress_text.h"
 
 namespace dialogs {
@@ -14,37 +15,53 @@ std::unique_ptr<sheet::ApplicationWindow> QtReportDesktop::MakeSpreadsheetWindow
   return window;
 }
 
-void QtReportDesktop::RunShowingProgress(const common::RunProgress& progress,
+void QtReportDesktop::RunShowingProgress(common::RunProgress& progress,
                                          const std::function<void()>& comparison) {
+  const auto stop = [&progress] { progress.RequestStop(); };
   if (window_) {
-    window_->ShowWorkUnderWay([&progress] {
-      return sheet::WorkProgress{common::ProgressText(progress), common::ProgressPercent(progress)};
-    });
+    window_->ShowWorkUnderWay(
+        [&progress] {
+          return sheet::WorkProgress{common::ProgressText(progress),
+                                     common::ProgressPercent(progress)};
+        },
+        stop);
+    // Started minimised, it would leave nothing on a screen without a task
+    // bar while the work takes its time.
+    window_->SetState(sheet::kWindowNormal);
+    window_->SetVisible(true);
   }
   const auto end_work = [this] {
     if (window_) window_->EndWork();
   };
-  QEventLoop loop;
-  std::exception_ptr thrown;
-  std::thread worker;
   try {
-    worker = std::thread([&] {
-      try {
-        comparison();
-      } catch (...) {
-        thrown = std::current_exception();
-      }
-      // Posted, so that it reaches the loop even before the loop runs.
-      QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
+    sheet::RunOnWorkThread(comparison, stop);
   } catch (...) {
     end_work();
     throw;
   }
-  loop.exec();
-  worker.join();
   end_work();
-  if (thrown) std::rethrow_exception(thrown);
+}
+
+bool QtReportDesktop::KeepWaitingForTheLock() {
+  if (!lock_wait_) {
+    lock_wait_ = std::make_unique<QProgressDialog>(
+        QStringLiteral("Another run of %1 is using the temporary outlines. Waiting for it to "
+                       "finish…")
+            .arg(QString::fromLatin1(desktop::kProductName)),
+        QStringLiteral("Cancel"), 0, 0);
+    lock_wait_->setObjectName(QStringLiteral("dlgLockWait"));
+    lock_wait_->setWindowTitle(QString::fromLatin1(desktop::kProductName));
+    lock_wait_->setMinimumDuration(0);
+    lock_wait_->setAutoClose(false);
+    lock_wait_->setAutoReset(false);
+    lock_wait_->show();
+  }
+  QApplication::processEvents();
+  return !lock_wait_->wasCanceled();
+}
+
+void QtReportDesktop::EndLockWait() {
+  lock_wait_.reset();
 }
 
 }  // namespace dialogs

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QPointer>
+#include <QProgressDialog>
+#include <memory>
 
 #include "platform/sheet/qt/report_window.h"
 #include "src/driver/run_services.h"
@@ -13,15 +15,21 @@ namespace dialogs {
 class QtReportDesktop : public driver::ReportDesktop {
  public:
   std::unique_ptr<sheet::ApplicationWindow> MakeSpreadsheetWindow() override;
-  // The user-interface thread meanwhile runs its events: the window repaints,
-  // moves and shows the count of members compared, read from `progress`,
-  // which the comparison raises without ever waiting for the window.
-  void RunShowingProgress(const common::RunProgress& progress,
+  // The user-interface thread meanwhile runs its events: the window, shown
+  // in normal size, repaints, moves and shows the count of members compared,
+  // read from `progress`, which the comparison raises without ever waiting
+  // for the window. Its Cancel, closing it, and the end of the display ask
+  // the comparison to stop.
+  void RunShowingProgress(common::RunProgress& progress,
                           const std::function<void()>& comparison) override;
+  // A small window that says whose lock the run waits for, with Cancel.
+  bool KeepWaitingForTheLock() override;
+  void EndLockWait() override;
 
  private:
   // The last window made; the run's spreadsheet application owns it.
   QPointer<sheet::ReportWindow> window_;
+  std::unique_ptr<QProgressDialog> lock_wait_;
 };
 
 }  // namespace dialogs

@@ -94,6 +94,18 @@ TEST(FolderLockTest, ASecondHolderWaitsThenFailsClearly) {
       desktop::FolderLock::Acquire(desktop::PreparePrivateFolder(dir.Path()), milliseconds(0)));
 }
 
+TEST(FolderLockTest, TheWaitEndsWhenNoLongerWanted) {
+  test_support::TemporaryFolder dir;
+  const desktop::FolderLock first =
+      desktop::FolderLock::Acquire(desktop::PreparePrivateFolder(dir.Path()), milliseconds(0));
+  int asked = 0;
+  EXPECT_THROW(desktop::FolderLock::Acquire(desktop::PreparePrivateFolder(dir.Path()),
+                                            std::chrono::minutes(10), nullptr,
+                                            [&asked] { return ++asked < 3; }),
+               desktop::LockWaitAbandoned);
+  EXPECT_EQ(asked, 3) << "asked at each try, long before the ten minutes";
+}
+
 TEST(FolderLockTest, MovedLockStaysHeld) {
   test_support::TemporaryFolder dir;
   desktop::FolderLock moved =

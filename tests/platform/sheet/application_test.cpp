@@ -104,18 +104,34 @@ TEST_F(ApplicationWithWindow, TellsTheWindowOfChangesOnlyWhileTheScreenUpdates) 
   workbook.ActiveSheet().Cells(2, 1).SetValue("seen");
 }
 
-TEST_F(ApplicationWithWindow, SavesWhereTheSaveAsDialogSaysWithoutAskingAgain) {
+TEST_F(ApplicationWithWindow, SavesWhereTheSaveAsDialogSaysOnceAnExistingFileMayBeReplaced) {
   sheet::Workbook& workbook = application.AddWorkbook();
   workbook.ActiveSheet().Cells(1, 1).SetValue("saved");
   const std::string path = (folder / "chosen.xlsx");
   std::ofstream(path) << "old";
+  InSequence in_order;
   EXPECT_CALL(window, AskSaveAsPath("proposed.xlsx")).WillOnce(Return(path));
-  EXPECT_CALL(window, ConfirmReplace).Times(0);
+  EXPECT_CALL(window, ConfirmReplace(path)).WillOnce(Return(false));
+  EXPECT_CALL(window, AskSaveAsPath(path)).WillOnce(Return(path));
+  EXPECT_CALL(window, ConfirmReplace(path)).WillOnce(Return(true));
 
   application.ShowSaveAsDialog("proposed.xlsx");
 
   EXPECT_EQ(sheet_test::ReadXlsx(path).sheets.at(0).cells.at({1, 1}).text, "saved");
   EXPECT_EQ(application.RecentFiles(), std::vector<std::string>{path});
+}
+
+TEST_F(ApplicationWithWindow, ARefusedNameIsToldWithoutAskingToReplaceIt) {
+  application.AddWorkbook();
+  const std::string input = folder / "plan.xlsx";
+  std::ofstream(input) << "an input of the run";
+  application.ProtectFiles({input});
+  InSequence in_order;
+  EXPECT_CALL(window, AskSaveAsPath("proposed.xlsx")).WillOnce(Return(input));
+  EXPECT_CALL(window, ShowSaveError);
+  EXPECT_CALL(window, AskSaveAsPath(input)).WillOnce(Return(std::nullopt));
+  EXPECT_CALL(window, ConfirmReplace).Times(0);
+  application.ShowSaveAsDialog("proposed.xlsx");
 }
 
 TEST_F(ApplicationWithWindow, ShowsAFailedSaveAndAsksAgainUntilCancelled) {

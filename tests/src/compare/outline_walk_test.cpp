@@ -193,5 +193,52 @@ TEST(Walk, GoesPastSkippedDimensions) {
   }
 }
 
+// A dimension of `members` members under it, none in the other outline.
+std::string WideDimension(int members) {
+  std::string xml = R"(<dimension name="Wide">)";
+  for (int i = 0; i < members; ++i) xml += "<member name=\"M" + std::to_string(i) + "\"/>";
+  return xml + "</dimension>";
+}
+
+// Whoever shows the progress may ask the passes to stop: a pass asked
+// before it starts visits nothing, on one thread or shared between threads.
+TEST(Walk, StopsWhenAskedBeforeItStarts) {
+  for (const PassThreading threading : {PassThreading{0, 1}, PassThreading{4, 8}}) {
+    EngineRun engine(WideDimension(100), kOtherDimension);
+    engine.comparison.threading = threading;
+    engine.progress.RequestStop();
+    EXPECT_THROW(engine.WalkOriginal(), common::RunStopped) << threading.threads;
+    EXPECT_THROW(engine.WalkModified(), common::RunStopped) << threading.threads;
+    EXPECT_EQ(engine.sink.rows.size(), 0u) << threading.threads;
+  }
+}
+
+// Asked part way, the walk stops within a few thousand members.
+TEST(Walk, StopsPartWayWhenAsked) {
+  constexpr int kMembers = 20000;
+  EngineRun engine(WideDimension(kMembers), kOtherDimension);
+  engine.comparison.threading = PassThreading{0, 1};
+  // Asks for the stop with the first row.
+  struct StoppingSink final : ChangeSink {
+    StoppingSink(RecordingSink& rows, common::RunProgress& progress)
+        : rows(rows), progress(progress) {}
+    void BeginSheet(const SheetStart& start) override { rows.BeginSheet(start); }
+    void EndSheet() override { rows.EndSheet(); }
+    void Emit(std::string_view label, const ChangeEntry& entry) override {
+      rows.Emit(label, entry);
+      progress.RequestStop();
+    }
+    uint64_t RowsInSheet() const override { return rows.RowsInSheet(); }
+    void CutReport() override { rows.CutReport(); }
+    RecordingSink& rows;
+    common::RunProgress& progress;
+  } stopping(engine.sink, engine.progress);
+  EXPECT_THROW(compare::WalkOriginal(engine.WithSink(stopping),
+                                     FirstMember(engine.comparison.handles.original_outline)),
+               common::RunStopped);
+  EXPECT_GT(engine.sink.rows.size(), 0u);
+  EXPECT_LT(engine.sink.rows.size(), static_cast<size_t>(kMembers) / 2);
+}
+
 }  // namespace
 }  // namespace compare::testing

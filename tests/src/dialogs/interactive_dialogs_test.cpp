@@ -50,6 +50,17 @@ class InteractiveDialogsTest : public testing::Test {
     for (int i = 0; i < times; ++i) views_.Then(EnterLogin(kUser, kPassword));
   }
 
+  // After a failure Compare Outlines comes back with the choices of both
+  // sides; the user cancels it.
+  void CancelWhenAskedAgain(const std::string& original_line, const std::string& modified_line) {
+    views_.Then([=](ScriptedCompareView& view) {
+      EXPECT_EQ(view.lines[0].second, original_line);
+      EXPECT_EQ(view.lines[1].second, modified_line);
+      EXPECT_TRUE(view.ok_enabled);
+      view.dialog.cmdCancel_Click();
+    });
+  }
+
   bool Acquire() {
     driver::RunServices services{interactive_.Session(), files_, &interactive_.Acquisition()};
     return interactive_.Acquisition().AcquireOutlines(run_, services);
@@ -165,7 +176,7 @@ TEST_F(InteractiveDialogsTest, TheRunGetsTheClientApiThatALoginStartedAgain) {
   OlapOtlCloseOutline(outline);
 }
 
-TEST_F(InteractiveDialogsTest, AFailedFetchStopsTheRunAndSaysWhichSideAndWhy) {
+TEST_F(InteractiveDialogsTest, AFailedFetchSaysWhichSideAndWhyThenCompareOutlinesComesBack) {
   const struct {
     int failing_fetch;
     const char* message;
@@ -181,18 +192,29 @@ TEST_F(InteractiveDialogsTest, AFailedFetchStopsTheRunAndSaysWhichSideAndWhy) {
     Choose(ChooseDatabase("srv", "Sales", "Plan"), ChooseDatabase("srv", "Sales", "Next"));
     OlapTestFailNthCall("OlapGetObject", c.failing_fetch, OLAP_STATUS_ACCESS_DENIED);
     screen_.events.clear();
+    // Asked again, the user presses OK once more: the fetch now succeeds,
+    // without another login.
+    views_.Then([&](ScriptedCompareView& view) {
+      EXPECT_EQ(view.lines[0].first, "Sales:Plan");
+      EXPECT_EQ(view.lines[1].first, "Sales:Next");
+      EXPECT_EQ(Exists(sandbox_.TemporaryOutline(1)), c.original_fetched);
+      EXPECT_FALSE(Exists(sandbox_.TemporaryOutline(2))) << "no stale outline is left";
+      OlapTestClearFaults();
+      view.dialog.cmdOK_Click();
+    });
     driver::RunState run;
     driver::RunServices services{interactive.Session(), files_, &interactive.Acquisition()};
-    EXPECT_FALSE(interactive.Acquisition().AcquireOutlines(run, services));
+    EXPECT_TRUE(interactive.Acquisition().AcquireOutlines(run, services));
     const std::vector<std::string> boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].starts_with(std::string("box 16 [Outline Delta] ") + c.message))
         << boxes[0];
-    EXPECT_TRUE(run.failure_message.starts_with(c.message)) << run.failure_message;
-    EXPECT_EQ(run.LastStatus, OLAP_STATUS_ACCESS_DENIED);
-    EXPECT_EQ(Exists(sandbox_.TemporaryOutline(1)), c.original_fetched);
-    EXPECT_FALSE(Exists(sandbox_.TemporaryOutline(2))) << "no stale outline is left";
-    EXPECT_FALSE(run.Interactive);
+    EXPECT_EQ(run.failure_message, "") << "told, and chosen again";
+    EXPECT_EQ(run.LastStatus, OLAP_OK);
+    EXPECT_EQ(test_support::FileContent(run.ModifiedFile),
+              test_support::FileContent(sandbox_.OutlineOf("Next")));
+    EXPECT_TRUE(run.Interactive);
+    EXPECT_TRUE(views_.ScriptsPlayed());
     OlapTestClearFaults();
     files_.Release();
   }
@@ -208,6 +230,7 @@ TEST_F(InteractiveDialogsTest, AChosenFileThatIsNoOutlineFileIsRefusedBeforeAnyF
     view.dialog.cmdModified_Click();
     view.dialog.cmdOK_Click();
   });
+  CancelWhenAskedAgain("On: srv", "Path: " + notes);
   EXPECT_FALSE(Acquire());
   EXPECT_EQ(Boxes(), std::vector<std::string>{"box 16 [Outline Delta] The modified outline " +
                                               notes + " is not an outline file (*.otl)."});
@@ -226,20 +249,38 @@ TEST_F(InteractiveDialogsTest, ASideChosenAgainWithoutFileIsRefused) {
     EXPECT_TRUE(view.ok_enabled) << "the lines still show the earlier choice";
     view.dialog.cmdOK_Click();
   });
+  CancelWhenAskedAgain("Path: " + original_file_, "On: srv");
   EXPECT_FALSE(Acquire());
   EXPECT_EQ(Boxes(), std::vector<std::string>{
                          "box 16 [Outline Delta] No file was chosen as the modified outline."});
 }
 
-TEST_F(InteractiveDialogsTest, ALoginCancelledBeforeTheFetchStopsTheRun) {
+TEST_F(InteractiveDialogsTest, ALoginCancelledBeforeTheFetchIsToldThenCompareOutlinesComesBack) {
   LogInWhenAsked();
   views_.Then(PressCancel<ScriptedLoginView>());
   Choose(ChooseDatabase("srv", "Sales", "Plan"), ChooseDatabase("srv2", "Sales", "Next"),
          minutes(20));
+  CancelWhenAskedAgain("On: srv", "On: srv2");
   EXPECT_FALSE(Acquire());
   EXPECT_EQ(Boxes(), std::vector<std::string>{"box 16 [Outline Delta] Cannot fetch the original "
                                               "outline srv:Sales.Plan: not logged in to server "
                                               "srv"});
+  EXPECT_TRUE(views_.ScriptsPlayed());
+}
+
+TEST_F(InteractiveDialogsTest, GivingUpTheWaitForAnotherRunGoesBackToCompareOutlines) {
+  const desktop::FolderLock other_run = desktop::FolderLock::Acquire(
+      desktop::PreparePrivateFolder(sandbox_.PrivateFolder()), milliseconds(0));
+  int asked = 0;
+  bool over = false;
+  files_.WhileLockWaits([&] { return ++asked < 2; }, [&] { over = true; });
+  LogInWhenAsked();
+  Choose(ChooseFile(original_file_), ChooseDatabase("srv", "Sales", "Next"));
+  CancelWhenAskedAgain("Path: " + original_file_, "On: srv");
+  EXPECT_FALSE(Acquire());
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(over) << "the wait is taken off the screen";
+  EXPECT_EQ(Boxes(), std::vector<std::string>{}) << "the user's own choice needs no word";
   EXPECT_TRUE(views_.ScriptsPlayed());
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,7 +62,11 @@ class StandInMode : public driver::InteractiveMode,
   driver::InteractiveAcquisition& Acquisition() override { return *this; }
   driver::ReportDesktop* Desktop() override { return this; }
 
+  // The user chooses the outlines once; when the run fails, Compare Outlines
+  // comes back and the user cancels it.
   bool AcquireOutlines(driver::RunState& run, driver::RunServices& services) override {
+    log.push_back("outlines chosen");
+    if (++choices > 1) return false;
     run.hInst = services.session.InstanceHandle();
     run.hLocalCtx = services.session.LocalContext();
     run.OriginalSpec = run.OriginalFile = original_;
@@ -73,16 +79,19 @@ class StandInMode : public driver::InteractiveMode,
   std::unique_ptr<sheet::ApplicationWindow> MakeSpreadsheetWindow() override {
     return std::make_unique<RecordingWindow>(log, fail_at_row_);
   }
-  void RunShowingProgress(const common::RunProgress& progress,
+  void RunShowingProgress(common::RunProgress& progress,
                           const std::function<void()>& comparison) override {
     log.push_back("progress shown");
     progress_shown = &progress;
+    if (cancel_at_once) progress.RequestStop();
     comparison();
     log.push_back("progress ended");
   }
 
   Log log;
   const common::RunProgress* progress_shown = nullptr;
+  bool cancel_at_once = false;
+  int choices = 0;
 
  private:
   driver::SessionHolder session_;
@@ -134,9 +143,9 @@ TEST_F(InteractiveRunTest, ShowsTheReportAndWaitsForItsWindow) {
   EXPECT_EQ(Run(mode), 0);
   const std::string proposed =
       sandbox_.Dir() / "home/modified.otl_changes.xlsx";  // no client folder: the home folder
-  EXPECT_EQ(mode.log,
-            (Log{"minimized", "shown", "progress shown", "progress ended", "normal", "to front",
-                 "save as " + proposed, "maximized", "dialogs closed", "wait until closed"}));
+  EXPECT_EQ(mode.log, (Log{"outlines chosen", "minimized", "shown", "progress shown",
+                           "progress ended", "normal", "to front", "save as " + proposed,
+                           "maximized", "dialogs closed", "wait until closed"}));
   EXPECT_NE(mode.progress_shown, nullptr);
   EXPECT_EQ(Boxes(), std::vector<std::string>{});
   EXPECT_EQ(err_.str(), "");
@@ -157,19 +166,22 @@ TEST_F(InteractiveRunTest, ARunWithoutItsReportSaysWhyInAMessageBoxAsABatchRunWo
     StandInMode mode(c.original, c.modified, 0);
     screen_.events.clear();
     err_.str("");
-    EXPECT_EQ(Run(mode), 1) << c.name;
+    EXPECT_EQ(Run(mode), 0) << c.name << ": the user cancelled when asked again";
     EXPECT_EQ(Boxes(), std::vector<std::string>{"box 16 [Outline Delta] " + AsSentence(line)})
         << c.name;
     EXPECT_EQ(err_.str(), "outline-delta: " + line + "\n") << c.name;
-    EXPECT_EQ(mode.log, (Log{"minimized", "shown", "progress shown", "progress ended",
-                             "dialogs closed", "hidden"}))
-        << c.name << ": no report offered, the window gone before the box";
+    EXPECT_EQ(mode.log, (Log{"outlines chosen", "minimized", "shown", "progress shown",
+                             "progress ended", "hidden", "outlines chosen", "dialogs closed"}))
+        << c.name
+        << ": no report offered, the window gone before the box, then Compare Outlines again "
+           "with the dialogs kept";
   }
 }
 
 TEST_F(InteractiveRunTest, APassEndedByAnErrorOffersNoReport) {
   StandInMode mode(DataFile("original.otl"), DataFile("modified.otl"), 2);
-  EXPECT_EQ(Run(mode), 1);
+  EXPECT_EQ(Run(mode), 0);
+  EXPECT_EQ(mode.choices, 2) << "Compare Outlines came back";
   const std::vector<std::string> boxes = Boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0],
@@ -179,6 +191,20 @@ TEST_F(InteractiveRunTest, APassEndedByAnErrorOffersNoReport) {
             "outline-delta: the comparison of the original outline stopped: the sheet cannot take "
             "another row\n");
   EXPECT_EQ(std::count(mode.log.begin(), mode.log.end(), "maximized"), 0);
+}
+
+TEST_F(InteractiveRunTest, CancelWhileTheReportIsMadeEndsTheRunWithNothingSaved) {
+  StandInMode mode(DataFile("original.otl"), DataFile("modified.otl"), 0);
+  mode.cancel_at_once = true;
+  EXPECT_EQ(Run(mode), 0);
+  EXPECT_EQ(mode.log, (Log{"outlines chosen", "minimized", "shown", "progress shown",
+                           "progress ended", "dialogs closed", "hidden"}))
+      << "no Save As, no wait for the window, and Compare Outlines does not come back";
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  EXPECT_EQ(err_.str(), "");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(sandbox_.Dir().Path())) {
+    EXPECT_NE(entry.path().extension(), ".xlsx") << entry.path() << ": nothing is saved";
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -27,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/platform/desktop/test_environment.h"
 #include "tests/platform/sheet/xlsx_reader.h"
 #include "tests/support/file_content.h"
 #include "tests/support/qt_test_support.h"
@@ -37,6 +39,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kTitle = "Outline Comparison of next.otl to plan.otl";
+// The message boxes' title.
+constexpr const char* kProduct = "Outline Delta";
 const QString kSaveAs = QStringLiteral("Save As");
 constexpr int kPatienceMilliseconds = 5000;
 
@@ -53,6 +57,21 @@ class UrlCatcher : public QObject {
 
  public slots:
   void Open(const QUrl& url) { urls.push_back(url); }
+};
+
+// The desktop's file types while it lives: xdg-mime names `program` as the
+// one that opens .xlsx files (none when empty).
+class DesktopTypes {
+ public:
+  explicit DesktopTypes(const std::string& program)
+      : path_("PATH", folder_.Path().string() + ":" + getenv("PATH")) {
+    const std::string script = folder_.Write("xdg-mime", "#!/bin/sh\necho '" + program + "'\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  }
+
+ private:
+  test_support::TemporaryFolder folder_;
+  ScopedEnvironmentVariable path_;
 };
 
 // The user's answers to "replace the file that is there?", and whether it is
@@ -253,8 +272,9 @@ TEST_F(ReportWindowTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
   for (const ReplaceAnswer& c : kReplaceAnswers) {
     const std::string existing = folder_.Write("report.xlsx", "the earlier report");
     SaveAsWhenAsked(existing);
-    script_.When(kSaveAs, [&](QWidget& box) {
+    script_.When(kProduct, [&](QWidget& box) {
       auto& question = dynamic_cast<QMessageBox&>(box);
+      EXPECT_EQ(box.objectName(), "msgConfirmReplace");
       EXPECT_TRUE(question.text().contains("already exists")) << question.text().toStdString();
       Click(box, c.answer);
     });
@@ -271,8 +291,8 @@ TEST_F(ReportWindowTest, ARefusedSaveIsShownAndTheDialogComesBack) {
   application_.ProtectFiles({input});
   Show();
   SaveAsWhenAsked(input);
-  script_.When(kSaveAs, [](QWidget& box) { Click(box, QMessageBox::Yes); });
-  script_.When(kTitle, [&](QWidget& box) {
+  // Refused before any question about replacing it.
+  script_.When(kProduct, [&](QWidget& box) {
     EXPECT_EQ(box.objectName(), "msgSaveError");
     EXPECT_TRUE(dynamic_cast<QMessageBox&>(box).text().contains("files this run reads"))
         << dynamic_cast<QMessageBox&>(box).text().toStdString();
@@ -293,7 +313,7 @@ TEST_F(ReportWindowTest, ReplacingWhileAlertsAreOnIsAskedInAMessageBox) {
   Show();
   for (const ReplaceAnswer& c : kReplaceAnswers) {
     const std::string existing = folder_.Write("report.xlsx", "the earlier report");
-    script_.When(kTitle, [&](QWidget& box) {
+    script_.When(kProduct, [&](QWidget& box) {
       EXPECT_EQ(box.objectName(), "msgConfirmReplace");
       Click(box, c.answer);
     });
@@ -309,6 +329,7 @@ TEST_F(ReportWindowTest, ReplacingWhileAlertsAreOnIsAskedInAMessageBox) {
 
 TEST_F(ReportWindowTest, TheFileMenuSavesAndOpensTheSavedFileFromTheKeyboard) {
   UrlCatcher desktop;
+  const DesktopTypes types("spreadsheet.desktop");
   Show();
   window_.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
@@ -365,7 +386,7 @@ TEST_F(ReportWindowTest, ClosingAnUnsavedReportAsksWhetherToSaveIt) {
     window.SetVisible(true);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QCoreApplication::processEvents();
-    script_.When(kTitle, [&](QWidget& box) {
+    script_.When(kProduct, [&](QWidget& box) {
       EXPECT_EQ(box.objectName(), "msgSaveBeforeClose") << c.name;
       Click(box, c.answer);
     });
@@ -381,11 +402,14 @@ TEST_F(ReportWindowTest, ClosingAnUnsavedReportAsksWhetherToSaveIt) {
 
 TEST_F(ReportWindowTest, ShowsProgressWhileAnotherThreadWritesTheWorkbook) {
   std::atomic<int> percent = -1;
-  window_.ShowWorkUnderWay([&percent] {
-    const int now = percent.load();
-    return now < 0 ? sheet::WorkProgress{"Comparing the outlines…", std::nullopt}
-                   : sheet::WorkProgress{"Compared " + std::to_string(now) + "%", now};
-  });
+  int cancelled = 0;
+  window_.ShowWorkUnderWay(
+      [&percent] {
+        const int now = percent.load();
+        return now < 0 ? sheet::WorkProgress{"Comparing the outlines…", std::nullopt}
+                       : sheet::WorkProgress{"Compared " + std::to_string(now) + "%", now};
+      },
+      [&cancelled] { ++cancelled; });
   Show();
   auto& text = Control<QLabel>(window_, "lblProgress");
   auto& bar = Control<QProgressBar>(window_, "barProgress");
@@ -410,12 +434,102 @@ TEST_F(ReportWindowTest, ShowsProgressWhileAnotherThreadWritesTheWorkbook) {
 
   window_.close();
   EXPECT_TRUE(window_.isVisible()) << "the work must end first";
+  EXPECT_EQ(cancelled, 1) << "closing asks the work to stop";
+  auto& cancel = Control<QAbstractButton>(window_, "cmdCancel");
+  EXPECT_FALSE(cancel.isEnabled()) << "asked once";
+  window_.close();
+  EXPECT_EQ(cancelled, 1);
 
   window_.EndWork();
   EXPECT_EQ(window_.windowTitle(), kTitle);
   ASSERT_EQ(Tabs().count(), 3);
   EXPECT_EQ(Table(0).model()->rowCount(), 5);
   EXPECT_TRUE(Command("actSaveAs").isEnabled());
+}
+
+TEST_F(ReportWindowTest, CancelAsksTheWorkToStopOnce) {
+  int cancelled = 0;
+  window_.ShowWorkUnderWay(
+      [] {
+        return sheet::WorkProgress{"Comparing the outlines…", 10};
+      },
+      [&cancelled] { ++cancelled; });
+  Show();
+  auto& cancel = Control<QAbstractButton>(window_, "cmdCancel");
+  ASSERT_TRUE(cancel.isVisible());
+  QTest::mouseClick(&cancel, Qt::LeftButton);
+  QTest::mouseClick(&cancel, Qt::LeftButton);
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(window_.statusBar()->currentMessage(), "Stopping; nothing is saved.");
+  window_.EndWork();
+  window_.ShowWorkUnderWay(
+      [] {
+        return sheet::WorkProgress{"Comparing the outlines…", 10};
+      },
+      [&cancelled] { ++cancelled; });
+  EXPECT_TRUE(cancel.isEnabled()) << "the next work can be cancelled again";
+  window_.EndWork();
+}
+
+TEST_F(ReportWindowTest, OpeningWhereNoProgramOpensWorkbooksSaysSo) {
+  UrlCatcher desktop;
+  const DesktopTypes types("");
+  Show();
+  workbook_.SaveAs(folder_ / "saved.xlsx", 1, false);
+  // The menu follows a save as it opens.
+  emit Control<QMenu>(window_, "mnuFile").aboutToShow();
+  ASSERT_TRUE(Command("actOpenSaved").isEnabled());
+  script_.When(kProduct, [](QWidget& box) {
+    EXPECT_EQ(box.objectName(), "msgOpenFailed");
+    EXPECT_TRUE(dynamic_cast<QMessageBox&>(box).text().contains("No program on this desktop"))
+        << dynamic_cast<QMessageBox&>(box).text().toStdString();
+    PressEnter(box);
+  });
+  Command("actOpenSaved").trigger();
+  EXPECT_TRUE(script_.Done());
+  EXPECT_EQ(desktop.urls.size(), 0u);
+}
+
+// A large report takes seconds to write: the window shows that it is being
+// saved and keeps running its events meanwhile.
+TEST_F(ReportWindowTest, WritesASaveOnAnotherThreadWhileTheWindowRunsItsEvents) {
+  Show();
+  std::atomic<bool> seen = false;
+  QString shown;
+  bool cancel_offered = true;
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (seen) return;
+    shown = Control<QLabel>(window_, "lblProgress").text();
+    cancel_offered = Control<QWidget>(window_, "cmdCancel").isVisible();
+    seen = true;
+  });
+  watch.start();
+  std::thread::id writer;
+  window_.WhileSaving([&] {
+    writer = std::this_thread::get_id();
+    EXPECT_TRUE(WaitElsewhereFor(seen)) << "the window ran no events during the save";
+  });
+  EXPECT_NE(writer, std::this_thread::get_id());
+  EXPECT_EQ(shown.toStdString(), "Saving the report…");
+  EXPECT_FALSE(cancel_offered) << "a save is not stopped half-way";
+  EXPECT_EQ(Tabs().count(), 3) << "the report is back";
+  EXPECT_THROW(window_.WhileSaving([] { throw sheet::SheetError("the disk is full"); }),
+               sheet::SheetError);
+  EXPECT_EQ(Tabs().count(), 3);
+}
+
+TEST_F(ReportWindowTest, AnAnnouncementStaysInTheStatusBesideItsMessages) {
+  Show();
+  auto& announcement = Control<QLabel>(window_, "lblAnnouncement");
+  EXPECT_FALSE(announcement.isVisible());
+  window_.Announce("Cut short: sheet \"D\" reached the row limit");
+  EXPECT_TRUE(announcement.isVisible());
+  EXPECT_EQ(announcement.text(), "Cut short: sheet \"D\" reached the row limit");
+  workbook_.SaveAs(folder_ / "saved.xlsx", 1, false);
+  window_.statusBar()->showMessage("Saved");
+  EXPECT_TRUE(announcement.isVisible()) << "a message does not take its place";
 }
 
 TEST_F(ReportWindowTest, WaitingEndsWhenTheWindowCloses) {

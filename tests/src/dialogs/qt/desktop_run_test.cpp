@@ -149,7 +149,7 @@ sheet::ReportWindow* ReportWindowOnScreen() {
 // screen shows meanwhile.
 class WatchedDesktop : public dialogs::QtReportDesktop {
  public:
-  void RunShowingProgress(const common::RunProgress& progress,
+  void RunShowingProgress(common::RunProgress& progress,
                           const std::function<void()>& comparison) override {
     std::atomic<bool> seen = false;
     QTimer watch;
@@ -235,7 +235,7 @@ TEST(DesktopRunTest, TheReportWindowShowsTheReportAndSavesItAsTheBatchRunWould) 
   EXPECT_TRUE(script.Done());
   EXPECT_TRUE(closed_by_user) << "the run ends when the window closes";
   EXPECT_TRUE(desktop.watched);
-  EXPECT_TRUE(desktop.minimized) << "minimised while the report is made";
+  EXPECT_FALSE(desktop.minimized) << "in normal size while the report is made";
   EXPECT_TRUE(desktop.busy) << "the busy pointer shows";
   EXPECT_EQ(desktop.shown, "Comparing the outlines…");
 
@@ -249,7 +249,7 @@ TEST(DesktopRunTest, TheReportWindowShowsTheReportAndSavesItAsTheBatchRunWould) 
   EXPECT_EQ(report, test_support::ReadSavedWorkbook(batch));
 }
 
-TEST(DesktopRunTest, AnOutlineThatCannotBeOpenedIsToldInAMessageBox) {
+TEST(DesktopRunTest, AnOutlineThatCannotBeOpenedIsToldThenCompareOutlinesComesBack) {
   DriverSandbox sandbox;
   UseTheExampleCatalog(sandbox);
   const std::string broken = sandbox.Dir().Write("plans/Broken.otl", "not an outline");
@@ -287,8 +287,14 @@ TEST(DesktopRunTest, AnOutlineThatCannotBeOpenedIsToldInAMessageBox) {
     EXPECT_EQ(ReportWindowOnScreen(), nullptr) << "the window without a report has gone";
     Key(box, Qt::Key_Return);
   });
+  script.When("Compare Outlines", [&](QWidget& dialog) {
+    EXPECT_EQ(Control<QLabel>(dialog, "lblServer1").text().toStdString(), "Path: " + broken);
+    EXPECT_EQ(Control<QLabel>(dialog, "lblServer2").text().toStdString(), "Path: " + kRevised);
+    EXPECT_TRUE(Control<QPushButton>(dialog, "cmdOK").isEnabled()) << "both choices kept";
+    Key(dialog, Qt::Key_Escape);
+  });
   std::ostringstream err;
-  EXPECT_EQ(driver::RunInteractive(mode, err), 1);
+  EXPECT_EQ(driver::RunInteractive(mode, err), 0) << "the user cancelled when asked again";
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(err.str(), batch_line);
 }

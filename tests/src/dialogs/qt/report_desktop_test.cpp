@@ -7,6 +7,8 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <atomic>
 #include <stdexcept>
@@ -65,6 +67,41 @@ TEST_F(ReportDesktopTest, WhatTheComparisonThrowsReachesTheCaller) {
                    progress_, [] { throw std::runtime_error("the outline went away"); }),
                std::runtime_error);
   EXPECT_FALSE(Control<QWidget>(Window(), "pagProgress").isVisible());
+}
+
+TEST_F(ReportDesktopTest, CancelInTheWindowAsksTheComparisonToStop) {
+  Window().setWindowState(Qt::WindowMinimized);
+  bool normal_meanwhile = false;
+  desktop_.RunShowingProgress(progress_, [&] {
+    std::atomic<bool> clicked = false;
+    QMetaObject::invokeMethod(&Window(), [&] {
+      normal_meanwhile = !Window().isMinimized();
+      QTest::mouseClick(&Control<QPushButton>(Window(), "cmdCancel"), Qt::LeftButton);
+      clicked = true;
+    });
+    EXPECT_TRUE(WaitElsewhereFor(clicked));
+  });
+  EXPECT_TRUE(progress_.StopRequested());
+  EXPECT_TRUE(normal_meanwhile) << "not minimised while the work is under way";
+}
+
+TEST_F(ReportDesktopTest, TheWaitForAnotherRunIsOnScreenUntilCancelled) {
+  EXPECT_TRUE(desktop_.KeepWaitingForTheLock());
+  QProgressDialog* wait = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->objectName() == "dlgLockWait") wait = qobject_cast<QProgressDialog*>(window);
+  }
+  ASSERT_NE(wait, nullptr);
+  EXPECT_TRUE(wait->isVisible());
+  EXPECT_TRUE(wait->labelText().contains("Another run of Outline Delta"))
+      << wait->labelText().toStdString();
+  EXPECT_TRUE(desktop_.KeepWaitingForTheLock()) << "still waiting";
+  wait->cancel();
+  EXPECT_FALSE(desktop_.KeepWaitingForTheLock());
+  desktop_.EndLockWait();
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    EXPECT_NE(window->objectName().toStdString(), "dlgLockWait") << "the wait is off the screen";
+  }
 }
 
 TEST_F(ReportDesktopTest, ARunWithoutItsWindowStillCompares) {
