@@ -84,7 +84,8 @@ for run in $(seq "$runs"); do
   type_text "$work/pair/modified.otl"
   keys Return
   window "^Compare Outlines$" >/dev/null
-  keys Tab Tab Return
+  # Both sides chosen, OK has the focus.
+  keys Return
 
   # The progress window's title names what is under way; the display goes
   # once the members are being compared, a little later in each run.
