@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Remakes the screenshots of the interactive mode, and shows on the way that a
-# run started without arguments can be driven from the keyboard, but for OK.
+# run started without arguments can be driven from the keyboard alone.
 #
 #   docs/screenshots/make.sh [BUILD_DIR [OUTPUT_DIR]]
 #
@@ -8,8 +8,7 @@
 # runs BUILD_DIR/outline-delta (default build/) without arguments on a copy
 # of the example catalog, in which the user demo must change the password at
 # the next login, and plays the user with xdotool: accelerators, Tab, the
-# arrow keys, Enter, Esc and typed text, and a click on OK, whose focus after
-# the dialogs varies. It first chooses a file that is
+# arrow keys, Enter, Esc and typed text. It first chooses a file that is
 # no outline as the modified outline beside Basic.otl, an outline file, as
 # the original, is told that it cannot be opened and comes back to Compare
 # Outlines; then it chooses Sample.Revised on server demo as the modified
@@ -122,13 +121,11 @@ shot() {
     cp "$work/shot.png" "$output/$2.png"
   fi
 }
-# OK of Compare Outlines, clicked at its place (144, 144, 84 by 31): where
-# the keyboard's focus is once the dialogs come back varies.
+# OK of Compare Outlines: once both sides are chosen it has the focus, also
+# when the dialog comes back after a failure.
 press_ok() {
-  local compare
-  compare=$(window "Compare Outlines")
-  xdotool mousemove --window "$compare" 186 159 click 1
-  sleep 0.3
+  window "Compare Outlines" >/dev/null
+  keys Return
 }
 # An outline file of a dialog that shows "Client": its path typed into the
 # box that Alt+S reaches on its second press (the server list has the first).
@@ -183,8 +180,7 @@ keys Return
 
 compare=$(window "Compare Outlines")
 shot "$compare" compare-outlines
-# Both sides chosen, OK has the focus: Enter compares.
-keys Return
+press_ok
 
 # The report is shown with the Save As dialog, which proposes
 # demo:Sample.Revised_changes.xlsx in the client's folder. Esc leaves the
