@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 
+#include "platform/sheet/qt/name_only_icons.h"
 #include "src/dialogs/event_handler.h"
 #include "src/dialogs/qt/form_buttons.h"
 
@@ -87,8 +88,13 @@ void DatabaseForm::SetListHint(const std::string& hint) {
 }
 
 std::optional<std::string> DatabaseForm::ChooseFile(const FileChoice& choice) {
+  // Before the dialog, which keeps a pointer to it.
+  sheet::NameOnlyIcons icons;
   QFileDialog file_dialog(&dialog_, ToQString(choice.title));
   file_dialog.setObjectName(QStringLiteral("cdFileOpen"));
+  // Under "All Files" a folder typed in, /proc too, is listed whole: what it
+  // holds must not be read to show it.
+  file_dialog.setIconProvider(&icons);
   file_dialog.setOption(QFileDialog::DontUseNativeDialog);
   file_dialog.setAcceptMode(QFileDialog::AcceptOpen);
   QStringList filters;

@@ -3,9 +3,6 @@
 // there to learn its type (a file under /proc may block any read for ever).
 #include "platform/sheet/qt/save_as_dialog.h"
 
-#include <sys/inotify.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
@@ -14,38 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/opened_files.h"
 #include "tests/support/qt_test_support.h"
 #include "tests/support/temporary_folder.h"
 
 namespace {
-
-// The files of one folder that anything opened while this lives.
-class OpenedFiles {
- public:
-  explicit OpenedFiles(const std::string& folder)
-      : descriptor_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    EXPECT_GE(descriptor_, 0);
-    EXPECT_GE(inotify_add_watch(descriptor_, folder.c_str(), IN_OPEN | IN_ACCESS), 0);
-  }
-  ~OpenedFiles() { close(descriptor_); }
-
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    alignas(inotify_event) char buffer[4096];
-    for (;;) {
-      const ssize_t length = read(descriptor_, buffer, sizeof buffer);
-      if (length <= 0) return names;
-      for (ssize_t at = 0; at < length;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-        if (event->len > 0 && (event->mask & IN_ISDIR) == 0) names.emplace_back(event->name);
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-      }
-    }
-  }
-
- private:
-  int descriptor_;
-};
 
 TEST(SaveAsDialogTest, AFolderTypedInListsItsFilesWithoutReadingThem) {
   test_support::TemporaryFolder folder;
@@ -53,7 +23,7 @@ TEST(SaveAsDialogTest, AFolderTypedInListsItsFilesWithoutReadingThem) {
   folder.Write("inside/report", "%PDF-1.4\n");
   folder.Write("inside/notes.txt", "notes");
   const std::string inside = folder / "inside";
-  OpenedFiles opened(inside);
+  test_support::OpenedFiles opened(inside);
   QWidget parent;
   ModalScript script;
   script.When("Save As", [&](QWidget& dialog) {

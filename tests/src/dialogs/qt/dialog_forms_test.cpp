@@ -18,6 +18,7 @@
 #include "src/dialogs/qt/form_factory.h"
 #include "src/dialogs/qt/screen.h"
 #include "tests/src/dialogs/dialogs_sandbox.h"
+#include "tests/support/opened_files.h"
 #include "tests/support/qt_test_support.h"
 
 namespace {
@@ -212,6 +213,37 @@ TEST_F(DialogFormsTest, ThePathBoxTakesTheFileChosenBehindTheBrowseButton) {
   std::string server, application, database, title;
   ASSERT_TRUE(Dialogs().database.SelectDatabase(context, server, application, database, title));
   EXPECT_EQ(database, outline);
+}
+
+TEST_F(DialogFormsTest, TheOutlineBrowserListsATypedFolderWithoutReadingItsFiles) {
+  test_support::TemporaryFolder folder;
+  // Without an ending that names its type, so that only its content could.
+  folder.Write("inside/budget", "%PDF-1.4\n");
+  const std::string inside = folder / "inside";
+  test_support::OpenedFiles opened(inside);
+  script_.When("Select Database", [](QWidget& dialog) {
+    QTest::mouseClick(&Control(dialog, "cbFileOpen"), Qt::LeftButton);
+  });
+  script_.When("Open Outline", [&](QWidget& box) {
+    auto& files = dynamic_cast<QFileDialog&>(box);
+    files.selectNameFilter("All Files (*)");
+    auto& name = Control<QLineEdit>(box, "fileNameEdit");
+    name.setFocus();
+    QTest::keyClicks(&name, QString::fromStdString(inside + "/"));
+    PressEnter(box);
+    // The list in detail, with its Type column, and the name completed.
+    QTest::mouseClick(&Control<QWidget>(box, "detailModeButton"), Qt::LeftButton);
+    QTest::keyClicks(&name, "bud");
+    QTest::qWait(500);
+    EXPECT_EQ(files.directory().absolutePath().toStdString(), inside);
+    files.reject();
+  });
+  script_.When("Select Database", [](QWidget& dialog) { PressEsc(dialog); });
+  OlapHandle context = 0;
+  std::string server, application, database, title;
+  EXPECT_FALSE(Dialogs().database.SelectDatabase(context, server, application, database, title));
+  EXPECT_TRUE(script_.Done());
+  EXPECT_EQ(opened.Names(), Names{});
 }
 
 TEST_F(DialogFormsTest, TheCompareDialogsAcceleratorsOpenEachSidesDialog) {
