@@ -43,6 +43,7 @@ class RecordingWindow : public sheet::ApplicationWindow {
     }
   }
   void WaitUntilClosed() override { log_.push_back("wait until closed"); }
+  void Announce(const std::string& text) override { log_.push_back("announce " + text); }
 
  private:
   Log& log_;
@@ -205,6 +206,32 @@ TEST_F(InteractiveRunTest, CancelWhileTheReportIsMadeEndsTheRunWithNothingSaved)
   for (const auto& entry : std::filesystem::recursive_directory_iterator(sandbox_.Dir().Path())) {
     EXPECT_NE(entry.path().extension(), ".xlsx") << entry.path() << ": nothing is saved";
   }
+}
+
+TEST_F(InteractiveRunTest, AReportCutAtTheRowLimitIsAnnouncedInTheWindow) {
+  // One row more than the limit allows: every member of D is missing from
+  // the modified outline.
+  std::string original = "<outline>\n<dimension name=\"D\">\n";
+  for (int i = 1; i <= 1'048'571; ++i)
+    original += "<member name=\"M" + std::to_string(i) + "\"/>\n";
+  original += "</dimension>\n</outline>\n";
+  StandInMode mode(
+      sandbox_.Dir().Write("original.otl", original),
+      sandbox_.Dir().Write("modified.otl", "<outline>\n<dimension name=\"D\"/>\n</outline>\n"), 0);
+  EXPECT_EQ(Run(mode), 0);
+  const Log announced = [&] {
+    Log texts;
+    for (const std::string& event : mode.log) {
+      if (event.starts_with("announce ")) texts.push_back(event);
+    }
+    return texts;
+  }();
+  ASSERT_EQ(announced, (Log{"announce Cut short: sheet \"D\" reached the row limit (1,048,570 "
+                            "rows); what came after it is missing."}));
+  const auto announcement = std::find(mode.log.begin(), mode.log.end(), announced.front());
+  EXPECT_LT(announcement - mode.log.begin(),
+            std::find(mode.log.begin(), mode.log.end(), "maximized") - mode.log.begin())
+      << "said before the report is offered";
 }
 
 }  // namespace
