@@ -27,60 +27,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
 output=$(mkdir -p "${2:-$here}" && cd "${2:-$here}" && pwd)
-program=$build/outline-delta
-catalog_tool=$build/outline-delta-catalog
-
 for tool in Xvfb openbox xdotool import convert python3; do
   command -v "$tool" >/dev/null || { echo "make.sh: $tool is needed" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-display_pid=
-manager_pid=
-program_pid=
-finish() {
-  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
-  [[ -n $manager_pid ]] && kill "$manager_pid" 2>/dev/null || true
-  [[ -n $display_pid ]] && kill "$display_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap finish EXIT
-
-# The user: a home with the client settings, the client's folder ($OLAPPATH)
-# and an outline file of their own.
-home=$work/home
-mkdir -p "$home/.config/olap" "$home/outlines" "$work/olap/Client"
-cp -r "$top/examples/catalog" "$work/catalog"
-cp "$top/examples/catalog/Sample/Basic/Basic.otl" "$home/outlines/Basic.otl"
+# The user, the display and the program's start.
+# shellcheck source=../../tests/support/x_desktop.sh
+source "$top/tests/support/x_desktop.sh"
+# A file of the user's that is no outline.
 printf 'not an outline\n' >"$home/outlines/Notes.otl"
-printf '[Servers]\ndemo = %s\n[Login]\nServer = demo\nUser = demo\nServer1 = demo\n' \
-  "$work/catalog" >"$home/.config/olap/client.ini"
-"$catalog_tool" must-change "$work/catalog" demo expired
 
-# A display of its own, 1280x800; Xvfb names the number it took.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-display_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-manager_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-
-# The user's environment and nothing else, but for a sanitizer build's
-# settings.
-sanitizer_settings=()
-for setting in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
-  [[ -n ${!setting:-} ]] && sanitizer_settings+=("$setting=${!setting}")
-done
-start_program() {
-  (cd "$home" && exec env -i PATH="$PATH" HOME="$home" DISPLAY="$DISPLAY" OLAPPATH="$work/olap" \
-    XDG_RUNTIME_DIR="$work" LANG=C.UTF-8 "${sanitizer_settings[@]}" "$program" \
-    >"$work/program.out" 2>"$work/program.err") &
-  program_pid=$!
-}
 # Waits for the program's end; fails unless its status is 0.
 program_ended() {
   local status=0
@@ -108,8 +64,6 @@ window() {
   sleep 0.4
   echo "$id"
 }
-keys() { xdotool key --delay 80 "$@"; sleep 0.3; }
-type_text() { xdotool type --delay 20 "$1"; sleep 0.2; }
 # The window with the frame that the window manager draws around it.
 # With a geometry, only that part of it.
 shot() {

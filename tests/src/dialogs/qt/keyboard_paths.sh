@@ -17,51 +17,10 @@ set -euo pipefail
 
 top=$(cd "$(dirname "$0")/../../../.." && pwd)
 build=$(cd "$1" && pwd)
-program=$build/outline-delta
-catalog_tool=$build/outline-delta-catalog
-
-work=$(mktemp -d)
-display_pid=
-manager_pid=
-program_pid=
-finish() {
-  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
-  [[ -n $manager_pid ]] && kill "$manager_pid" 2>/dev/null || true
-  [[ -n $display_pid ]] && kill "$display_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap finish EXIT
-
-home=$work/home
-mkdir -p "$home/.config/olap" "$home/outlines" "$work/olap/Client"
-cp -r "$top/examples/catalog" "$work/catalog"
-cp "$top/examples/catalog/Sample/Basic/Basic.otl" "$home/outlines/Basic.otl"
-printf '[Servers]\ndemo = %s\n[Login]\nServer = demo\nUser = demo\nServer1 = demo\n' \
-  "$work/catalog" >"$home/.config/olap/client.ini"
-"$catalog_tool" must-change "$work/catalog" demo expired
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-display_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-HOME=$work openbox >"$work/openbox.log" 2>&1 &
-manager_pid=$!
-# The window manager is there once it names its own window on the root.
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-
-# The user's environment and nothing else, but for a sanitizer build's
-# settings.
-sanitizer_settings=()
-for setting in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
-  [[ -n ${!setting:-} ]] && sanitizer_settings+=("$setting=${!setting}")
-done
-(cd "$home" && exec env -i PATH="$PATH" HOME="$home" DISPLAY="$DISPLAY" OLAPPATH="$work/olap" \
-  XDG_RUNTIME_DIR="$work" LANG=C.UTF-8 "${sanitizer_settings[@]}" "$program" \
-  >"$work/program.out" 2>"$work/program.err") &
-program_pid=$!
+# The user, the display and the program's start.
+# shellcheck source=../../../support/x_desktop.sh
+source "$top/tests/support/x_desktop.sh"
+start_program
 
 fail() {
   echo "keyboard_paths.sh: $1" >&2
@@ -83,8 +42,6 @@ window() {
   done
   fail "the window \"$1\" was not made the active one"
 }
-keys() { xdotool key --delay 80 "$@"; sleep 0.3; }
-type_text() { xdotool type --delay 20 "$1"; sleep 0.2; }
 
 window "Compare Outlines"
 keys alt+o
