@@ -1,14 +1,14 @@
 #include "platform/desktop/usable_processors.h"
 
 #include <sched.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/holds_in_a_child.h"
 
 namespace desktop {
 namespace {
@@ -95,18 +95,12 @@ TEST(UsableProcessorsTest, ThisProcessCountsTheProcessorsOfItsMaskOnly) {
   ASSERT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
   int first = 0;
   while (!CPU_ISSET(first, &mask)) ++first;
-  const pid_t child = fork();
-  if (child == 0) {
+  EXPECT_TRUE(test_support::HoldsInAChild([first] {
     cpu_set_t one;
     CPU_ZERO(&one);
     CPU_SET(first, &one);
-    if (sched_setaffinity(0, sizeof one, &one) != 0) _exit(2);
-    _exit(UsableProcessors() == 1 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return sched_setaffinity(0, sizeof one, &one) == 0 && UsableProcessors() == 1;
+  }));
 }
 
 }  // namespace
