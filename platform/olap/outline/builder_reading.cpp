@@ -2,6 +2,7 @@
 #include "platform/olap/outline/builder.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/olap/outline/attribute_codes.h"
 #include "platform/olap/outline/text_rules.h"
@@ -464,8 +465,11 @@ uint32_t OutlineBuilder::InternCodes(const MemberCodes& codes) {
   return codes.storage == OLAP_STORAGE_SHARED ? tuple | Outline::kSharedCodes : tuple;
 }
 
+// Values are kept as written and matched exactly, so an exact hash does:
+// the case-folding one costs several times as much, once per association.
 uint32_t OutlineBuilder::InternAttributeValue(uint32_t dimension_name, std::string_view text) {
-  const uint64_t hash = AliasInTableHash(unicode::HashNoCase(text), dimension_name);
+  const std::hash<std::string_view> exact_hash;
+  const uint64_t hash = AliasInTableHash(exact_hash(text), dimension_name);
   const auto index = static_cast<uint32_t>(attribute_values_.size());
   const auto same = [&](uint32_t kept) {
     const AttributeValue& value = attribute_values_[kept];
@@ -473,8 +477,7 @@ uint32_t OutlineBuilder::InternAttributeValue(uint32_t dimension_name, std::stri
   };
   const uint32_t found = attribute_value_index_.FindOrInsert(hash, index, same, [&](uint32_t kept) {
     const AttributeValue& value = attribute_values_[kept];
-    return AliasInTableHash(unicode::HashNoCase(scratch_arena_->View(value.text)),
-                            value.dimension_name);
+    return AliasInTableHash(exact_hash(scratch_arena_->View(value.text)), value.dimension_name);
   });
   if (found != TextIndex::kEmpty) return found;
   attribute_values_.push_back({dimension_name, AddScratch(text)});

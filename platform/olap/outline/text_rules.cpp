@@ -44,6 +44,15 @@ std::optional<char32_t> FindControlCharacter(std::string_view text, LineBreaks l
     std::memcpy(&word, text.data() + start, 8);
     if (!AllPrintableAscii(word)) break;
   }
+  // Once every whole word has passed, the tail as the last eight bytes,
+  // which overlap bytes already passed: most names and aliases end there
+  // without a byte-by-byte loop.
+  const bool words_passed = start + 8 > text.size();
+  if (words_passed && start < text.size() && text.size() >= 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + text.size() - 8, 8);
+    if (AllPrintableAscii(word)) return std::nullopt;
+  }
   for (size_t i = start; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte >= 0x20 && byte < 0x7F) continue;  // the common case: printable ASCII

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -103,6 +104,33 @@ class DocumentReader {
            std::memcmp(at, text.data(), text.size()) == 0;
   }
 
+  // Whether the bytes at `at` repeat `name`, which lies earlier in the
+  // document (an end tag's name, read for every element). Names are mostly
+  // a few bytes: compared in 8-byte words where the document leaves room for
+  // the loads, instead of through a call.
+  bool NameRepeatsAt(const char* at, std::string_view name) const {
+    const size_t left = static_cast<size_t>(end_ - at);
+    const size_t size = name.size();
+    if (left < size) return false;
+    if (std::endian::native != std::endian::little || left < (size + 7) / 8 * 8) {
+      return std::memcmp(at, name.data(), size) == 0;
+    }
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      if (Word(at + i) != Word(name.data() + i)) return false;
+    }
+    if (i == size) return true;
+    // The first bytes in memory are the low ones of a little-endian word.
+    const uint64_t differ = Word(at + i) ^ Word(name.data() + i);
+    return (differ << (64 - 8 * (size - i))) == 0;
+  }
+
+  static uint64_t Word(const char* at) {
+    uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+  }
+
   // Whether the document ends at `at` partway through `text`.
   bool EndsPartwayThrough(const char* at, std::string_view text) const {
     const size_t left = static_cast<size_t>(end_ - at);
@@ -176,7 +204,12 @@ class DocumentReader {
     return decoded.length;
   }
 
-  const char* SkipSpace(const char* at) const { return SkipWhile<kSpace>(at, end_); }
+  // Most calls find no white space at all: one look before the loop.
+  const char* SkipSpace(const char* at) const {
+    if (at == end_ || !Is(*at, kSpace)) [[likely]]
+      return at;
+    return SkipWhile<kSpace>(at + 1, end_);
+  }
 
   // Reads the name at `at` and sets `name_end`; `what` names it in messages.
   bool ReadName(const char* at, const char*& name_end, std::string_view what) {
@@ -531,7 +564,7 @@ class DocumentReader {
       attributes_[value.attribute].value =
           std::string_view(decoded_).substr(value.start, value.length);
     }
-    if (!CheckNoDuplicateAttributes(name)) return false;
+    if (attribute_count_ > 1 && !CheckNoDuplicateAttributes(name)) return false;
     if (!handler_.StartElement(name,
                                std::span<const Attribute>(attributes_.data(), attribute_count_),
                                OffsetOf(tag))) {
@@ -580,7 +613,7 @@ class DocumentReader {
     const OpenElement& innermost = open_.back();
     const char* name_begin = tag + 2;
     const char* name_end = name_begin + innermost.name.size();
-    const bool same_name = StartsWith(name_begin, innermost.name) &&
+    const bool same_name = NameRepeatsAt(name_begin, innermost.name) &&
                            (name_end == end_ || (IsAscii(*name_end) && !Is(*name_end, kNameChar)));
     if (!same_name) {
       if (!ReadName(name_begin, name_end, "an element name")) return false;

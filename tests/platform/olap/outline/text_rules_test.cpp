@@ -25,6 +25,8 @@ TEST(FindControlCharacter, FindsTheFirstWhereverItStands) {
       {"Plain name 12345", LineBreaks::kRefused, std::nullopt},
       {" ~ ~ ~ ~ ~ ~ ~ ~", LineBreaks::kRefused, std::nullopt},  // both ends of printable ASCII
       {"Seventeen bytes!\x01", LineBreaks::kRefused, 0x01},
+      {"Eleven byte", LineBreaks::kRefused, std::nullopt},  // a tail that overlaps a word
+      {"abcdefghi\x01k", LineBreaks::kRefused, 0x01},
       {"12345678\x7F", LineBreaks::kRefused, 0x7F},
       {"1234567\x7F"
        "abcdefgh",

@@ -493,6 +493,38 @@ TEST(XmlReaderTest, NeverReadsPastTheEndOfAPrefix) {
   }
 }
 
+TEST(XmlReaderTest, EndTagNamesAreComparedByteForByteAtEveryLength) {
+  // End tag names are compared a word at a time where the document leaves
+  // room and byte by byte near its end: one byte changed at the start, the
+  // middle or the end of a name of any length is told apart, with or without
+  // content after the end tag. Each document lives in a heap block of exactly
+  // its size, so that the sanitizer build catches any read past its end.
+  for (size_t length = 1; length <= 20; ++length) {
+    std::string name;
+    for (size_t i = 0; i < length; ++i) name += static_cast<char>('a' + i % 26);
+    for (const std::string_view after : {"", "</r>"}) {
+      const std::string open = after.empty() ? "" : "<r>";
+      for (const size_t changed : {size_t{0}, length / 2, length - 1, length}) {
+        std::string end_name = name;
+        if (changed < length) end_name[changed] = 'Z';
+        const std::string text = open + "<" + name + "></" + end_name + ">" + std::string(after);
+        const std::vector<char> document(text.begin(), text.end());
+        RecordingHandler handler;
+        ReadError error;
+        const ReadResult result =
+            Read(std::string_view(document.data(), document.size()), handler, error);
+        if (changed == length) {
+          EXPECT_EQ(result, ReadResult::kOk) << text << ": " << error.message;
+        } else {
+          ASSERT_EQ(result, ReadResult::kMalformed) << text;
+          EXPECT_NE(error.message.find("does not match the start tag"), std::string::npos)
+              << text << ": " << error.message;
+        }
+      }
+    }
+  }
+}
+
 struct LocateCase {
   std::string document;
   size_t offset;
