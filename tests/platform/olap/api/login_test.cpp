@@ -26,6 +26,7 @@
 
 #include "platform/olap/olap_api.h"
 #include "platform/olap/olap_test_seam.h"
+#include "tests/platform/olap/client_api_sandbox.h"
 #include "tests/platform/olap/outline_fixture.h"
 #include "tests/support/file_size_limit.h"
 #ifdef OUTLINE_DELTA_TEST_REMOTE
@@ -60,11 +61,8 @@ class LoginApiTest : public ::testing::Test {
 #else
     WriteSettings("[Servers]\nlocal = " + catalog().string() + "\n");
 #endif
-    setenv("XDG_CONFIG_HOME", (temp_.Path() / "config").c_str(), 1);
-    setenv("XDG_CONFIG_DIRS", (temp_.Path() / "machine").c_str(), 1);
-    OlapInitRecord init{};
-    init.Version = OLAP_API_VERSION;
-    ASSERT_EQ(OlapInit(&init, &instance_), OLAP_OK);
+    olap_test::UseSettingsIn(temp_.Path());
+    ASSERT_EQ(olap_test::StartClientApi(instance_), OLAP_OK);
   }
   void TearDown() override {
     OlapTestClearFaults();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/olap/olap_api.h"
+#include "tests/platform/olap/client_api_sandbox.h"
 #include "tests/platform/olap/outline_fixture.h"
 #include "tests/support/terminal.h"
 
@@ -48,13 +49,8 @@ class CatalogToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fs::exists(kTool)) << kTool << " is not built";
-    fs::create_directories(temp_.Path() / "config" / "olap");
-    fs::create_directories(temp_.Path() / "machine");
-    setenv("XDG_CONFIG_HOME", (temp_.Path() / "config").c_str(), 1);
-    setenv("XDG_CONFIG_DIRS", (temp_.Path() / "machine").c_str(), 1);
-    OlapInitRecord init{};
-    init.Version = OLAP_API_VERSION;
-    ASSERT_EQ(OlapInit(&init, &instance_), OLAP_OK);
+    olap_test::UseSettingsIn(temp_.Path());
+    ASSERT_EQ(olap_test::StartClientApi(instance_), OLAP_OK);
   }
   void TearDown() override { OlapTerm(instance_); }
 

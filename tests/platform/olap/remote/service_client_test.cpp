@@ -19,6 +19,7 @@
 
 #include "platform/olap/olap_api.h"
 #include "platform/olap/protocol/outline_stream.h"
+#include "tests/platform/olap/client_api_sandbox.h"
 #include "tests/platform/olap/outline_fixture.h"
 #include "tests/support/cutting_proxy.h"
 #include "tests/support/loopback_service.h"
@@ -46,12 +47,8 @@ class ServiceClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::copy(TEST_DATA_DIR "/catalog", catalog(), fs::copy_options::recursive);
-    fs::create_directories(temp_.Path() / "config" / "olap");
-    setenv("XDG_CONFIG_HOME", (temp_.Path() / "config").c_str(), 1);
-    setenv("XDG_CONFIG_DIRS", (temp_.Path() / "machine").c_str(), 1);
-    OlapInitRecord init{};
-    init.Version = OLAP_API_VERSION;
-    ASSERT_EQ(OlapInit(&init, &instance_), OLAP_OK);
+    olap_test::UseSettingsIn(temp_.Path());
+    ASSERT_EQ(olap_test::StartClientApi(instance_), OLAP_OK);
   }
   void TearDown() override { OlapTerm(instance_); }
 
