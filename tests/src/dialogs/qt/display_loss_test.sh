@@ -89,8 +89,11 @@ for run in $(seq "$runs"); do
 
   # The progress window's title names what is under way; the display goes
   # once the members are being compared, a little later in each run.
+  # Bounded in time, not in tries: a sanitizer build opens the outlines
+  # several times slower.
   seen=
-  for _ in $(seq 2000); do
+  deadline=$((SECONDS + 60))
+  while [[ $SECONDS -lt $deadline ]]; do
     if xdotool search --onlyvisible --name "^Compared " >/dev/null 2>&1; then
       seen=yes
       break
